@@ -1,0 +1,46 @@
+#pragma once
+// Runs a parsed script against a session: scripted input, frames, snapshots, screenshots.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "app/session.h"
+
+namespace survexa {
+
+class ScriptDriver {
+public:
+    ScriptDriver(Session& session, std::ostream& out) : m_session(session), m_out(out) {}
+
+    // Writes a PNG of the last frame; returns false with a reason. Unset in headless mode.
+    std::function<bool(const std::string& path, std::string& why)> screenshot;
+
+    // Runs the lines until the end, `quit`, or the app quitting. Returns false on a runtime
+    // error (unknown or hidden object, a tap taken by another target, ...), with `error` set.
+    bool run(const std::vector<ScriptLine>& lines, ScriptError& error);
+
+    // Single steps, usable by other hosts (demo, soak).
+    void frames(long n);
+    bool tap(const std::string& name, std::string& why);
+    void back(long frames);
+    void touch(Vec2 position);
+    void drag(Vec2 delta, long frames);
+    void release();
+    bool call(const std::string& name, const std::string& method, std::string& why);
+    void dump();
+
+private:
+    Session& m_session;
+    std::ostream& m_out;
+    Vec2 m_pointer{0.0f};
+    bool m_touching = false;
+};
+
+// Where a tap on the named object lands: the centre of its UI rectangle, or its projected
+// centre for a 3D object. Returns false with a reason when the object is unknown, hidden or
+// another target takes the tap.
+bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string& why);
+
+}  // namespace survexa

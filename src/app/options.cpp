@@ -1,0 +1,76 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+namespace survexa {
+
+std::string defaultPreferencesPath() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
+    else base = ".";
+    return base + "/survexa/preferences.json";
+}
+
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
+    CLI::App cli{"Survexa: a total-station trainer"};
+    cli.set_help_flag("-h,--help", "Print this help and exit");
+    bool headless = false, offscreen = false;
+    std::string platform = "android", size;
+    cli.add_flag("--headless", headless, "Run without rendering or audio (fast, deterministic)");
+    cli.add_flag("--offscreen", offscreen, "Render without a window (screenshots)");
+    cli.add_flag("--demo", options.demo, "Play the built-in tour through the five exercises");
+    cli.add_option("--script", options.script, "Drive the app with a script file (- for standard input)");
+    cli.add_option("--prefs", options.prefs, "Preferences file");
+    cli.add_option("--platform", platform, "What the app runs on: android or desktop")
+        ->check(CLI::IsMember({"android", "desktop"}));
+    auto* dt = cli.add_option("--dt", options.dt, "Fixed frame time in seconds (headless, offscreen, script)")
+                   ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--size", size, "Portrait window size, WxH (landscape swaps it)");
+    cli.add_option("--monkey", options.monkeyEvents, "Random-input soak: send N random events")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random-input soak");
+    cli.add_option("--screenshots", options.screenshots, "Folder for the demo's screenshots");
+    cli.add_flag("--verbose", options.verbose, "Write log lines to standard error");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "survexa: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (headless && offscreen) {
+        std::fprintf(stderr, "survexa: --headless and --offscreen exclude each other\n");
+        return 2;
+    }
+    if (!size.empty()) {
+        std::smatch m;
+        static const std::regex pattern("([0-9]{2,5})x([0-9]{2,5})");
+        if (!std::regex_match(size, m, pattern)) {
+            std::fprintf(stderr, "survexa: --size wants WxH, for example 540x960, not '%s'\n", size.c_str());
+            return 2;
+        }
+        options.width = std::stoi(m[1]);
+        options.height = std::stoi(m[2]);
+        if (options.width < 64 || options.height < 64 || options.width > 8192 || options.height > 8192) {
+            std::fprintf(stderr, "survexa: --size %s is out of range (64 to 8192 a side)\n", size.c_str());
+            return 2;
+        }
+    }
+    options.dtGiven = dt->count() > 0;
+    options.android = platform == "android";
+    options.mode = headless ? Mode::Headless : offscreen ? Mode::Offscreen : Mode::Window;
+    if (options.monkeyEvents >= 0 && options.mode != Mode::Headless) {
+        std::fprintf(stderr, "survexa: --monkey runs in --headless mode only\n");
+        return 2;
+    }
+    if (options.prefs.empty()) options.prefs = defaultPreferencesPath();
+    return std::nullopt;
+}
+
+}  // namespace survexa

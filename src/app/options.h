@@ -1,0 +1,33 @@
+#pragma once
+// The command line.
+#include <optional>
+#include <string>
+
+namespace survexa {
+
+enum class Mode { Window, Offscreen, Headless };
+
+struct Options {
+    Mode mode = Mode::Window;
+    bool demo = false;
+    std::string script;          // empty: none; "-": standard input
+    std::string prefs;           // preferences file
+    bool android = true;         // --platform
+    double dt = 1.0 / 60.0;      // fixed frame time (headless, offscreen, script)
+    bool dtGiven = false;
+    int width = 540;             // portrait size; landscape swaps it
+    int height = 960;
+    long monkeyEvents = -1;      // --monkey N
+    unsigned long seed = 1;
+    std::string screenshots;     // folder for the demo's screenshots
+    bool verbose = false;        // log lines on standard error
+};
+
+// Parses argv. On a bad option prints one line to standard error and returns the exit code
+// (2); on --help prints the usage and returns 0; otherwise returns nothing.
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
+
+// The default preferences file: $XDG_CONFIG_HOME/survexa/preferences.json.
+std::string defaultPreferencesPath();
+
+}  // namespace survexa

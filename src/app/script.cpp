@@ -1,0 +1,135 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace survexa {
+
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::string current;
+    bool inQuotes = false, have = false;
+    for (char c : line) {
+        if (inQuotes) {
+            if (c == '"') inQuotes = false;
+            else current += c;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            inQuotes = true;
+            have = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (have) words.push_back(current);
+            current.clear();
+            have = false;
+        } else {
+            current += c;
+            have = true;
+        }
+    }
+    if (inQuotes) {
+        error = "unclosed double quote";
+        return false;
+    }
+    if (have) words.push_back(current);
+    return true;
+}
+
+namespace {
+
+bool number(const std::string& word, double& out) {
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool wholeNumber(const std::string& word, long& out, long low, long high) {
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+struct Spec {
+    Command command;
+    size_t minArgs, maxArgs;
+    const char* usage;
+};
+
+const std::map<std::string, Spec> kCommands{
+    {"frames", {Command::Frames, 1, 1, "frames N"}},
+    {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
+    {"tap", {Command::Tap, 1, 1, "tap NAME"}},
+    {"back", {Command::Back, 0, 1, "back [N]"}},
+    {"touch", {Command::Touch, 2, 2, "touch X Y"}},
+    {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
+    {"release", {Command::Release, 0, 0, "release"}},
+    {"call", {Command::Call, 2, 2, "call NAME METHOD"}},
+    {"dump", {Command::Dump, 0, 0, "dump"}},
+    {"screenshot", {Command::Screenshot, 1, 1, "screenshot FILE"}},
+    {"quit", {Command::Quit, 0, 0, "quit"}},
+};
+
+constexpr long kMaxFrames = 10'000'000;
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number_ = 0;
+    while (std::getline(in, raw)) {
+        ++number_;
+        std::vector<std::string> words;
+        std::string why;
+        auto fail = [&](const std::string& message) {
+            error = {number_, message};
+            return false;
+        };
+        if (!splitWords(raw, words, why)) return fail(why);
+        if (words.empty()) continue;
+        auto it = kCommands.find(words[0]);
+        if (it == kCommands.end()) return fail("unknown command '" + words[0] + "'");
+        const Spec& spec = it->second;
+        size_t args = words.size() - 1;
+        if (args < spec.minArgs || args > spec.maxArgs) return fail(std::string("usage: ") + spec.usage);
+        ScriptLine line;
+        line.line = number_;
+        line.command = spec.command;
+        line.words.assign(words.begin() + 1, words.end());
+        switch (spec.command) {
+            case Command::Frames:
+                if (!wholeNumber(line.words[0], line.count, 0, kMaxFrames)) return fail("frames wants a whole number of frames from 0 to 10000000");
+                break;
+            case Command::Wait:
+                if (!number(line.words[0], line.a) || line.a < 0 || line.a > 100000) return fail("wait wants seconds from 0 to 100000");
+                break;
+            case Command::Back:
+                if (args == 1 && !wholeNumber(line.words[0], line.count, 1, kMaxFrames)) return fail("back wants a whole number of frames from 1");
+                break;
+            case Command::Touch:
+                if (!number(line.words[0], line.a) || !number(line.words[1], line.b)) return fail("touch wants two pixel coordinates");
+                break;
+            case Command::Drag:
+                if (!number(line.words[0], line.a) || !number(line.words[1], line.b)) return fail("drag wants two pixel distances");
+                if (args == 3 && !wholeNumber(line.words[2], line.count, 1, kMaxFrames)) return fail("drag wants a whole number of frames from 1");
+                break;
+            case Command::Tap:
+            case Command::Call:
+            case Command::Screenshot:
+                for (const auto& w : line.words)
+                    if (w.empty()) return fail(std::string("usage: ") + spec.usage);
+                break;
+            default: break;
+        }
+        out.push_back(std::move(line));
+    }
+    return true;
+}
+
+}  // namespace survexa

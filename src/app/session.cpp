@@ -1,0 +1,40 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "scenes/scenes.h"
+
+namespace survexa {
+
+Session::Session(const Options& options) : m_options(options), m_engine(std::make_unique<Engine>()) {
+    Engine& e = *m_engine;
+    e.screen().setBaseSize(options.width, options.height);
+    e.input().setPlatform(options.android ? Platform::Android : Platform::Desktop);
+    e.setFrameTime(static_cast<float>(options.dt));
+    bool verbose = options.verbose;
+    e.log().addSink([verbose](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info || verbose)
+            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ",
+                         static_cast<int>(line.size()), line.data());
+    });
+    e.application().setMarketFallback(SURVEXA_LISTING_WEB);
+    registerScenes(e);
+}
+
+Session::~Session() = default;
+
+void Session::start() {
+    m_engine->preferences().load(m_options.prefs);
+    m_engine->loadSceneNow(kStartScene);
+}
+
+void Session::frame() {
+    m_engine->frame();
+    if (onFrame) onFrame();
+}
+
+void Session::finish() {
+    if (m_engine->preferences().dirty()) m_engine->preferences().save();
+}
+
+}  // namespace survexa

@@ -1,0 +1,40 @@
+#pragma once
+// One run of the app: an engine with the four scenes registered, the preferences loaded and
+// the main menu started, plus what the hosts share (advancing frames, scripted input, quitting).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/engine.h"
+
+namespace survexa {
+
+class Session {
+public:
+    explicit Session(const Options& options);
+    ~Session();
+
+    Engine& engine() { return *m_engine; }
+    const Options& options() const { return m_options; }
+
+    // Starts the app: loads the preferences and the main menu.
+    void start();
+    // Advances one frame: the engine's frame, then the host's drawing (if any).
+    void frame();
+    // The host's drawing after each engine frame (window and offscreen modes).
+    std::function<void()> onFrame;
+
+    bool quit() const { return m_engine->application().quitRequested(); }
+    // A normal end: what was set is saved, as a phone's platform does on exit.
+    void finish();
+
+private:
+    Options m_options;
+    std::unique_ptr<Engine> m_engine;
+};
+
+// Registers the four scenes with the engine.
+void registerAllScenes(Engine& engine);
+
+}  // namespace survexa

@@ -1,0 +1,152 @@
+#include "platform/engine.h"
+
+#include <cassert>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/behaviour.h"
+#include "platform/bridge.h"
+
+namespace survexa {
+
+Engine::Engine()
+    : m_bridge(std::make_unique<AndroidBridge>()),
+      m_persistent(std::make_unique<Scene>(*this, "persistent")) {}
+
+Engine::~Engine() {
+    m_scheduler.clear();
+    m_scene.reset();
+    m_persistent.reset();
+}
+
+AndroidBridge& Engine::bridge() { return *m_bridge; }
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+    m_builders[name] = std::move(builder);
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) throw std::logic_error("Engine::loadScene(): no scene named " + name);
+    m_pendingScene = name;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    auto it = m_builders.find(name);
+    if (it == m_builders.end()) throw std::logic_error("Engine::loadSceneNow(): no scene named " + name);
+    m_pendingScene.clear();
+    // The old scene's routines end with it.
+    if (m_scene) {
+        m_scene->visit([this](Object& o) {
+            for (const auto& c : o.components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) m_scheduler.forget(*b);
+        });
+    }
+    m_ui.reset();
+    m_scene.reset();
+    m_scene = std::make_unique<Scene>(*this, name);
+    it->second(*m_scene);
+    ++m_sceneLoads;
+    m_input.blockHeldKeys();
+    m_persistent->collectDestroyed();
+    runStarts();
+    m_scene->collectDestroyed();
+}
+
+void Engine::keepAcrossLoads(Object& object) {
+    if (object.parent() || !m_scene || object.scene() != m_scene.get()) return;
+    auto owned = m_scene->detachRoot(object);
+    if (owned) m_persistent->adoptRoot(std::move(owned));
+}
+
+void Engine::destroy(Object& object) {
+    object.m_destroyed = true;
+    object.visit([this](Object& o) {
+        for (const auto& c : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) m_scheduler.forget(*b);
+    });
+    m_destroyPending = true;
+}
+
+Object* Engine::find(const std::string& name) const {
+    if (m_scene)
+        if (Object* o = m_scene->find(name)) return o;
+    return m_persistent->find(name);
+}
+
+template <class F>
+void Engine::forEachVisibleBehaviour(F&& f) {
+    // Collected first: steps may show, hide, create or destroy objects.
+    std::vector<Behaviour*> list;
+    auto gather = [&](Scene* scene) {
+        if (!scene) return;
+        scene->visit([&](Object& o) {
+            if (!o.visible()) return;
+            for (const auto& c : o.components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+        });
+    };
+    Scene* current = m_scene.get();
+    gather(m_persistent.get());
+    gather(current);
+    for (Behaviour* b : list) {
+        if (m_scene.get() != current) break;  // a load inside a step: the rest belongs to the old scene
+        if (b->object().visible()) f(*b);
+    }
+}
+
+void Engine::runStarts() {
+    // Created moments first, for every behaviour that is visible now, then scene starts.
+    forEachVisibleBehaviour([](Behaviour& b) { b.created(); });
+    forEachVisibleBehaviour([](Behaviour& b) {
+        if (b.isCreated()) b.start();
+    });
+}
+
+void Engine::applyPendingLoad() {
+    if (m_pendingScene.empty()) return;
+    std::string name = m_pendingScene;
+    loadSceneNow(name);
+}
+
+void Engine::frame() {
+    applyPendingLoad();
+    m_inFrame = true;
+    m_time.deltaTime = m_nextDelta;
+    m_time.time += m_nextDelta;
+    ++m_time.frameCount;
+    m_scheduler.setClock(m_time.time, m_time.frameCount);
+
+    m_input.beginFrame();
+    runStarts();
+    m_ui.dispatch();
+    runStarts();
+    forEachVisibleBehaviour([](Behaviour& b) { b.update(); });
+
+    auto tickAnimators = [this](Scene* scene) {
+        if (!scene) return;
+        scene->visit([this](Object& o) {
+            if (!o.visible()) return;
+            if (auto* a = o.get<Animator>()) a->tick(m_time.deltaTime);
+        });
+    };
+    tickAnimators(m_persistent.get());
+    tickAnimators(m_scene.get());
+
+    m_scheduler.dropInvisible();
+    m_scheduler.resumeDue(m_time.time, m_time.frameCount);
+    forEachVisibleBehaviour([](Behaviour& b) { b.lateUpdate(); });
+    m_scheduler.resumeEndOfFrame(m_time.frameCount);
+    m_scheduler.dropInvisible();
+
+    if (m_destroyPending) {
+        m_destroyPending = false;
+        if (m_scene) m_scene->collectDestroyed();
+        m_persistent->collectDestroyed();
+        m_ui.reset();
+    }
+    m_inFrame = false;
+    if (afterFrame) afterFrame();
+}
+
+}  // namespace survexa

@@ -1,0 +1,138 @@
+#include "platform/font.h"
+
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace survexa {
+namespace {
+
+struct Range {
+    int first;
+    int count;
+};
+// Latin text, typographic quotes and dashes, the degree sign.
+constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x18}};
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string findFontFile(const char* file) {
+    std::vector<std::string> folders;
+    if (const char* env = std::getenv("SURVEXA_FONT_DIR")) folders.emplace_back(env);
+    folders.emplace_back(SURVEXA_SOURCE_ASSETS "/fonts");
+    folders.emplace_back("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF");
+    folders.emplace_back("/usr/share/fonts/truetype/roboto/hinted");
+    folders.emplace_back("/usr/share/fonts/truetype/roboto/unhinted");
+    for (const auto& folder : folders) {
+        std::string path = folder + "/" + file;
+        if (std::ifstream(path).good()) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::array<std::vector<unsigned char>, 2> data;
+    std::array<std::vector<stbtt_packedchar>, 2> packed;  // per face, all ranges in a row
+    std::array<std::vector<int>, 2> rangeStart;
+};
+
+Font& Font::shared() {
+    static Font font;
+    return font;
+}
+
+Font::Font() : m_impl(std::make_unique<Impl>()) {
+    const char* files[2] = {"Roboto-Regular.ttf", "Roboto-Bold.ttf"};
+    for (int face = 0; face < 2; ++face) {
+        std::string path = findFontFile(files[face]);
+        if (!path.empty()) m_impl->data[face] = readFile(path);
+    }
+    if (m_impl->data[0].empty()) {
+        std::fprintf(stderr, "font: Roboto-Regular.ttf not found (install fonts-roboto); text has no glyphs\n");
+        return;
+    }
+    if (m_impl->data[1].empty()) m_impl->data[1] = m_impl->data[0];
+
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, m_impl->data[0].data(), 0);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    float unit = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    m_ascent = ascent * unit;
+    m_descent = descent * unit;
+    m_lineGap = gap * unit;
+
+    m_atlasWidth = 1024;
+    m_atlasHeight = 1024;
+    m_atlas.assign(static_cast<size_t>(m_atlasWidth * m_atlasHeight), 0);
+    stbtt_pack_context pack;
+    stbtt_PackBegin(&pack, m_atlas.data(), m_atlasWidth, m_atlasHeight, 0, 2, nullptr);
+    stbtt_PackSetOversampling(&pack, 1, 1);
+    for (int face = 0; face < 2; ++face) {
+        int total = 0;
+        for (auto r : kRanges) {
+            m_impl->rangeStart[face].push_back(total);
+            total += r.count;
+        }
+        m_impl->packed[face].resize(static_cast<size_t>(total));
+        std::vector<stbtt_pack_range> ranges;
+        for (size_t i = 0; i < kRanges.size(); ++i) {
+            stbtt_pack_range r{};
+            r.font_size = STBTT_POINT_SIZE(kBakedSize);
+            r.first_unicode_codepoint_in_range = kRanges[i].first;
+            r.num_chars = kRanges[i].count;
+            r.chardata_for_range = m_impl->packed[face].data() + m_impl->rangeStart[face][i];
+            ranges.push_back(r);
+        }
+        stbtt_PackFontRanges(&pack, m_impl->data[face].data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    }
+    stbtt_PackEnd(&pack);
+    m_loaded = true;
+}
+
+Font::~Font() = default;
+
+GlyphQuad Font::glyph(char32_t codepoint, float size, FontFace face) const {
+    GlyphQuad q{};
+    if (!m_loaded) {
+        q.advance = 0.5f * size;
+        q.visible = false;
+        return q;
+    }
+    int f = static_cast<int>(face);
+    int index = -1;
+    for (size_t i = 0; i < kRanges.size(); ++i) {
+        int first = kRanges[i].first;
+        if (static_cast<int>(codepoint) >= first && static_cast<int>(codepoint) < first + kRanges[i].count) {
+            index = m_impl->rangeStart[f][i] + static_cast<int>(codepoint) - first;
+            break;
+        }
+    }
+    if (index < 0) index = '?' - 32;
+    const stbtt_packedchar& c = m_impl->packed[f][static_cast<size_t>(index)];
+    float s = size / kBakedSize;
+    q.advance = c.xadvance * s;
+    q.x0 = c.xoff * s;
+    q.x1 = c.xoff2 * s;
+    q.y0 = -c.yoff2 * s;  // stb's y grows downwards
+    q.y1 = -c.yoff * s;
+    q.u0 = c.x0 / static_cast<float>(m_atlasWidth);
+    q.u1 = c.x1 / static_cast<float>(m_atlasWidth);
+    q.v0 = c.y1 / static_cast<float>(m_atlasHeight);
+    q.v1 = c.y0 / static_cast<float>(m_atlasHeight);
+    q.visible = c.x1 > c.x0 && codepoint != U' ';
+    return q;
+}
+
+}  // namespace survexa

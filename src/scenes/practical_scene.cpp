@@ -1,0 +1,53 @@
+// The practical scene: one generic scene dressed for the selected exercise when it starts.
+#include "navigation/back_button.h"
+#include "practical/game_initialiser.h"
+#include "scenes/build.h"
+#include "scenes/practical_scene.h"
+#include "scenes/scenes.h"
+
+namespace survexa {
+
+using namespace build;
+
+void buildPracticalScene(Scene& scene) {
+    // The scene controller comes first, so that the set-up runs before the other scene starts.
+    Object& controller = scene.create("SceneController");
+    auto& init = controller.add<GameInitialiserTS>();
+    controller.add<BackButtonTwoTS>();
+
+    buildPracticalWorld(scene);
+    buildTelescopeView(scene);
+    buildControlOverlay(scene);
+    buildInformationCanvas(scene);
+    buildInstrumentPanel(scene);
+    buildLevellingView(scene);
+    buildExerciseControllers(scene);
+
+    init.ImageArray = {"intro_observation", "intro_resection", "intro_setting_out", "intro_station_orientation",
+                       "intro_tilt"};
+    init.todBody = &scene.require("todBody");
+    init.telescope = &scene.require("telescope");
+    init.InfoImage = &scene.require<Image>("InfoImage");
+    init.Gold = &material(scene, "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64);
+    init.Silver = &material(scene, "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80);
+    init.Platinum = &material(scene, "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96);
+    init.MainBtnText = &scene.require<Text>("MainBtnText");
+    init.HeadingTxt = &scene.require<Text>("HeadingTxt");
+    init.BodyOneTxt = &scene.require<Text>("BodyTxtOne");
+    init.BodyTwoTxt = &scene.require<Text>("BodyTxtTwo");
+    init.InfoCanvas = &scene.require("InfoCanvas");
+    init.Canvas = &scene.require("Canvas");
+    init.TSCanvas = &scene.require("TSCanvas");
+    init.ObservationController = &scene.require("ObservationController");
+    init.ResectionController = &scene.require("ResectionController");
+    init.SettingOutController = &scene.require("SettingOutController");
+    init.StationOrientationController = &scene.require("StationOrientationController");
+    init.TiltController = &scene.require("TiltController");
+    init.HeadingTxtImage = &scene.require<Text>("HeadingTxtImage");
+    init.BodyOneTxtImage = &scene.require<Text>("BodyOneTxtImage");
+
+    wirePracticalGuidance(scene);
+    wireInstrumentPanel(scene);
+}
+
+}  // namespace survexa

@@ -1,0 +1,18 @@
+#pragma once
+// The four scenes of the app.
+#include "navigation/scene_names.h"
+
+namespace survexa {
+
+class Engine;
+class Scene;
+
+// Registers "StartSceneTS", "PracticalSceneTS", "PartsTS" and "FinishSceneTS".
+void registerScenes(Engine& engine);
+
+void buildMenuScene(Scene& scene);
+void buildPracticalScene(Scene& scene);
+void buildPartsScene(Scene& scene);
+void buildFinishScene(Scene& scene);
+
+}  // namespace survexa

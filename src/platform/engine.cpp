@@ -146,6 +146,9 @@ void Engine::frame() {
         m_ui.reset();
     }
     m_inFrame = false;
+    // A load asked for in this frame replaces the scene now, so the next frame (and anything
+    // looking at the app between frames) sees the new scene.
+    applyPendingLoad();
     if (afterFrame) afterFrame();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: one thread, one loaded scene (plus the persistent set of objects kept across
 // loads), and the frame loop:
-//   1. a scene load asked for in the previous frame takes effect
+//   1. a scene load asked for between frames takes effect
 //   2. input is sampled and UI clicks are dispatched
 //   3. scene start of behaviours not yet started, then the per-frame step of every visible one
 //   4. animators advance
@@ -9,6 +9,8 @@
 //   6. the after-frame steps
 //   7. the routines waiting for the end of the frame
 //   8. destroyed objects are removed
+//   9. a scene load asked for during the frame takes effect (loads asked for between frames
+//      take effect at the start of the next one)
 // Rendering, if any, follows; it is the host's.
 #include <functional>
 #include <map>

@@ -1,0 +1,187 @@
+// The frame loop, behaviour moments, timed routines and scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+
+namespace survexa {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Records its moments and runs one routine of each kind of wait.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(Events& events) : m_events(events) {}
+    bool withRoutines = false;
+
+protected:
+    void onCreated() override { m_events.push_back("created"); }
+    void onStart() override {
+        m_events.push_back("start");
+        if (!withRoutines) return;
+        startRoutine(frameRoutine(), "frame");
+        startRoutine(endRoutine(), "end");
+    }
+    void onUpdate() override { m_events.push_back("update"); }
+    void onLateUpdate() override { m_events.push_back("late"); }
+
+private:
+    Routine frameRoutine() {
+        m_events.push_back("routine begins");
+        for (;;) {
+            co_await nextFrame();
+            m_events.push_back("routine");
+        }
+    }
+    Routine endRoutine() {
+        for (;;) {
+            co_await endOfFrame();
+            m_events.push_back("end of frame");
+        }
+    }
+    Events& m_events;
+};
+
+struct Fixture {
+    Engine engine;
+    Events events;
+    Recorder* recorder = nullptr;
+
+    explicit Fixture(bool withRoutines = true, bool visible = true) {
+        engine.registerScene("A", [this, withRoutines, visible](Scene& scene) {
+            Object& o = scene.create("Thing");
+            o.setActive(visible);
+            recorder = &o.add<Recorder>(events);
+            recorder->withRoutines = withRoutines;
+        });
+        engine.registerScene("B", [](Scene& scene) { scene.create("Other"); });
+        engine.loadSceneNow("A");
+    }
+};
+
+TEST(FrameLoop, RunsStepsThenDueRoutinesThenAfterFrameThenEndOfFrame) {
+    Fixture f;
+    f.engine.frame();
+    f.engine.frame();
+    // The per-frame routine started in the scene start waits for the next frame: it first runs
+    // in frame 1, after the per-frame step.
+    Events expected{"created", "start",  "routine begins", "update", "routine", "late", "end of frame",
+                    "update",  "routine", "late",          "end of frame"};
+    EXPECT_EQ(f.events, expected);
+}
+
+TEST(FrameLoop, ObjectShownLaterStartsBeforeItsFirstFrame) {
+    Fixture f(false, false);
+    f.engine.frame();
+    EXPECT_TRUE(f.events.empty());
+    f.engine.scene()->require("Thing").setActive(true);
+    f.engine.frame();
+    f.engine.frame();
+    EXPECT_EQ(f.events, (Events{"created", "start", "update", "late", "update", "late"}));
+}
+
+TEST(Routines, EndWithTheirSceneAndWhenTheirObjectIsHidden) {
+    Fixture f;
+    f.engine.frame();
+    EXPECT_EQ(f.engine.scheduler().count(), 2);
+    f.engine.scene()->require("Thing").setActive(false);
+    f.engine.frame();
+    EXPECT_EQ(f.engine.scheduler().count(), 0);
+
+    Fixture g;
+    g.engine.frame();
+    g.engine.loadScene("B");
+    g.events.clear();
+    g.engine.frame();
+    g.engine.frame();
+    EXPECT_EQ(g.engine.scheduler().count(), 0);
+    EXPECT_TRUE(g.events.empty()) << g.events.front();
+}
+
+class Waiter : public Behaviour {
+public:
+    std::vector<long> resumedAt;
+    RoutineHandle handle;
+    Routine waitTwice(double seconds) {
+        co_await waitSeconds(seconds);
+        resumedAt.push_back(engine().time().frameCount);
+        co_await waitSeconds(seconds);
+        resumedAt.push_back(engine().time().frameCount);
+    }
+};
+
+TEST(Routines, WaitSecondsOfFrameTimeAndStopByHandle) {
+    Engine engine;
+    Waiter* waiter = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { waiter = &scene.create("W").add<Waiter>(); });
+    engine.loadSceneNow("A");
+    engine.setFrameTime(0.1f);
+    engine.frame();  // frame 1, time 0.1
+    waiter->handle = waiter->startRoutine(waiter->waitTwice(0.5));
+    for (int i = 0; i < 12; ++i) engine.frame();
+    EXPECT_EQ(waiter->resumedAt, (std::vector<long>{6, 11}));
+    EXPECT_FALSE(engine.scheduler().running(waiter->handle));
+    waiter->stopRoutine(waiter->handle);  // ended: a no-op
+
+    waiter->resumedAt.clear();
+    waiter->handle = waiter->startRoutine(waiter->waitTwice(0.5));
+    engine.frame();
+    waiter->stopRoutine(waiter->handle);
+    for (int i = 0; i < 12; ++i) engine.frame();
+    EXPECT_TRUE(waiter->resumedAt.empty());
+}
+
+TEST(Scenes, LoadTakesEffectBeforeTheNextFrameAndKeepsPersistentObjects) {
+    Fixture f(false);
+    Object& thing = f.engine.scene()->require("Thing");
+    f.engine.keepAcrossLoads(thing);
+    f.engine.loadScene("B");
+    EXPECT_EQ(f.engine.scene()->name(), "A");
+    f.engine.frame();
+    EXPECT_EQ(f.engine.scene()->name(), "B");
+    EXPECT_EQ(f.engine.find("Thing"), &thing);
+    EXPECT_NE(f.engine.find("Other"), nullptr);
+}
+
+TEST(Scenes, DestroyedObjectLeavesAtTheEndOfTheFrame) {
+    Fixture f(false);
+    Object& thing = f.engine.scene()->require("Thing");
+    f.engine.frame();
+    f.engine.destroy(thing);
+    EXPECT_EQ(f.engine.find("Thing"), nullptr);
+    f.engine.frame();
+    EXPECT_TRUE(f.engine.scene()->roots().empty());
+}
+
+TEST(Scenes, NamesAreUniqueWithinAScene) {
+    Engine engine;
+    engine.registerScene("Twice", [](Scene& scene) {
+        scene.create("Same");
+        scene.create("Same");
+    });
+    EXPECT_THROW(engine.loadSceneNow("Twice"), std::logic_error);
+}
+
+class Handlers : public Behaviour {
+public:
+    int calls = 0;
+    Handlers() { expose("Press", [this] { ++calls; }); }
+};
+
+TEST(Behaviours, PublicHandlersAreFoundByName) {
+    Engine engine;
+    Handlers* h = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { h = &scene.create("H").add<Handlers>(); });
+    engine.loadSceneNow("A");
+    EXPECT_TRUE(h->invoke("Press"));
+    EXPECT_FALSE(h->invoke("Missing"));
+    h->handler("Press")();
+    EXPECT_EQ(h->calls, 2);
+}
+
+}  // namespace
+}  // namespace survexa

@@ -1,0 +1,129 @@
+// Headless frame cost of each scene state, beside the floor: the frame of an empty scene on the
+// same engine. Each state is reached by a script of bench/scripts; the frame is then run with no
+// input (the learner at rest). The counter allocs_per_frame is the number of heap allocations of
+// one frame in that steady state.
+//
+// Also here: loading the practical scene from the menu, beside loading an empty scene.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "alloc_counter.h"
+#include "bench_support.h"
+#include "platform/engine.h"
+#include "scenes/scenes.h"
+
+namespace survexa::bench {
+namespace {
+
+constexpr const char* kEmptyScene = "BenchEmptyScene";
+constexpr int kWarmUpFrames = 120;
+
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(SURVEXA_BENCH_DIR) + "/scripts/" + name + ".txt");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void reportAllocations(benchmark::State& state, std::uint64_t allocations) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+// The floor: an engine with one empty scene loaded.
+void emptySceneFrame(benchmark::State& state) {
+    Engine engine;
+    engine.registerScene(kEmptyScene, [](Scene&) {});
+    engine.loadSceneNow(kEmptyScene);
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
+    std::uint64_t before = allocationCount();
+    for (auto _ : state) engine.frame();
+    reportAllocations(state, allocationCount() - before);
+}
+
+void sceneFrame(benchmark::State& state, const std::string& scriptName) {
+    std::string script = readScript(scriptName);
+    if (script.empty()) {
+        state.SkipWithError(("missing script " + scriptName).c_str());
+        return;
+    }
+    HeadlessApp app;
+    std::string error;
+    if (!app.run(script, error)) {
+        state.SkipWithError(("not reachable: " + error).c_str());
+        return;
+    }
+    Session& session = app.session();
+    for (int i = 0; i < kWarmUpFrames; ++i) session.frame();
+    std::uint64_t before = allocationCount();
+    for (auto _ : state) session.frame();
+    reportAllocations(state, allocationCount() - before);
+    if (session.quit()) state.SkipWithError("the app quit during the run");
+}
+
+// Menu to practical scene: the load itself and the first frame of the new scene.
+void practicalSceneLoad(benchmark::State& state) {
+    HeadlessApp app;
+    std::string error;
+    if (!app.run(readScript("practical_observation"), error)) {
+        state.SkipWithError(("not reachable: " + error).c_str());
+        return;
+    }
+    Engine& engine = app.engine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.loadSceneNow(kStartScene);
+        engine.frame();
+        state.ResumeTiming();
+        engine.loadSceneNow(kPracticalScene);
+        engine.frame();
+    }
+}
+
+void emptySceneLoad(benchmark::State& state) {
+    HeadlessApp app;
+    Engine& engine = app.engine();
+    engine.registerScene(kEmptyScene, [](Scene&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.loadSceneNow(kStartScene);
+        engine.frame();
+        state.ResumeTiming();
+        engine.loadSceneNow(kEmptyScene);
+        engine.frame();
+    }
+}
+
+const char* const kStates[] = {
+    "menu",
+    "practical_station_orientation",
+    "practical_observation",
+    "practical_resection",
+    "practical_setting_out",
+    "practical_tilt",
+    "sight_observation",
+    "sight_resection",
+    "sight_setting_out",
+    "levelling_tilt",
+    "parts",
+    "finish",
+};
+
+int registerAll() {
+    benchmark::RegisterBenchmark("frame/empty", emptySceneFrame);
+    for (const char* name : kStates)
+        benchmark::RegisterBenchmark((std::string("frame/") + name).c_str(),
+                                     [name](benchmark::State& state) { sceneFrame(state, name); });
+    benchmark::RegisterBenchmark("load/empty", emptySceneLoad)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load/practical", practicalSceneLoad)->Unit(benchmark::kMicrosecond);
+    return 0;
+}
+
+[[maybe_unused]] const int kRegistered = registerAll();
+
+}  // namespace
+}  // namespace survexa::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,550 @@
+#!/usr/bin/env python3
+"""Runs every benchmark and writes the Markdown report (bench/report.md).
+
+Every figure is given as min / median / max over repeated runs, beside its floor measured in
+the same run, with the ratio of the medians. Sections:
+  1. headless frame cost of each scene state (bench_frames) and allocations per frame
+  2. a scripted run of all five exercises, headless (the real program)
+  3. letter spacing: one mesh rebuild of a 3-line, 120-character text (bench_text)
+  4. cold start offscreen: exec to the first rendered frame (the real program, the bare program)
+  5. steady offscreen frame in the practical scene and in the telescope view
+  6. peak resident memory of a rendered walkthrough; stripped binary size
+  7. scene load, menu to practical scene (bench_frames)
+
+usage: report.py --build build-release --program build-release/bin/survexa --out bench/report.md
+       [--repetitions N] [--runs N] [--quick]
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPTS = os.path.join(HERE, "scripts")
+EXERCISES = ["station_orientation", "observation", "resection", "setting_out", "tilt"]
+
+
+# ---------------------------------------------------------------- helpers
+
+class Figure:
+    """Samples of one measurement, in one unit."""
+
+    def __init__(self, samples, unit):
+        self.samples = sorted(samples)
+        self.unit = unit
+
+    @property
+    def ok(self):
+        return bool(self.samples)
+
+    @property
+    def median(self):
+        return statistics.median(self.samples)
+
+    def cells(self, scale=1.0, digits=3):
+        if not self.ok:
+            return ["—", "—", "—"]
+        return [fmt(v * scale, digits) for v in (self.samples[0], self.median, self.samples[-1])]
+
+
+def fmt(value, digits=3):
+    if value is None:
+        return "—"
+    if value == 0:
+        return "0"
+    magnitude = abs(value)
+    if magnitude >= 1000:
+        return f"{value:,.0f}"
+    if magnitude >= 100:
+        return f"{value:.0f}"
+    if magnitude >= 10:
+        return f"{value:.1f}"
+    if magnitude >= 1:
+        return f"{value:.2f}"
+    return f"{value:.{digits}f}"
+
+
+def ratio(figure, floor):
+    if not figure.ok or not floor.ok or floor.median == 0:
+        return None
+    return figure.median / floor.median
+
+
+def ratio_cell(r):
+    return "—" if r is None else f"{r:.2f}×"
+
+
+def table(header, rows):
+    out = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    out += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(out)
+
+
+def log(message):
+    print(f"report: {message}", file=sys.stderr, flush=True)
+
+
+class Run:
+    """One run of a program: wall time from exec to exit, peak resident memory, exit code."""
+
+    def __init__(self, wall, max_rss_kb, code, out, err):
+        self.wall = wall
+        self.max_rss_kb = max_rss_kb
+        self.code = code
+        self.out = out
+        self.err = err
+
+
+def run_program(args, stdin_text=None, timeout=600):
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, tempfile.TemporaryFile() as inp:
+        if stdin_text is not None:
+            inp.write(stdin_text.encode())
+            inp.seek(0)
+        start = time.perf_counter()
+        process = subprocess.Popen(args, stdin=inp, stdout=out, stderr=err)
+        deadline = start + timeout
+        while True:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.perf_counter() > deadline:
+                process.kill()
+                pid, status, usage = os.wait4(process.pid, 0)
+                break
+            time.sleep(0.0005)
+        wall = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return Run(wall, usage.ru_maxrss, process.returncode, out.read().decode(errors="replace"),
+                   err.read().decode(errors="replace"))
+
+
+def read_script(name):
+    with open(os.path.join(SCRIPTS, name + ".txt")) as f:
+        return f.read()
+
+
+class App:
+    """The real program, each run with a fresh preferences file."""
+
+    def __init__(self, program):
+        self.program = program
+        self.dir = tempfile.mkdtemp(prefix="survexa-report-")
+        self.count = 0
+
+    def run(self, mode, script_text, extra=()):
+        self.count += 1
+        prefs = os.path.join(self.dir, f"prefs-{self.count}.json")
+        script = os.path.join(self.dir, f"script-{self.count}.txt")
+        with open(script, "w") as f:
+            f.write(script_text)
+        return run_program([self.program, mode, "--prefs", prefs, "--script", script, *extra])
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def last_snapshot(text):
+    for line in reversed(text.splitlines()):
+        if line.startswith("{"):
+            try:
+                return json.loads(line)
+            except ValueError:
+                return None
+    return None
+
+
+# ---------------------------------------------------------------- Google Benchmark programs
+
+def run_benchmark(binary, repetitions, min_time, name_filter=None):
+    """Returns {name: {"times": [ns...], "counters": {name: value}, "error": text}}."""
+    if not os.path.exists(binary):
+        return None
+    args = [binary, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
+            f"--benchmark_min_time={min_time}", "--benchmark_report_aggregates_only=false"]
+    if name_filter:
+        args.append(f"--benchmark_filter={name_filter}")
+    log(f"running {os.path.basename(binary)} ({repetitions} repetitions)")
+    result = subprocess.run(args, capture_output=True, text=True)
+    if result.returncode != 0 and not result.stdout.strip():
+        log(f"{binary} failed: {result.stderr.strip()[:400]}")
+        return None
+    data = json.loads(result.stdout)
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    found = {}
+    for b in data.get("benchmarks", []):
+        name = b.get("run_name", b["name"])
+        entry = found.setdefault(name, {"times": [], "counters": {}, "error": None})
+        if b.get("error_occurred"):
+            entry["error"] = b.get("error_message", "error")
+            continue
+        if b.get("run_type", "iteration") != "iteration":
+            continue
+        entry["times"].append(b["real_time"] * scale[b.get("time_unit", "ns")])
+        for key, value in b.items():
+            if key in ("allocs_per_frame", "allocs_per_rebuild"):
+                entry["counters"].setdefault(key, []).append(value)
+    return found, data.get("context", {})
+
+
+def bench_figure(results, name):
+    entry = results.get(name) if results else None
+    if not entry or not entry["times"]:
+        return Figure([], "ns"), (entry or {}).get("error") or "not measured"
+    return Figure(entry["times"], "ns"), None
+
+
+# ---------------------------------------------------------------- the report
+
+class Report:
+    def __init__(self, args):
+        self.args = args
+        self.lines = []
+        self.targets = []  # (what, target, measured, met)
+        self.bin = os.path.join(args.build, "bin")
+        self.program = args.program
+        self.bare = os.path.join(self.bin, "bench_bare_gl")
+        self.app = App(self.program)
+
+    def add(self, text=""):
+        self.lines.append(text)
+
+    def target(self, what, goal, measured, met):
+        self.targets.append((what, goal, measured, "yes" if met else ("—" if met is None else "**no**")))
+
+    # 1 and 7
+    def headless_frames(self):
+        got = run_benchmark(os.path.join(self.bin, "bench_frames"), self.args.repetitions, self.args.min_time)
+        self.add("## 1. Headless frame cost per scene state")
+        self.add()
+        if not got:
+            self.add("bench_frames did not run.")
+            return
+        results, _ = got
+        floor, _ = bench_figure(results, "frame/empty")
+        self.add("One engine frame with no input (the learner at rest), in the state the script "
+                 "`bench/scripts/NAME.txt` leads to, after 120 frames of warm-up. The floor is the "
+                 "frame of an empty scene on the same engine. Allocations are counted by the "
+                 "benchmark's own global `operator new`.")
+        self.add()
+        rows = [["empty scene (floor)", *floor.cells(), "1.00×",
+                 fmt(statistics.median(results["frame/empty"]["counters"].get("allocs_per_frame", [0])))]]
+        worst_practical = None
+        worst_allocs = 0
+        for name in [n for n in results if n.startswith("frame/") and n != "frame/empty"]:
+            fig, error = bench_figure(results, name)
+            state = name.split("/", 1)[1]
+            if error:
+                rows.append([f"`{state}`", "—", "—", "—", "—", f"not measured: {error}"])
+                continue
+            allocs = statistics.median(results[name]["counters"].get("allocs_per_frame", [0]))
+            worst_allocs = max(worst_allocs, allocs)
+            rows.append([f"`{state}`", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(allocs)])
+            if state.startswith(("practical_", "sight_", "levelling_")):
+                worst_practical = max(worst_practical or 0, fig.median)
+        self.add(table(["state", "min ns", "median ns", "max ns", "ratio to floor", "allocations per frame"], rows))
+        self.add()
+        if worst_practical is not None:
+            self.target("headless practical-scene frame (slowest state, median)", "< 20 µs",
+                        f"{worst_practical / 1e3:.1f} µs", worst_practical < 20e3)
+        self.target("allocations per steady-state frame (worst state)", "0", fmt(worst_allocs), worst_allocs == 0)
+        self.loads = results
+
+    def scene_load(self):
+        results = getattr(self, "loads", None)
+        self.add("## 7. Scene load, menu to practical scene")
+        self.add()
+        if not results:
+            self.add("bench_frames did not run.")
+            return
+        floor, _ = bench_figure(results, "load/empty")
+        fig, error = bench_figure(results, "load/practical")
+        self.add("`Engine::loadSceneNow` of the practical scene (observation selected) from the menu, "
+                 "with its first frame; the floor loads an empty scene from the menu the same way.")
+        self.add()
+        self.add(table(["load", "min µs", "median µs", "max µs", "ratio to floor"], [
+            ["empty scene (floor)", *floor.cells(1e-3), "1.00×"],
+            ["practical scene" + (f" (not measured: {error})" if error else ""), *fig.cells(1e-3),
+             ratio_cell(ratio(fig, floor))],
+        ]))
+        self.add()
+
+    # 2
+    def walkthrough(self):
+        self.add("## 2. All five exercises, menu to menu, headless")
+        self.add()
+        script = read_script("walkthrough")
+        walls, frames, error = [], None, None
+        for _ in range(self.args.runs_walkthrough):
+            r = self.app.run("--headless", script + "\ndump\n")
+            if r.code != 0:
+                error = (r.err.strip() or f"exit code {r.code}")[:300]
+                break
+            snap = last_snapshot(r.out)
+            frames = snap["frame"] if snap else None
+            walls.append(r.wall)
+        bare = [self.app.run("--headless", "quit\n").wall for _ in range(self.args.runs_walkthrough)]
+        wall, floor = Figure(walls, "s"), Figure(bare, "s")
+        self.add("The real program, `--headless --script bench/scripts/walkthrough.txt`: each exercise "
+                 "is launched from the menu, played to its closing page and left for the menu. Wall "
+                 "time from exec to exit; the floor is the same program given a script that quits at "
+                 "once (start-up and the menu's first load only).")
+        self.add()
+        if error:
+            self.add(f"Not measured: the script stopped: `{error}`")
+            self.add()
+            self.target("five exercises headless, wall time", "< 1 s", "not measured", None)
+            return
+        fps = [frames / w for w in walls] if frames else []
+        self.add(table(["run", "min", "median", "max", "ratio to floor"], [
+            ["start and quit (floor), s", *floor.cells(), "1.00×"],
+            ["five exercises, s", *wall.cells(), ratio_cell(ratio(wall, floor))],
+            ["frames per second", *Figure(fps, "fps").cells(), ""],
+        ]))
+        self.add()
+        self.add(f"Frames in the run: {frames} (at the fixed frame time of 1/60 s: "
+                 f"{frames / 60.0:.0f} s of app time).")
+        self.add()
+        self.target("five exercises headless, wall time (median)", "< 1 s", f"{wall.median:.3f} s", wall.median < 1.0)
+
+    # 3
+    def letter_spacing(self):
+        self.add("## 3. Letter spacing: one mesh rebuild")
+        self.add()
+        got = run_benchmark(os.path.join(self.bin, "bench_text"), self.args.repetitions, self.args.min_time)
+        if not got:
+            self.add("bench_text was not built (no letter-spacing effect in this build).")
+            self.add()
+            return
+        results, _ = got
+        floor, _ = bench_figure(results, "spacing/copy_vertices")
+        self.add("`LetterSpacingTS::modifyMesh` on the mesh of a 3-line, 120-character text (6 vertices "
+                 "per character), plain and with rich-text tags. The floor copies the same vertex list "
+                 "once. Allocations per rebuild are counted as in section 1.")
+        self.add()
+        rows = [["copy the vertex list (floor)", *floor.cells(), "1.00×", ""]]
+        worst = None
+        for name in [n for n in results if n.startswith("spacing/") and n != "spacing/copy_vertices"]:
+            fig, error = bench_figure(results, name)
+            label = name.split("/", 1)[1]
+            if error:
+                rows.append([f"`{label}`", "—", "—", "—", "—", f"not measured: {error}"])
+                continue
+            allocs = statistics.median(results[name]["counters"].get("allocs_per_rebuild", [0]))
+            rows.append([f"`{label}`", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(allocs)])
+            if label.startswith("effect_"):
+                worst = max(worst or 0, fig.median)
+        self.add(table(["case", "min ns", "median ns", "max ns", "ratio to floor", "allocations"], rows))
+        self.add()
+        if worst is not None:
+            self.target("letter spacing, 120-character rebuild (slower case, median)", "< 5 µs",
+                        f"{worst / 1e3:.2f} µs", worst < 5e3)
+
+    # 4
+    def cold_start(self):
+        self.add("## 4. Cold start offscreen: exec to the first rendered frame")
+        self.add()
+        if not os.path.exists(self.bare):
+            self.add("The bare program was not built.")
+            self.add()
+            return
+        runs = self.args.runs_cold
+        app, bare, error = [], [], None
+        for _ in range(runs):  # interleaved, so that both see the same machine load
+            r = self.app.run("--offscreen", "frames 1\nquit\n")
+            if r.code != 0:
+                error = (r.err.strip() or f"exit code {r.code}")[:300]
+                break
+            app.append(r.wall)
+            b = run_program([self.bare, "--frames", "1"])
+            if b.code == 0:
+                bare.append(b.wall)
+        fig, floor = Figure(app, "s"), Figure(bare, "s")
+        self.add(f"{runs} runs of each, interleaved. The program: `survexa --offscreen` with a script "
+                 "that renders one frame and quits. The bare program (`bench/bench_bare_gl.cpp`): "
+                 "opens an SDL2 OpenGL ES 3.0 context of 540x960 offscreen, clears, presents and "
+                 "finishes one frame, quits. Both from exec to exit.")
+        self.add()
+        if error:
+            self.add(f"Not measured: the program failed: `{error}`")
+            self.add()
+            self.target("cold start to the first frame, ratio to the bare program", "≤ 1.5×", "not measured", None)
+            return
+        r = ratio(fig, floor)
+        self.add(table(["program", "min ms", "median ms", "max ms", "ratio to floor"], [
+            ["bare SDL2/GL program (floor)", *floor.cells(1e3), "1.00×"],
+            ["survexa, first frame", *fig.cells(1e3), ratio_cell(r)],
+        ]))
+        self.add()
+        self.target("cold start to the first frame, ratio to the bare program (medians)", "≤ 1.5×",
+                    ratio_cell(r), r is not None and r <= 1.5)
+
+    # 5
+    def steady_frames(self):
+        self.add("## 5. Steady frame offscreen, 540x960")
+        self.add()
+        if not os.path.exists(self.bare):
+            self.add("The bare program was not built.")
+            self.add()
+            return
+        n = self.args.steady_frames
+        runs = self.args.runs_steady
+
+        def per_frame_app(prefix):
+            samples = []
+            for _ in range(runs):
+                short = self.app.run("--offscreen", prefix + "\nframes 1\nquit\n")
+                long = self.app.run("--offscreen", prefix + f"\nframes {n + 1}\nquit\n")
+                if short.code != 0 or long.code != 0:
+                    bad = short if short.code != 0 else long
+                    return None, (bad.err.strip() or f"exit code {bad.code}")[:300]
+                samples.append((long.wall - short.wall) / n)
+            return Figure(samples, "s"), None
+
+        bare = []
+        for _ in range(runs):
+            short = run_program([self.bare, "--frames", "1"])
+            long = run_program([self.bare, "--frames", str(n + 1)])
+            bare.append((long.wall - short.wall) / n)
+        floor = Figure(bare, "s")
+        self.add(f"Per-frame time as the difference of two runs of the real program that differ only "
+                 f"by {n} frames at the end of the script (start-up and the script's way to the state "
+                 f"cancel out), {runs} pairs each; the floor is the bare program's clear, present and "
+                 f"finish of one frame, measured the same way.")
+        self.add()
+        rows = [["bare clear-and-present frame (floor)", *floor.cells(1e3), "1.00×"]]
+        worst = None
+        for label, script in (("practical scene (observation, at rest)", "practical_observation"),
+                              ("telescope view (observation sight)", "sight_observation")):
+            fig, error = per_frame_app(read_script(script))
+            if error:
+                rows.append([label + f" — not measured: `{error}`", "—", "—", "—", "—"])
+                continue
+            r = ratio(fig, floor)
+            rows.append([label, *fig.cells(1e3), ratio_cell(r)])
+            if r is not None:
+                worst = max(worst or 0, r)
+        self.add(table(["frame", "min ms", "median ms", "max ms", "ratio to floor"], rows))
+        self.add()
+        self.target("steady offscreen frame, ratio to the bare frame (worse view, medians)", "≤ 2×",
+                    ratio_cell(worst), None if worst is None else worst <= 2.0)
+
+    # 6
+    def memory_and_size(self):
+        self.add("## 6. Peak resident memory and binary size")
+        self.add()
+        script = read_script("walkthrough")
+        rss, bare, error = [], [], None
+        for _ in range(self.args.runs_memory):
+            r = self.app.run("--offscreen", script)
+            if r.code != 0:
+                error = (r.err.strip() or f"exit code {r.code}")[:300]
+                break
+            rss.append(r.max_rss_kb / 1024.0)
+        if os.path.exists(self.bare):
+            bare = [run_program([self.bare, "--frames", "1"]).max_rss_kb / 1024.0
+                    for _ in range(self.args.runs_memory)]
+        fig, floor = Figure(rss, "MB"), Figure(bare, "MB")
+        self.add("Peak resident set (the kernel's `ru_maxrss` of the exited process) of the five-exercise "
+                 "walkthrough rendered offscreen, beside the bare SDL2/GL program.")
+        self.add()
+        rows = [["bare SDL2/GL program (floor)", *floor.cells(), "1.00×", "0"]]
+        if error:
+            rows.append([f"walkthrough offscreen — not measured: `{error}`", "—", "—", "—", "—", "—"])
+            self.target("peak memory above the bare program", "< 60 MB", "not measured", None)
+        else:
+            extra = fig.median - floor.median if floor.ok else None
+            rows.append(["walkthrough offscreen", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(extra)])
+            self.target("peak memory above the bare program (medians)", "< 60 MB", f"{fmt(extra)} MB",
+                        extra is not None and extra < 60)
+        self.add(table(["program", "min MB", "median MB", "max MB", "ratio to floor", "above floor, MB"], rows))
+        self.add()
+        size_rows = []
+        for label, path in (("survexa", self.program), ("bare SDL2/GL program", self.bare)):
+            if not os.path.exists(path):
+                continue
+            with tempfile.TemporaryDirectory() as d:
+                copy = os.path.join(d, "stripped")
+                shutil.copy(path, copy)
+                subprocess.run(["strip", copy], check=False)
+                size_rows.append([label, fmt(os.path.getsize(path) / 1024.0), fmt(os.path.getsize(copy) / 1024.0)])
+        self.add(table(["binary", "as built, KiB", "stripped, KiB"], size_rows))
+        self.add()
+
+    def machine(self):
+        cpu = platform.processor() or "unknown"
+        try:
+            with open("/proc/cpuinfo") as f:
+                for line in f:
+                    if line.startswith("model name"):
+                        cpu = line.split(":", 1)[1].strip()
+                        break
+        except OSError:
+            pass
+        commit = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"], capture_output=True,
+                                text=True).stdout.strip()
+        load = os.getloadavg()
+        return [
+            f"- Date (UTC): {datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M')}",
+            f"- Commit: {commit or 'unknown'}; program: `{self.program}`; benchmarks: `{self.bin}`",
+            f"- Machine: {os.cpu_count()} cores ({cpu}), {platform.system()} {platform.release()}",
+            f"- Load average at the start: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+            "(other work on the machine widens the min–max spread; the ratios compare figures measured "
+            "side by side)",
+            f"- Repetitions: {self.args.repetitions} per benchmark, {self.args.runs_cold} cold starts, "
+            f"{self.args.runs_steady} frame pairs, {self.args.runs_walkthrough} walkthroughs",
+        ]
+
+    def write(self):
+        header = self.machine()
+        self.headless_frames()
+        self.walkthrough()
+        self.letter_spacing()
+        self.cold_start()
+        self.steady_frames()
+        self.memory_and_size()
+        self.scene_load()
+        self.app.close()
+        body = "\n".join(self.lines)
+        out = ["# Survexa benchmark report", "",
+               "Written by `./dev bench` (`bench/report.py`). Every figure is min / median / max over "
+               "repeated runs, beside its floor measured in the same run; ratios are of the medians.", "",
+               *header, "", "## Targets", "",
+               table(["figure", "target", "measured", "met"], self.targets), "", body]
+        with open(self.args.out, "w") as f:
+            f.write("\n".join(out).rstrip() + "\n")
+        log(f"wrote {self.args.out}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build-release")
+    parser.add_argument("--program", default=None, help="the survexa binary (default: BUILD/bin/survexa)")
+    parser.add_argument("--out", default=os.path.join(HERE, "report.md"))
+    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--min-time", type=float, default=0.2, dest="min_time")
+    parser.add_argument("--quick", action="store_true", help="fewer runs, for trying the report out")
+    args = parser.parse_args()
+    args.program = args.program or os.path.join(args.build, "bin", "survexa")
+    args.runs_cold, args.runs_steady, args.runs_walkthrough, args.runs_memory = 30, 5, 7, 3
+    args.steady_frames = 600
+    if args.quick:
+        args.repetitions, args.min_time = 3, 0.05
+        args.runs_cold, args.runs_steady, args.runs_walkthrough, args.runs_memory = 6, 2, 2, 1
+        args.steady_frames = 60
+    if not os.path.exists(args.program):
+        sys.exit(f"report: no program at {args.program}")
+    Report(args).write()
+
+
+if __name__ == "__main__":
+    main()

@@ -74,21 +74,45 @@ Object* Engine::find(const std::string& name) const {
     return m_persistent->find(name);
 }
 
+namespace {
+
+// Visits the visible objects, parents before children, in the order of Scene::visit: a hidden
+// object hides its whole subtree, so the walk does not go below it.
+template <class F>
+void visitVisible(Object& object, F& f) {
+    if (!object.activeSelf() || object.destroyedSelf()) return;
+    f(object);
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) visitVisible(*children[i], f);
+}
+
+template <class F>
+void visitVisible(const Scene* scene, F&& f) {
+    if (!scene) return;
+    const auto& roots = scene->roots();
+    for (size_t i = 0; i < roots.size(); ++i) visitVisible(*roots[i], f);
+}
+
+}  // namespace
+
+void Engine::gatherVisibleBehaviours(std::vector<Behaviour*>& out) const {
+    auto add = [&](Object& o) { out.insert(out.end(), o.behaviours().begin(), o.behaviours().end()); };
+    visitVisible(m_persistent.get(), add);
+    visitVisible(m_scene.get(), add);
+}
+
 template <class F>
 void Engine::forEachVisibleBehaviour(F&& f) {
     // Collected first: steps may show, hide, create or destroy objects.
-    std::vector<Behaviour*> list;
-    auto gather = [&](Scene* scene) {
-        if (!scene) return;
-        scene->visit([&](Object& o) {
-            if (!o.visible()) return;
-            for (const auto& c : o.components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
-        });
-    };
+    if (m_passDepth == m_passLists.size()) m_passLists.emplace_back();
+    std::vector<Behaviour*>& list = m_passLists[m_passDepth];
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{++m_passDepth};
+    list.clear();
+    gatherVisibleBehaviours(list);
     Scene* current = m_scene.get();
-    gather(m_persistent.get());
-    gather(current);
     for (Behaviour* b : list) {
         if (m_scene.get() != current) break;  // a load inside a step: the rest belongs to the old scene
         if (b->object().visible()) f(*b);
@@ -123,15 +147,12 @@ void Engine::frame() {
     runStarts();
     forEachVisibleBehaviour([](Behaviour& b) { b.update(); });
 
-    auto tickAnimators = [this](Scene* scene) {
-        if (!scene) return;
-        scene->visit([this](Object& o) {
-            if (!o.visible()) return;
-            if (auto* a = o.get<Animator>()) a->tick(m_time.deltaTime);
-        });
+    // Ticks only move, turn, scale and colour objects; they never show or hide one.
+    auto tick = [this](Object& o) {
+        if (Animator* a = o.animator()) a->tick(m_time.deltaTime);
     };
-    tickAnimators(m_persistent.get());
-    tickAnimators(m_scene.get());
+    visitVisible(m_persistent.get(), tick);
+    visitVisible(m_scene.get(), tick);
 
     m_scheduler.dropInvisible();
     m_scheduler.resumeDue(m_time.time, m_time.frameCount);

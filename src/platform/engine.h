@@ -12,8 +12,10 @@
 //   9. a scene load asked for during the frame takes effect (loads asked for between frames
 //      take effect at the start of the next one)
 // Rendering, if any, follows; it is the host's.
+#include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -87,6 +89,7 @@ private:
     void applyPendingLoad();
     template <class F>
     void forEachVisibleBehaviour(F&& f);
+    void gatherVisibleBehaviours(std::vector<Behaviour*>& out) const;
 
     Log m_log;
     Preferences m_preferences{&m_log};
@@ -107,6 +110,10 @@ private:
     int m_sceneLoads = 0;
     bool m_inFrame = false;
     bool m_destroyPending = false;
+    // Reused lists of the behaviours a pass visits, one per nesting level (a step may load a
+    // scene at once, which runs a pass inside the pass), so that a frame allocates nothing.
+    std::deque<std::vector<Behaviour*>> m_passLists;
+    size_t m_passDepth = 0;
 };
 
 }  // namespace survexa

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/animation.h"
+#include "platform/behaviour.h"
 #include "platform/scene.h"
 
 namespace survexa {
@@ -81,6 +83,8 @@ Object& Object::addChild(std::string name) {
 
 void Object::attach(std::unique_ptr<Component> component) {
     component->m_object = this;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) m_behaviours.push_back(behaviour);
+    if (!m_animator) m_animator = dynamic_cast<Animator*>(component.get());
     m_components.push_back(std::move(component));
 }
 

@@ -11,6 +11,8 @@
 
 namespace survexa {
 
+class Animator;
+class Behaviour;
 class Engine;
 class Object;
 class Scene;
@@ -70,6 +72,8 @@ public:
     bool visible() const;
     // Marked for destruction at the end of the frame: no longer counts as part of the scene.
     bool destroyed() const;
+    // Its own mark only (destroyed() also looks at the parents).
+    bool destroyedSelf() const { return m_destroyed; }
 
     // Which cameras draw it (a camera draws the layers in its mask).
     int layer = 0;
@@ -98,6 +102,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The behaviours among the components, in the order attached, and the first animator: kept
+    // as they are attached, so that the frame loop finds them without a type test per component.
+    const std::vector<Behaviour*>& behaviours() const { return m_behaviours; }
+    Animator* animator() const { return m_animator; }
 
     // Finds a descendant (or this object) by name, depth first.
     Object* findDescendant(const std::string& name);
@@ -122,6 +130,8 @@ private:
     bool m_destroyed = false;
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<Behaviour*> m_behaviours;
+    Animator* m_animator = nullptr;
 };
 
 }  // namespace survexa

@@ -1,5 +1,8 @@
 // The 3D world of the practical scene: the scene camera, the instrument on its tripod, the
-// prism pole and the ground.
+// prism pole, the ground with the survey marks, and the clips behind the main button's steps
+// (the prism moves, the instrument and the camera turn).
+#include <cmath>
+
 #include "platform/animation.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
@@ -10,6 +13,65 @@ namespace survexa {
 
 using namespace build;
 
+namespace {
+
+// Where the prism stands: at the start, on the first point, on the second point, and the
+// setting-out point one step nearer the instrument on the first point's line.
+const Vec3 kPrismStart{4.5f, 0, 3.2f};
+const Vec3 kPointOne{9.0f, 0, -2.5f};
+const Vec3 kPointTwo{6.5f, 0, 6.0f};
+const Vec3 kSetOutPoint = kPointOne * (1.0f - 1.4f / glm::length(kPointOne));
+
+// The alidade's turn that points the telescope (its local +x) at a point on the ground.
+Quat facing(Vec3 point) { return angleAxis(glm::degrees(std::atan2(-point.z, point.x)), kAxisY); }
+
+// The scene camera behind the instrument, looking past it towards a point: the instrument
+// sits low in the picture, below the telescope view when that is in front.
+void cameraBehind(Vec3 point, Vec3& position, Quat& rotation) {
+    Vec3 along = glm::normalize(Vec3(point.x, 0, point.z));
+    Vec3 side = glm::cross(along, kAxisY);
+    position = -along * 0.95f + side * 0.22f + Vec3(0, 1.78f, 0);
+    Vec3 look = along * 6.0f + Vec3(0, 2.15f, 0);
+    rotation = glm::quatLookAt(glm::normalize(look - position), kAxisY);
+}
+
+AnimationClip moveClip(const char* name, Object& target, Vec3 to, float duration) {
+    AnimationTrack track;
+    track.target = &target;
+    track.property = AnimatedProperty::Position;
+    track.to = to;
+    track.duration = duration;
+    return {name, {track}};
+}
+
+AnimationClip turnClip(const char* name, Object& target, Quat to, float duration) {
+    AnimationTrack track;
+    track.target = &target;
+    track.property = AnimatedProperty::Rotation;
+    track.toRotation = to;
+    track.duration = duration;
+    return {name, {track}};
+}
+
+AnimationClip cameraClip(const char* name, Object& camera, Vec3 point) {
+    Vec3 position;
+    Quat rotation;
+    cameraBehind(point, position, rotation);
+    AnimationClip clip = moveClip(name, camera, position, 1.6f);
+    clip.tracks.push_back(turnClip(name, camera, rotation, 1.6f).tracks[0]);
+    return clip;
+}
+
+// A survey mark: a peg with a painted head.
+void mark(Object& site, Vec3 at, Material& paint, Material& wood) {
+    Object& peg = site.addChild("");
+    peg.transform.localPosition = at;
+    part(peg, "", meshes::box({0.05f, 0.06f, 0.05f}), &wood, {0, 0.03f, 0});
+    part(peg, "", meshes::box({0.052f, 0.012f, 0.052f}), &paint, {0, 0.058f, 0});
+}
+
+}  // namespace
+
 void buildPracticalWorld(Scene& scene) {
     Object& camera = scene.create("MainCamera");
     auto& cam = camera.add<Camera>();
@@ -18,10 +80,10 @@ void buildPracticalWorld(Scene& scene) {
     cam.clearColor = {0.62f, 0.78f, 0.92f, 1};
     camera.transform.localPosition = {-2.0f, 1.6f, -0.6f};
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(2.0f, -0.3f, 0.6f)), kAxisY);
-    camera.add<Animator>();  // CameraAnimator
+    Animator& cameraAnimator = camera.add<Animator>();  // the guide's CameraAnimator
 
     Material& grass = material(scene, "Ground", {0.45f, 0.62f, 0.32f, 1}, 0.05f, 4);
-    part(scene.create("Ground"), "", meshes::box({40, 0.02f, 40}), &grass, {0, -0.01f, 0});
+    part(scene.create("Ground"), "", meshes::box({60, 0.02f, 60}), &grass, {0, -0.01f, 0});
 
     Object& site = scene.create("Site");
     InstrumentNames names;
@@ -33,17 +95,51 @@ void buildPracticalWorld(Scene& scene) {
     names.horizontalScrew = "HorizontalTS";
     names.verticalScrew = "VerticalTS";
     names.upperBody = "UpperBody";
-    buildInstrument(scene, site, names);
-    scene.require("TotalStation").add<Animator>();
+    InstrumentParts instrument = buildInstrument(scene, site, names);
+    Animator& station = scene.require("TotalStation").add<Animator>();
+    station.onTrigger("ObservationRotate", turnClip("ObservationRotate", *instrument.upperBody, facing(kPointOne), 1.6f));
+    station.onTrigger("ResectionRotate", turnClip("ResectionRotate", *instrument.upperBody, facing(kPointTwo), 1.6f));
+    cameraAnimator.onTrigger("CameraOBS", cameraClip("CameraOBS", camera, kPointOne));
+    cameraAnimator.onTrigger("CameraRes", cameraClip("CameraRes", camera, kPointTwo));
 
-    // The prism pole, some metres in front of the instrument.
+    // Survey marks on the ground: the two known points and the point to set out.
+    Material& wood = material(scene, "Peg", {0.72f, 0.55f, 0.34f, 1}, 0.1f, 8);
+    Material& paint = material(scene, "PegPaint", {0.90f, 0.16f, 0.14f, 1}, 0.3f, 16);
+    Material& blue = material(scene, "PegBlue", {0.18f, 0.36f, 0.86f, 1}, 0.3f, 16);
+    mark(site, kPointOne + Vec3(0, 0, 0.12f), paint, wood);
+    mark(site, kPointTwo + Vec3(0, 0, 0.12f), paint, wood);
+    mark(site, kSetOutPoint + Vec3(0, 0, -0.12f), blue, wood);
+
+    // The prism pole: a red and white pole with a level bubble, the prism and its target plate.
     Material& pole = material(scene, "Pole", {0.95f, 0.25f, 0.18f, 1}, 0.4f, 24);
+    Material& white = material(scene, "PoleWhite", {0.96f, 0.96f, 0.94f, 1}, 0.4f, 24);
     Material& prism = material(scene, "Prism", {0.85f, 0.88f, 0.95f, 1}, 1.0f, 128);
+    Material& holder = material(scene, "PrismHolder", {0.95f, 0.65f, 0.10f, 1}, 0.4f, 24);
     Object& staff = scene.create("Staff");
-    staff.transform.localPosition = {6.0f, 0, 2.0f};
-    part(staff, "", meshes::cylinder(0.015f, 1.8f), &pole, {0, 0.9f, 0});
-    part(staff, "", meshes::sphere(0.06f), &prism, {0, 1.85f, 0});
-    staff.add<Animator>();
+    staff.transform.localPosition = kPrismStart;
+    for (int i = 0; i < 6; ++i)
+        part(staff, "", meshes::cylinder(0.015f, 0.3f), i % 2 ? &white : &pole, {0, 0.15f + 0.3f * i, 0});
+    part(staff, "", meshes::cone(0.015f, 0.0f, 0.05f), &white, {0, -0.02f, 0}, angleAxis(180, kAxisX));
+    part(staff, "", meshes::box({0.03f, 0.16f, 0.16f}), &holder, {-0.01f, 1.86f, 0});
+    part(staff, "", meshes::sphere(0.055f), &prism, {-0.03f, 1.86f, 0});
+    Animator& staffAnimator = staff.add<Animator>();
+    staffAnimator.onTrigger("ObservationStaff", moveClip("ObservationStaff", staff, kPointOne, 2.0f));
+    staffAnimator.onTrigger("ObservationStaffTwo", moveClip("ObservationStaffTwo", staff, kPointTwo, 2.0f));
+    staffAnimator.onTrigger("LastStaffMove", moveClip("LastStaffMove", staff, kSetOutPoint, 1.5f));
+
+    // A few trees and a site hut around the site, for scale.
+    Material& leaves = material(scene, "Leaves", {0.22f, 0.45f, 0.20f, 1}, 0.05f, 4);
+    Material& bark = material(scene, "Bark", {0.42f, 0.29f, 0.18f, 1}, 0.05f, 4);
+    Material& hut = material(scene, "Hut", {0.85f, 0.80f, 0.70f, 1}, 0.1f, 8);
+    Material& roof = material(scene, "Roof", {0.55f, 0.22f, 0.16f, 1}, 0.1f, 8);
+    Object& scenery = scene.create("Scenery");
+    const Vec3 trees[] = {{16, 0, -9}, {18, 0, 4}, {13, 0, 12}, {-6, 0, 12}, {22, 0, -2}, {4, 0, -14}};
+    for (Vec3 t : trees) {
+        part(scenery, "", meshes::cylinder(0.12f, 1.6f), &bark, t + Vec3(0, 0.8f, 0));
+        part(scenery, "", meshes::cone(1.1f, 0.0f, 2.8f), &leaves, t + Vec3(0, 2.9f, 0));
+    }
+    part(scenery, "", meshes::box({3.0f, 2.4f, 4.0f}), &hut, {-4, 1.2f, -9});
+    part(scenery, "", meshes::box({3.4f, 0.15f, 4.4f}), &roof, {-4, 2.5f, -9});
 }
 
 }  // namespace survexa

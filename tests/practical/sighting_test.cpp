@@ -1,0 +1,136 @@
+// Taking a sight by touch in the practical scene: the guide's routine highlights each screw in
+// turn while the learner focuses, sharpens the crosshair and centres the staff.
+#include <gtest/gtest.h>
+
+#include "practical_support.h"
+
+namespace survexa::testing {
+namespace {
+
+const char* kScrews[] = {"FocusScrew", "PitchScrew", "HorizontalTS", "VerticalTS"};
+
+// Which screw glows (empty: none); every other screw must be plain.
+void expectGlow(const Json& s, const std::string& glowing) {
+    for (const char* screw : kScrews)
+        EXPECT_EQ(materialOf(s, screw), screw == glowing ? "Glow" : "MainBlack") << screw;
+}
+
+void expectHints(const Json& s, bool leftRight, bool topDown) {
+    EXPECT_EQ(shown(s, "LeftRight"), leftRight);
+    EXPECT_EQ(shown(s, "TopDown"), topDown);
+}
+
+float x(const Json& s, const char* name, int axis) { return obj(s, name)["position"][axis].get<float>(); }
+float alpha(ExerciseRun& run) { return run.app.engine().scene()->findMaterial("CrossHair")->color.a; }
+
+// Observation up to the sight: the view in front, the main button hidden, the focus stage.
+struct Sight : ::testing::Test {
+    ExerciseRun run{"ObservationBtn"};
+    void SetUp() override {
+        run.skipIntroduction();
+        Json s = run.state("tap MainBtn\ntap MainBtn\ntap MainBtn");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        ASSERT_EQ(obj(s, "ViewPortCamera")["depth"], 2);
+        ASSERT_FALSE(shown(s, "MainBtn"));
+        ASSERT_TRUE(shown(s, "SkipSightinfBtn"));
+        // The finger goes down on the telescope view, away from every control.
+        run.app.run("touch 270 640");
+    }
+};
+
+TEST_F(Sight, ByTouchThroughTheFourStages) {
+    Json s = run.state();
+    expectGlow(s, "FocusScrew");
+    expectHints(s, true, false);
+    const float staffZ = x(s, "TSstaff", 2), staffY = x(s, "TSstaff", 1);
+
+    // Focus: 31 frames of leftward movement from x 0.
+    s = run.state("drag -6 0 30");
+    EXPECT_FLOAT_EQ(x(s, "BlurCube", 0), 30);
+    expectGlow(s, "FocusScrew");
+    s = run.state("drag -6 0 1");
+    EXPECT_FLOAT_EQ(x(s, "BlurCube", 0), 31);
+    expectGlow(s, "PitchScrew");
+    expectHints(s, true, false);
+
+    // A resting finger changes nothing.
+    s = run.state("drag 0 0 10");
+    EXPECT_FLOAT_EQ(x(s, "BlurCube", 0), 31);
+    EXPECT_EQ(alpha(run), 0.0f);
+
+    // Crosshair: 51 leftward frames from alpha 0; until then no drag moves the staff.
+    s = run.state("drag -6 0 50");
+    EXPECT_LT(alpha(run), 1.0f);
+    EXPECT_EQ(x(s, "TSstaff", 2), staffZ);
+    EXPECT_EQ(x(s, "TSstaff", 1), staffY);
+    expectGlow(s, "PitchScrew");
+    s = run.state("drag -6 0 1");
+    EXPECT_GE(alpha(run), 1.0f);
+    expectGlow(s, "HorizontalTS");
+    expectHints(s, true, false);
+    EXPECT_EQ(x(s, "TSstaff", 2), staffZ);
+
+    // Horizontal: leftward movement raises the staff's z into its window.
+    int frames = 0;
+    while (frames < 200 && materialOf(s, "HorizontalTS") == "Glow") s = run.state("drag -6 0 1"), ++frames;
+    EXPECT_GT(x(s, "TSstaff", 2), -2.41f);
+    EXPECT_LT(x(s, "TSstaff", 2), -2.35f);
+    expectGlow(s, "VerticalTS");
+    expectHints(s, false, true);
+    EXPECT_FALSE(shown(s, "MainBtn"));
+
+    // Vertical: downward movement lowers it into the vertical window; the sight ends.
+    frames = 0;
+    while (frames < 200 && materialOf(s, "VerticalTS") == "Glow") s = run.state("drag 0 -6 1"), ++frames;
+    EXPECT_GT(x(s, "TSstaff", 1), -52.96f);
+    EXPECT_LT(x(s, "TSstaff", 1), -52.91f);
+    expectGlow(s, "");
+    expectHints(s, false, false);
+    EXPECT_TRUE(shown(s, "MainBtn"));
+    EXPECT_TRUE(shown(s, "Canvas"));
+    EXPECT_TRUE(shown(s, "SkipSightinfBtn"));
+
+    // The turned screws and knobs show it.
+    for (const char* screw : kScrews) EXPECT_NE(obj(s, screw)["rotation"][0].get<double>(), 1.0) << screw;
+
+    // After the sight: the panel in landscape-left, the telescope view behind.
+    s = run.state("release\ntap MainBtn");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_EQ(obj(s, "ViewPortCamera")["depth"], -1);
+    EXPECT_TRUE(shown(s, "TSCanvas"));
+    EXPECT_EQ(s["orientation"], "landscape-left");
+}
+
+TEST_F(Sight, SkippedMidwayStopsAndClearsTheGuidance) {
+    Json s = run.state("drag -6 0 40\nrelease");
+    expectGlow(s, "PitchScrew");
+    const float cube = x(s, "BlurCube", 0), fade = alpha(run);
+    const Json staff = obj(s, "TSstaff")["position"];
+
+    s = run.state("tap SkipSightinfBtn");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    expectGlow(s, "");
+    expectHints(s, false, false);
+    EXPECT_TRUE(shown(s, "MainBtn"));
+    EXPECT_FALSE(shown(s, "SkipSightinfBtn"));
+    // The routine has stopped: later frames bring no highlight back.
+    s = run.state("frames 5");
+    expectGlow(s, "");
+    expectHints(s, false, false);
+    // Focus, crosshair, staff and the view in front stay as they were.
+    EXPECT_EQ(x(s, "BlurCube", 0), cube);
+    EXPECT_EQ(alpha(run), fade);
+    EXPECT_EQ(obj(s, "TSstaff")["position"], staff);
+    EXPECT_EQ(obj(s, "ViewPortCamera")["depth"], 2);
+}
+
+TEST_F(Sight, SkippedInTheVerticalStageLeavesNoScrewHighlighted) {
+    Json s = run.state("drag -6 0 82\ndrag -6 0 60");
+    expectGlow(s, "VerticalTS");
+    s = run.state("call Guidance SkipTargetSighting");
+    expectGlow(s, "");
+    expectHints(s, false, false);
+}
+
+}  // namespace
+}  // namespace survexa::testing

@@ -12,6 +12,7 @@
 #include "alloc_counter.h"
 #include "bench_support.h"
 #include "platform/engine.h"
+#include "platform/text.h"
 #include "scenes/scenes.h"
 
 namespace survexa::bench {
@@ -43,6 +44,37 @@ void emptySceneFrame(benchmark::State& state) {
     reportAllocations(state, allocationCount() - before);
 }
 
+// Asks every visible text for its mesh, as a renderer does each frame, and returns how many
+// texts rebuilt their mesh in total since the start.
+long touchTexts(Engine& engine) {
+    long rebuilds = 0;
+    auto touch = [&](const Scene* scene) {
+        if (!scene) return;
+        scene->visit([&](Object& o) {
+            if (!o.visible()) return;
+            if (Text* text = o.get<Text>()) {
+                text->mesh();
+                rebuilds += text->rebuildCount();
+            }
+        });
+    };
+    touch(&engine.persistentScene());
+    touch(engine.scene());
+    return rebuilds;
+}
+
+// Text rebuilds per frame in the steady state, with the texts drawn every frame.
+double textRebuildsPerFrame(Session& session) {
+    constexpr int kFrames = 60;
+    session.frame();
+    long before = touchTexts(session.engine());
+    for (int i = 0; i < kFrames; ++i) {
+        session.frame();
+        touchTexts(session.engine());
+    }
+    return static_cast<double>(touchTexts(session.engine()) - before) / kFrames;
+}
+
 void sceneFrame(benchmark::State& state, const std::string& scriptName) {
     std::string script = readScript(scriptName);
     if (script.empty()) {
@@ -60,6 +92,7 @@ void sceneFrame(benchmark::State& state, const std::string& scriptName) {
     std::uint64_t before = allocationCount();
     for (auto _ : state) session.frame();
     reportAllocations(state, allocationCount() - before);
+    state.counters["text_rebuilds_per_frame"] = textRebuildsPerFrame(session);
     if (session.quit()) state.SkipWithError("the app quit during the run");
 }
 

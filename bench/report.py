@@ -191,7 +191,7 @@ def run_benchmark(binary, repetitions, min_time, name_filter=None):
             continue
         entry["times"].append(b["real_time"] * scale[b.get("time_unit", "ns")])
         for key, value in b.items():
-            if key in ("allocs_per_frame", "allocs_per_rebuild"):
+            if key in ("allocs_per_frame", "allocs_per_rebuild", "text_rebuilds_per_frame"):
                 entry["counters"].setdefault(key, []).append(value)
     return found, data.get("context", {})
 
@@ -237,26 +237,34 @@ class Report:
                  "benchmark's own global `operator new`.")
         self.add()
         rows = [["empty scene (floor)", *floor.cells(), "1.00×",
-                 fmt(statistics.median(results["frame/empty"]["counters"].get("allocs_per_frame", [0])))]]
+                 fmt(statistics.median(results["frame/empty"]["counters"].get("allocs_per_frame", [0]))), "0"]]
+        worst_rebuilds = 0
         worst_practical = None
         worst_allocs = 0
         for name in [n for n in results if n.startswith("frame/") and n != "frame/empty"]:
             fig, error = bench_figure(results, name)
             state = name.split("/", 1)[1]
             if error:
-                rows.append([f"`{state}`", "—", "—", "—", "—", f"not measured: {error}"])
+                rows.append([f"`{state}`", "—", "—", "—", "—", f"not measured: {error}", ""])
                 continue
             allocs = statistics.median(results[name]["counters"].get("allocs_per_frame", [0]))
+            rebuilds = statistics.median(results[name]["counters"].get("text_rebuilds_per_frame", [0]))
             worst_allocs = max(worst_allocs, allocs)
-            rows.append([f"`{state}`", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(allocs)])
+            worst_rebuilds = max(worst_rebuilds, rebuilds)
+            rows.append([f"`{state}`", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(allocs), fmt(rebuilds)])
             if state.startswith(("practical_", "sight_", "levelling_")):
                 worst_practical = max(worst_practical or 0, fig.median)
-        self.add(table(["state", "min ns", "median ns", "max ns", "ratio to floor", "allocations per frame"], rows))
+        self.add(table(["state", "min ns", "median ns", "max ns", "ratio to floor", "allocations per frame",
+                        "text rebuilds per frame"], rows))
+        self.add()
+        self.add("Text rebuilds per frame: over 60 further frames, every visible text is asked for its "
+                 "mesh after each frame, as the renderer does; a text rebuilds only when it changed.")
         self.add()
         if worst_practical is not None:
             self.target("headless practical-scene frame (slowest state, median)", "< 20 µs",
                         f"{worst_practical / 1e3:.1f} µs", worst_practical < 20e3)
         self.target("allocations per steady-state frame (worst state)", "0", fmt(worst_allocs), worst_allocs == 0)
+        self.target("text rebuilds per steady-state frame (worst state)", "0", fmt(worst_rebuilds), worst_rebuilds == 0)
         self.loads = results
 
     def scene_load(self):

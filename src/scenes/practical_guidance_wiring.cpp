@@ -13,7 +13,12 @@
 
 namespace survexa {
 
+// In practical_world.cpp: the prism pole's clips, which also move the staff in the telescope view.
+void bindPrismMoves(Scene& scene);
+
 void wirePracticalGuidance(Scene& scene) {
+    bindPrismMoves(scene);
+
     Material& glow = build::material(scene, "Glow", {1.0f, 0.62f, 0.05f, 1}, 0.6f, 32);
     glow.emission = {0.95f, 0.55f, 0.05f, 1};
     Material& plain = *scene.findMaterial("MainBlack");

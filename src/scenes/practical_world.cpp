@@ -72,6 +72,25 @@ void mark(Object& site, Vec3 at, Material& paint, Material& wood) {
 
 }  // namespace
 
+// The prism's moves. Each new position also puts the staff seen through the telescope off the
+// crosshair again (the first time it is off already), so every sight is taken afresh; focus and
+// crosshair stay as the learner left them.
+void bindPrismMoves(Scene& scene) {
+    Object& staff = scene.require("Staff");
+    Object& view = scene.require("TSstaff");
+    Animator& animator = *staff.get<Animator>();
+    auto both = [&](const char* name, Vec3 to, float duration, Vec3 inView) {
+        AnimationClip clip = moveClip(name, staff, to, duration);
+        AnimationTrack track = moveClip(name, view, inView, 0.6f).tracks[0];
+        track.delay = duration;
+        clip.tracks.push_back(track);
+        animator.onTrigger(name, std::move(clip));
+    };
+    animator.onTrigger("ObservationStaff", moveClip("ObservationStaff", staff, kPointOne, 2.0f));
+    both("ObservationStaffTwo", kPointTwo, 2.0f, {20.0f, -53.3f, -1.85f});
+    both("LastStaffMove", kSetOutPoint, 1.5f, {20.0f, -52.55f, -2.8f});
+}
+
 void buildPracticalWorld(Scene& scene) {
     Object& camera = scene.create("MainCamera");
     auto& cam = camera.add<Camera>();
@@ -122,10 +141,7 @@ void buildPracticalWorld(Scene& scene) {
     part(staff, "", meshes::cone(0.015f, 0.0f, 0.05f), &white, {0, -0.02f, 0}, angleAxis(180, kAxisX));
     part(staff, "", meshes::box({0.03f, 0.16f, 0.16f}), &holder, {-0.01f, 1.86f, 0});
     part(staff, "", meshes::sphere(0.055f), &prism, {-0.03f, 1.86f, 0});
-    Animator& staffAnimator = staff.add<Animator>();
-    staffAnimator.onTrigger("ObservationStaff", moveClip("ObservationStaff", staff, kPointOne, 2.0f));
-    staffAnimator.onTrigger("ObservationStaffTwo", moveClip("ObservationStaffTwo", staff, kPointTwo, 2.0f));
-    staffAnimator.onTrigger("LastStaffMove", moveClip("LastStaffMove", staff, kSetOutPoint, 1.5f));
+    staff.add<Animator>();  // its clips are bound once the telescope view exists
 
     // A few trees and a site hut around the site, for scale.
     Material& leaves = material(scene, "Leaves", {0.22f, 0.45f, 0.20f, 1}, 0.05f, 4);

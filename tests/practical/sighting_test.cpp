@@ -21,6 +21,14 @@ void expectHints(const Json& s, bool leftRight, bool topDown) {
 }
 
 float x(const Json& s, const char* name, int axis) { return obj(s, name)["position"][axis].get<float>(); }
+std::string liveMaterial(ExerciseRun& run, const char* screw) {
+    return run.object(screw).get<MeshRenderer>()->material->name;
+}
+// Drags one frame at a time while the screw glows (at most 200 frames); returns the snapshot.
+Json dragWhileGlowing(ExerciseRun& run, const char* screw, const char* drag) {
+    for (int frames = 0; frames < 200 && liveMaterial(run, screw) == "Glow"; ++frames) run.app.run(drag);
+    return run.state();
+}
 float alpha(ExerciseRun& run) { return run.app.engine().scene()->findMaterial("CrossHair")->color.a; }
 
 // Observation up to the sight: the view in front, the main button hidden, the focus stage.
@@ -71,8 +79,7 @@ TEST_F(Sight, ByTouchThroughTheFourStages) {
     EXPECT_EQ(x(s, "TSstaff", 2), staffZ);
 
     // Horizontal: leftward movement raises the staff's z into its window.
-    int frames = 0;
-    while (frames < 200 && materialOf(s, "HorizontalTS") == "Glow") s = run.state("drag -6 0 1"), ++frames;
+    s = dragWhileGlowing(run, "HorizontalTS", "drag -6 0 1");
     EXPECT_GT(x(s, "TSstaff", 2), -2.41f);
     EXPECT_LT(x(s, "TSstaff", 2), -2.35f);
     expectGlow(s, "VerticalTS");
@@ -80,8 +87,7 @@ TEST_F(Sight, ByTouchThroughTheFourStages) {
     EXPECT_FALSE(shown(s, "MainBtn"));
 
     // Vertical: downward movement lowers it into the vertical window; the sight ends.
-    frames = 0;
-    while (frames < 200 && materialOf(s, "VerticalTS") == "Glow") s = run.state("drag 0 -6 1"), ++frames;
+    s = dragWhileGlowing(run, "VerticalTS", "drag 0 -6 1");
     EXPECT_GT(x(s, "TSstaff", 1), -52.96f);
     EXPECT_LT(x(s, "TSstaff", 1), -52.91f);
     expectGlow(s, "");

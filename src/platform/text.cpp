@@ -102,6 +102,8 @@ const std::vector<TextLine>& Text::lines() {
         Rect r = engine().ui().canvasRect(object());
         if (Vec2(r.width, r.height) != m_layoutSize) { m_layoutSize = {r.width, r.height}; m_dirty = true; }
     }
+    // The colour is baked into the vertices, so a new colour rebuilds them too.
+    if (color != m_builtColor) m_dirty = true;
     if (m_dirty) rebuild();
     return m_lines;
 }
@@ -154,6 +156,7 @@ size_t tagAt(const std::u16string& s, size_t i, std::vector<Style>& stack, const
 
 void Text::rebuild() {
     m_dirty = false;
+    m_builtColor = color;
     ++m_rebuilds;
     const Font& font = Font::shared();
     std::u16string s = utf16();

@@ -107,6 +107,7 @@ private:
     bool m_hasLayoutSize = false;
 
     bool m_dirty = true;
+    Color m_builtColor = kBlack;
     int m_rebuilds = 0;
     std::vector<TextLine> m_lines;
     MeshData m_mesh;

@@ -1,0 +1,244 @@
+// The window and offscreen hosts: an SDL window (or SDL's offscreen video driver) with an
+// OpenGL ES 3.0 context, the event loop that feeds the engine's input, the renderer after every
+// engine frame, screenshots and the audio output.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/demo.h"
+#include "app/driver.h"
+#include "app/modes.h"
+#include "app/session.h"
+#include "render/audio_output.h"
+#include "render/renderer.h"
+
+namespace survexa {
+namespace {
+
+using render::AudioOutput;
+using render::Renderer;
+
+class Host {
+public:
+    explicit Host(const Options& options) : m_options(options), m_offscreen(options.mode == Mode::Offscreen) {}
+    ~Host() {
+        m_renderer.reset();
+        if (m_context) SDL_GL_DeleteContext(m_context);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+
+    bool open(int width, int height, std::string& why) {
+        if (m_offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = std::string("cannot start the video: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        Uint32 flags = SDL_WINDOW_OPENGL | (m_offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        m_window = SDL_CreateWindow("Survexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!m_window) {
+            why = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) {
+            why = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_window, m_context);
+        if (!m_offscreen) SDL_GL_SetSwapInterval(1);
+        m_renderer = std::make_unique<Renderer>(SURVEXA_BUILD_ASSETS "/pictures");
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+
+    void openAudio(Engine& engine) {
+        std::string why;
+        if (m_offscreen) {
+            engine.log().info("audio: offscreen runs are silent");
+            return;
+        }
+        if (!m_audio.open(why)) {
+            engine.log().warning("audio: no audio device (" + why + "); running silently");
+            return;
+        }
+        engine.audio().setOutput([this](const std::string& clip, float volume) { m_audio.play(clip, volume); });
+    }
+
+    // Draws the engine's frame and shows it; follows the screen's orientation.
+    void present(Engine& engine) {
+        int w = engine.screen().width(), h = engine.screen().height();
+        if (!m_offscreen && (w != m_width || h != m_height)) {
+            SDL_SetWindowSize(m_window, w, h);
+            m_width = w;
+            m_height = h;
+        }
+        m_renderer->draw(engine);
+        if (!m_offscreen) {
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+            m_renderer->present(dw, dh);
+            SDL_GL_SwapWindow(m_window);
+        }
+    }
+
+    // Feeds window events to the engine. With `interactive` false (a script or the demo drives
+    // the app) the learner's input is ignored, but closing the window still ends the run.
+    void pumpEvents(Engine& engine, bool interactive) {
+        SDL_Event event;
+        Input& input = engine.input();
+        int h = engine.screen().height();
+        auto pixel = [&](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT: m_closed = true; break;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_closed = true;
+                    break;
+                default: break;
+            }
+            if (!interactive) continue;
+            switch (event.type) {
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
+                        input.pointerDown(pixel(event.button.x, event.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (event.motion.which == SDL_TOUCH_MOUSEID || m_finger) break;
+                    input.hover(pixel(event.motion.x, event.motion.y));
+                    if (event.motion.state & SDL_BUTTON_LMASK) input.pointerMove(pixel(event.motion.x, event.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
+                        input.pointerUp(pixel(event.button.x, event.button.y));
+                    break;
+                case SDL_FINGERDOWN:
+                    if (!m_finger) {
+                        m_finger = true;
+                        m_fingerId = event.tfinger.fingerId;
+                        input.pointerDown(fingerPixel(engine, event.tfinger.x, event.tfinger.y));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (m_finger && event.tfinger.fingerId == m_fingerId)
+                        input.pointerMove(fingerPixel(engine, event.tfinger.x, event.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (m_finger && event.tfinger.fingerId == m_fingerId) {
+                        m_finger = false;
+                        input.pointerUp(fingerPixel(engine, event.tfinger.x, event.tfinger.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) input.setKeyHeld(Key::Escape, true);
+                    break;
+                case SDL_KEYUP:
+                    if (event.key.keysym.sym == SDLK_ESCAPE) input.setKeyHeld(Key::Escape, false);
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    bool closed() const { return m_closed; }
+    bool offscreen() const { return m_offscreen; }
+    Renderer& renderer() { return *m_renderer; }
+
+private:
+    static Vec2 fingerPixel(Engine& engine, float x, float y) {
+        Vec2 size = engine.screen().size();
+        return {x * size.x, (1.0f - y) * size.y};
+    }
+
+    Options m_options;
+    bool m_offscreen;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    AudioOutput m_audio;
+    int m_width = 0, m_height = 0;
+    bool m_closed = false;
+    bool m_finger = false;
+    SDL_FingerID m_fingerId = 0;
+};
+
+}  // namespace
+
+bool hasRenderer() { return true; }
+
+int runRendered(const Options& options, const std::vector<ScriptLine>* script) {
+    Host host(options);
+    std::string why;
+    if (!host.open(options.width, options.height, why)) {
+        std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
+                     options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
+        return 2;
+    }
+    Session session(options);
+    Engine& engine = session.engine();
+    host.openAudio(engine);
+    bool driven = script != nullptr || options.demo;
+    session.onFrame = [&] {
+        host.present(engine);
+        host.pumpEvents(engine, !driven);
+        if (host.closed()) engine.application().quit();
+    };
+    session.start();
+    ScriptDriver driver(session, std::cout);
+    driver.screenshot = [&](const std::string& path, std::string& reason) { return host.renderer().writePng(path, reason); };
+    // The first picture exists before any script line runs.
+    host.present(engine);
+
+    if (options.demo) {
+        DemoHooks hooks;
+        hooks.caption = [&](const std::string& text) { host.renderer().setCaption(text); };
+        hooks.screenshot = driver.screenshot;
+        int code = runDemo(session, driver, options, hooks);
+        if (code == 0) session.finish();
+        return code;
+    }
+    if (script) {
+        ScriptError error;
+        if (!driver.run(*script, error)) {
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            return 2;
+        }
+        session.finish();
+        return 0;
+    }
+
+    if (host.offscreen()) {
+        // Nobody can give input to an offscreen run: it ends after its first picture.
+        std::fprintf(stderr, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
+        session.finish();
+        return 0;
+    }
+
+    // The learner's loop: frame time measured, vsync paces the frames.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!session.quit()) {
+        if (!options.dtGiven) {
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine.setFrameTime(static_cast<float>(std::clamp(dt, 1.0 / 1000.0, 0.1)));
+        }
+        session.frame();
+    }
+    session.finish();
+    return 0;
+}
+
+}  // namespace survexa

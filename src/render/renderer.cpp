@@ -1,0 +1,509 @@
+// Sections: framebuffers, meshes and cameras, UI (images, texts, buttons), caption, read-back.
+#include "render/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/font.h"
+#include "platform/rendering.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "render/shaders.h"
+
+namespace survexa::render {
+
+struct Renderer::GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    ~GpuMesh() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+    }
+};
+
+namespace {
+
+constexpr int kUiFloats = 10;  // position 2, uv 2, colour 4, local 2
+
+}  // namespace
+
+Renderer::Renderer(std::string pictureFolder)
+    : m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh"),
+      m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
+      m_textures(std::move(pictureFolder)) {
+    glGenVertexArrays(1, &m_uiVao);
+    glGenBuffers(1, &m_uiVbo);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    const GLsizei stride = kUiFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+    m_meshes.clear();
+    if (m_uiVao) glDeleteVertexArrays(1, &m_uiVao);
+    if (m_uiVbo) glDeleteBuffers(1, &m_uiVbo);
+    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
+    if (m_resolveFbo) glDeleteFramebuffers(1, &m_resolveFbo);
+    GLuint buffers[] = {m_msaaColor, m_msaaDepth, m_resolveColor};
+    glDeleteRenderbuffers(3, buffers);
+}
+
+// ---- framebuffers ----
+
+void Renderer::ensureTargets(int width, int height) {
+    if (width == m_width && height == m_height && m_resolveFbo) return;
+    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
+    if (m_resolveFbo) glDeleteFramebuffers(1, &m_resolveFbo);
+    GLuint buffers[] = {m_msaaColor, m_msaaDepth, m_resolveColor};
+    glDeleteRenderbuffers(3, buffers);
+    m_width = width;
+    m_height = height;
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_samples = std::min(4, static_cast<int>(maxSamples));
+
+    glGenFramebuffers(1, &m_resolveFbo);
+    glGenRenderbuffers(1, &m_resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColor);
+
+    glGenFramebuffers(1, &m_msaaFbo);
+    glGenRenderbuffers(1, &m_msaaColor);
+    glGenRenderbuffers(1, &m_msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
+}
+
+void Renderer::draw(Engine& engine) {
+    Vec2 screen = engine.screen().size();
+    int width = engine.screen().width(), height = engine.screen().height();
+    ensureTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    drawCameras(engine, screen);
+    drawUi(engine, screen);
+    drawCaption(screen);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Meshes no scene holds any more.
+    std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
+}
+
+void Renderer::present(int drawableWidth, int drawableHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                      drawableWidth == m_width && drawableHeight == m_height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ---- meshes and cameras ----
+
+Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = m_meshes[mesh.get()];
+    // A new mesh at the address of one that is gone starts afresh.
+    if (slot && slot->source.expired()) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->source = mesh;
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+    }
+    GpuMesh& gpu = *slot;
+    if (gpu.version != mesh->version) {
+        gpu.version = mesh->version;
+        size_t n = mesh->positions.size();
+        std::vector<float> data;
+        data.reserve(n * 8);
+        for (size_t i = 0; i < n; ++i) {
+            Vec3 p = mesh->positions[i];
+            Vec3 normal = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+            Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0);
+            data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});
+        }
+        std::vector<uint32_t> indices = mesh->indices;
+        if (indices.empty())
+            for (uint32_t i = 0; i < n; ++i) indices.push_back(i);
+        // Indices past the vertices would read outside the buffer.
+        std::erase_if(indices, [n](uint32_t i) { return i >= n; });
+        indices.resize(indices.size() / 3 * 3);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        gpu.count = static_cast<GLsizei>(indices.size());
+    }
+    return gpu;
+}
+
+void Renderer::drawCameras(Engine& engine, Vec2 screen) {
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> renderers;
+    auto gather = [&](const Scene* scene) {
+        if (!scene) return;
+        scene->visit([&](Object& o) {
+            if (!o.visible()) return;
+            if (auto* c = o.get<Camera>()) cameras.push_back(c);
+            if (auto* r = o.get<MeshRenderer>(); r && r->mesh && r->material) renderers.push_back(r);
+        });
+    };
+    gather(engine.scene());
+    gather(&engine.persistentScene());
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    m_meshProgram.use();
+    glUniform1i(m_meshProgram.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    for (Camera* camera : cameras) {
+        Vec4 rect = camera->pixelRect(screen);
+        GLint x = static_cast<GLint>(std::lround(rect.x)), y = static_cast<GLint>(std::lround(rect.y));
+        GLsizei w = static_cast<GLsizei>(std::lround(rect.z)), h = static_cast<GLsizei>(std::lround(rect.w));
+        if (w <= 0 || h <= 0) continue;
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        if (camera->clearFlags == ClearFlags::Color) {
+            Color c = camera->clearColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera->clearFlags == ClearFlags::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+
+        Mat4 view = camera->viewMatrix();
+        Mat4 viewProjection = camera->projectionMatrix(rect.z / std::max(rect.w, 1.0f)) * view;
+        Vec3 eye = camera->object().transform.worldPosition();
+        glUniformMatrix4fv(m_meshProgram.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(m_meshProgram.uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+
+        struct Item {
+            MeshRenderer* renderer;
+            Mat4 model;
+            float depth;
+        };
+        std::vector<Item> opaque, transparent;
+        for (MeshRenderer* r : renderers) {
+            if (!camera->draws(r->object().layer)) continue;
+            Mat4 model = r->object().transform.worldMatrix();
+            if (r->material->transparent()) {
+                if (r->material->color.a <= 0.0f) continue;
+                float depth = (view * model[3]).z;  // negative in front of the camera
+                transparent.push_back({r, model, depth});
+            } else {
+                opaque.push_back({r, model, 0});
+            }
+        }
+        // Farthest first: the most negative view depth.
+        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
+        auto drawItem = [&](const Item& item) {
+            const Material& m = *item.renderer->material;
+            GpuMesh& gpu = gpuMesh(item.renderer->mesh);
+            if (gpu.count == 0) return;
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix4fv(m_meshProgram.uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
+            glUniformMatrix3fv(m_meshProgram.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+            glUniform4f(m_meshProgram.uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
+            glUniform3f(m_meshProgram.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+            glUniform1f(m_meshProgram.uniform("uSpecular"), m.specular);
+            glUniform1f(m_meshProgram.uniform("uShininess"), m.shininess);
+            glUniform1i(m_meshProgram.uniform("uLit"), m.shading == Shading::Lit ? 1 : 0);
+            bool textured = !m.texture.empty();
+            glUniform1i(m_meshProgram.uniform("uTextured"), textured ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        };
+        for (const Item& item : opaque) drawItem(item);
+        glDepthMask(GL_FALSE);
+        for (const Item& item : transparent) drawItem(item);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+}
+
+// ---- UI ----
+
+namespace {
+
+void pushVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color, Vec2 local) {
+    Vec4 p = transform * Vec4(position, 0.0f, 1.0f);
+    out.insert(out.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, local.x, local.y});
+}
+
+Color lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+void Renderer::drawUiVertices(const std::vector<float>& vertices) {
+    if (vertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kUiFloats));
+}
+
+Color Renderer::buttonTint(Engine& engine, Object& object) {
+    const Button* button = object.get<Button>();
+    const ColorBlock& block = button->colors;
+    const UiSystem& ui = engine.ui();
+    Color target;
+    if (!button->interactable) target = block.disabledColor;
+    else if (ui.pressedReceiver() == &object && engine.input().pointerHeld()) target = block.pressedColor;
+    else if (ui.hoveredReceiver() == &object && engine.input().hasHover()) target = block.highlightedColor;
+    else target = block.normalColor;
+    Color scaled{std::min(target.r * block.colorMultiplier, 1.0f), std::min(target.g * block.colorMultiplier, 1.0f),
+                 std::min(target.b * block.colorMultiplier, 1.0f), std::min(target.a * block.colorMultiplier, 1.0f)};
+    auto [it, fresh] = m_fades.try_emplace(&object);
+    ButtonFade& fade = it->second;
+    if (fresh) fade = {scaled, scaled, scaled, 0, 0};
+    if (!(fade.to == scaled)) {
+        fade.from = fade.current;
+        fade.to = scaled;
+        fade.elapsed = 0;
+        fade.duration = block.fadeDuration;
+    }
+    fade.elapsed += engine.time().deltaTime;
+    float t = fade.duration > 0 ? std::min(fade.elapsed / fade.duration, 1.0f) : 1.0f;
+    fade.current = lerp(fade.from, fade.to, t);
+    return fade.current;
+}
+
+void Renderer::drawUi(Engine& engine, Vec2 screen) {
+    // Tints belong to the objects of one scene visit.
+    if (engine.scene() != m_fadeScene || engine.sceneLoads() != m_fadeLoads) {
+        m_fades.clear();
+        m_fadeScene = engine.scene();
+        m_fadeLoads = engine.sceneLoads();
+    }
+    m_uiProgram.use();
+    glUniform2f(m_uiProgram.uniform("uScreen"), screen.x, screen.y);
+    glUniform1i(m_uiProgram.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_uiVao);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    for (Object* canvas : engine.ui().canvases())
+        if (canvas->visible()) drawUiObject(engine, *canvas, Mat4(1.0f), screen);
+    glBindVertexArray(0);
+}
+
+void Renderer::drawUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen) {
+    if (!object.activeSelf()) return;
+    Mat4 transform = parentTransform;
+    const UiRect* layout = object.get<UiRect>();
+    Rect rect = engine.ui().screenRect(object);
+    if (layout) {
+        // Scale and rotation of the object turn its rectangle about its pivot.
+        const Transform& t = object.transform;
+        if (t.localScale != Vec3(1.0f) || t.localRotation != Quat(1, 0, 0, 0)) {
+            Vec3 pivot(rect.x + layout->pivot.x * rect.width, rect.y + layout->pivot.y * rect.height, 0);
+            transform = transform * glm::translate(Mat4(1.0f), pivot) * glm::mat4_cast(t.localRotation) *
+                        glm::scale(Mat4(1.0f), Vec3(t.localScale.x, t.localScale.y, 1.0f)) *
+                        glm::translate(Mat4(1.0f), -pivot);
+        }
+    }
+    if (layout && rect.width > 0 && rect.height > 0) {
+        if (Image* image = object.get<Image>()) {
+            Color color = image->color;
+            if (object.get<Button>()) color = color * buttonTint(engine, object);
+            if (color.a > 0.0f) {
+                Rect area = rect;
+                const Texture* texture = image->picture.empty() ? nullptr : &m_textures.picture(image->picture);
+                if (texture && image->preserveAspect && texture->width > 0 && texture->height > 0) {
+                    float aspect = static_cast<float>(texture->width) / static_cast<float>(texture->height);
+                    if (area.width / area.height > aspect) {
+                        float w = area.height * aspect;
+                        area.x += (area.width - w) * 0.5f;
+                        area.width = w;
+                    } else {
+                        float h = area.width / aspect;
+                        area.y += (area.height - h) * 0.5f;
+                        area.height = h;
+                    }
+                }
+                float scale = engine.ui().scaleOf(object);
+                Vec2 half(area.width * 0.5f, area.height * 0.5f);
+                int shape = static_cast<int>(image->shape);
+                float radius = std::min(image->cornerRadius * scale, std::min(half.x, half.y));
+                float ringInner = std::min(half.x, half.y) * (1.0f - std::clamp(image->ringWidth, 0.0f, 1.0f));
+                glUniform1i(m_uiProgram.uniform("uMode"), 0);
+                glUniform1i(m_uiProgram.uniform("uShape"), shape == 1 && radius <= 0 ? 0 : shape);
+                glUniform1i(m_uiProgram.uniform("uTextured"), texture ? 1 : 0);
+                glUniform2f(m_uiProgram.uniform("uHalfSize"), half.x, half.y);
+                glUniform1f(m_uiProgram.uniform("uRadius"), radius);
+                glUniform1f(m_uiProgram.uniform("uRingInner"), ringInner);
+                glBindTexture(GL_TEXTURE_2D, texture ? texture->id : m_textures.white().id);
+                std::vector<float> v;
+                Vec2 low(area.x, area.y), high(area.x + area.width, area.y + area.height);
+                // Pictures are stored top row first.
+                auto corner = [&](float cx, float cy) {
+                    Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
+                    pushVertex(v, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
+                };
+                corner(0, 0); corner(1, 0); corner(1, 1);
+                corner(1, 1); corner(0, 1); corner(0, 0);
+                drawUiVertices(v);
+            }
+        }
+        if (Text* text = object.get<Text>()) {
+            const auto& mesh = text->mesh();
+            if (!mesh.empty()) {
+                float scale = engine.ui().scaleOf(object);
+                std::vector<float> v;
+                v.reserve(mesh.size() * kUiFloats);
+                for (const UiVertex& vertex : mesh) {
+                    Vec2 p(rect.x + vertex.position.x * scale, rect.y + vertex.position.y * scale);
+                    pushVertex(v, transform, p, vertex.uv, vertex.color, Vec2(0));
+                }
+                glUniform1i(m_uiProgram.uniform("uMode"), 1);
+                glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
+                drawUiVertices(v);
+            }
+        }
+    }
+    for (const auto& child : object.children()) drawUiObject(engine, *child, transform, screen);
+}
+
+// ---- caption ----
+
+void Renderer::drawCaption(Vec2 screen) {
+    if (m_caption.empty()) return;
+    const Font& font = Font::shared();
+    float size = std::round(std::min(screen.x, screen.y) / 540.0f * 24.0f);
+    std::u16string units = toUtf16(m_caption);
+    float width = 0;
+    for (char16_t c : units) width += font.glyph(c, size, FontFace::Bold).advance;
+    float padX = size * 0.8f, padY = size * 0.45f;
+    float boxW = width + 2 * padX, boxH = font.lineHeight(size) + 2 * padY;
+    Vec2 low((screen.x - boxW) * 0.5f, screen.y - boxH - size * 0.6f);
+    Color box{0.05f, 0.07f, 0.12f, 0.78f};
+
+    glUniform1i(m_uiProgram.uniform("uMode"), 0);
+    glUniform1i(m_uiProgram.uniform("uShape"), 1);
+    glUniform1i(m_uiProgram.uniform("uTextured"), 0);
+    glUniform2f(m_uiProgram.uniform("uHalfSize"), boxW * 0.5f, boxH * 0.5f);
+    glUniform1f(m_uiProgram.uniform("uRadius"), boxH * 0.5f);
+    glBindVertexArray(m_uiVao);
+    glBindTexture(GL_TEXTURE_2D, m_textures.white().id);
+    std::vector<float> v;
+    Mat4 identity(1.0f);
+    Vec2 centre = low + Vec2(boxW, boxH) * 0.5f;
+    auto corner = [&](float cx, float cy) {
+        Vec2 p(low.x + cx * boxW, low.y + cy * boxH);
+        pushVertex(v, identity, p, {0, 0}, box, p - centre);
+    };
+    corner(0, 0); corner(1, 0); corner(1, 1);
+    corner(1, 1); corner(0, 1); corner(0, 0);
+    drawUiVertices(v);
+
+    v.clear();
+    float pen = low.x + padX;
+    float baseline = low.y + padY - font.descent(size);
+    Color ink{1.0f, 0.80f, 0.30f, 1};
+    for (char16_t c : units) {
+        GlyphQuad q = font.glyph(c, size, FontFace::Bold);
+        if (q.visible) {
+            auto at = [&](float gx, float gy, float u, float vv) {
+                pushVertex(v, identity, {pen + gx, baseline + gy}, {u, vv}, ink, Vec2(0));
+            };
+            at(q.x0, q.y1, q.u0, q.v1); at(q.x1, q.y1, q.u1, q.v1); at(q.x1, q.y0, q.u1, q.v0);
+            at(q.x1, q.y0, q.u1, q.v0); at(q.x0, q.y0, q.u0, q.v0); at(q.x0, q.y1, q.u0, q.v1);
+        }
+        pen += q.advance;
+    }
+    glUniform1i(m_uiProgram.uniform("uMode"), 1);
+    glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
+    drawUiVertices(v);
+    glBindVertexArray(0);
+}
+
+// ---- read-back ----
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!m_resolveFbo) return false;
+    width = m_width;
+    height = m_height;
+    std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::writePng(const std::string& path, std::string& why) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        why = "no frame has been drawn yet";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace survexa::render

@@ -1,0 +1,80 @@
+#pragma once
+// Draws one frame of the engine with OpenGL ES 3.0: the cameras in depth order with their
+// objects (opaque first, then transparent back to front), then the UI canvases in order, then
+// an optional caption (the demo's progress). The frame is drawn into an offscreen multisampled
+// framebuffer, so the window and offscreen modes draw the same picture and screenshots read
+// it back.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+#include "render/gl_program.h"
+#include "render/textures.h"
+
+namespace survexa {
+class Engine;
+class Object;
+struct Mesh;
+}  // namespace survexa
+
+namespace survexa::render {
+
+class Renderer {
+public:
+    // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME.
+    explicit Renderer(std::string pictureFolder);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the engine's current frame at the engine's screen size.
+    void draw(Engine& engine);
+    // Copies the last frame to the bound default framebuffer of that size (the window).
+    void present(int drawableWidth, int drawableHeight);
+    // The last frame as RGBA rows, top row first.
+    bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+    // Writes the last frame as a PNG; false with a reason.
+    bool writePng(const std::string& path, std::string& why);
+
+    // A caption drawn over everything (empty: none).
+    void setCaption(std::string caption) { m_caption = std::move(caption); }
+
+private:
+    struct GpuMesh;
+    // A button's tint fading from one state colour to the next.
+    struct ButtonFade {
+        Color from, to, current;
+        float elapsed = 0, duration = 0;
+    };
+
+    void ensureTargets(int width, int height);
+    void drawCameras(Engine& engine, Vec2 screen);
+    void drawUi(Engine& engine, Vec2 screen);
+    void drawUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
+    void drawCaption(Vec2 screen);
+    GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
+    Color buttonTint(Engine& engine, Object& object);
+    void drawUiVertices(const std::vector<float>& vertices);
+
+    GlProgram m_meshProgram;
+    GlProgram m_uiProgram;
+    TextureCache m_textures;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unordered_map<const Object*, ButtonFade> m_fades;
+    const void* m_fadeScene = nullptr;
+    int m_fadeLoads = -1;
+    GLuint m_uiVao = 0, m_uiVbo = 0;
+
+    int m_width = 0, m_height = 0, m_samples = 0;
+    GLuint m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;
+    GLuint m_resolveFbo = 0, m_resolveColor = 0;
+    std::string m_caption;
+};
+
+}  // namespace survexa::render

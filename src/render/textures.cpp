@@ -1,0 +1,104 @@
+#include "render/textures.h"
+
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace survexa::render {
+
+Texture uploadRgba(const unsigned char* pixels, int width, int height) {
+    // Premultiplied alpha keeps the edges of filtered pictures free of dark fringes.
+    std::vector<unsigned char> data(pixels, pixels + static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < data.size(); i += 4) {
+        unsigned a = data[i + 3];
+        for (int k = 0; k < 3; ++k) data[i + k] = static_cast<unsigned char>((data[i + k] * a + 127) / 255);
+    }
+    Texture t{0, width, height};
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+TextureCache::TextureCache(std::string pictureFolder) : m_folder(std::move(pictureFolder)) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, t] : m_pictures)
+        if (t.id && t.id != m_placeholder.id) glDeleteTextures(1, &t.id);
+    for (Texture* t : {&m_atlas, &m_white, &m_placeholder})
+        if (t->id) glDeleteTextures(1, &t->id);
+}
+
+const Texture& TextureCache::white() {
+    if (!m_white.id) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        m_white = uploadRgba(pixel, 1, 1);
+    }
+    return m_white;
+}
+
+const Texture& TextureCache::picture(const std::string& name) {
+    auto it = m_pictures.find(name);
+    if (it != m_pictures.end()) return it->second;
+    std::string path = m_folder + "/" + name + ".png";
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (pixels) {
+        Texture t = uploadRgba(pixels, w, h);
+        stbi_image_free(pixels);
+        return m_pictures.emplace(name, t).first->second;
+    }
+    std::fprintf(stderr, "render: no picture %s (%s); showing a placeholder\n", name.c_str(), path.c_str());
+    if (!m_placeholder.id) {
+        // A light grey card with a soft frame and a cross, so a missing picture is plain to see
+        // without looking broken.
+        const int size = 64;
+        std::vector<unsigned char> p(static_cast<size_t>(size * size * 4));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                bool frame = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+                bool cross = std::abs(x - y) < 1 || std::abs(x + y - size + 1) < 1;
+                unsigned char v = frame ? 170 : cross ? 200 : 226;
+                unsigned char* q = &p[static_cast<size_t>((y * size + x) * 4)];
+                q[0] = v; q[1] = v; q[2] = static_cast<unsigned char>(v + (frame ? 6 : 4)); q[3] = 255;
+            }
+        m_placeholder = uploadRgba(p.data(), size, size);
+    }
+    return m_pictures.emplace(name, m_placeholder).first->second;
+}
+
+const Texture& TextureCache::glyphAtlas() {
+    if (m_atlas.id) return m_atlas;
+    const Font& font = Font::shared();
+    int w = font.atlasWidth(), h = font.atlasHeight();
+    std::vector<unsigned char> blank(1, 0);
+    const unsigned char* data = font.atlas().empty() ? blank.data() : font.atlas().data();
+    if (font.atlas().empty()) w = h = 1;
+    glGenTextures(1, &m_atlas.id);
+    glBindTexture(GL_TEXTURE_2D, m_atlas.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // The atlas is baked large; a few mip levels keep small text smooth without glyphs
+    // bleeding into their neighbours.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_atlas.width = w;
+    m_atlas.height = h;
+    return m_atlas;
+}
+
+}  // namespace survexa::render

@@ -1,0 +1,42 @@
+#pragma once
+// Textures the renderer draws with: the pictures of the scenes (PNG files rasterised at build
+// time, loaded once by name) and the glyph atlas of the UI font.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace survexa::render {
+
+struct Texture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class TextureCache {
+public:
+    // Folder of the pictures: NAME.png for the picture NAME.
+    explicit TextureCache(std::string pictureFolder);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture, or a neutral placeholder when its file is missing or unreadable (reported
+    // once per name on standard error).
+    const Texture& picture(const std::string& name);
+    // The font's coverage atlas (one channel).
+    const Texture& glyphAtlas();
+    // A 1x1 white texture.
+    const Texture& white();
+
+private:
+    std::string m_folder;
+    std::unordered_map<std::string, Texture> m_pictures;
+    Texture m_atlas, m_white, m_placeholder;
+};
+
+// Uploads straight-alpha RGBA pixels as a premultiplied, mipmapped texture.
+Texture uploadRgba(const unsigned char* pixels, int width, int height);
+
+}  // namespace survexa::render

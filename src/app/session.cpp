@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "navigation/desktop_activities.h"
 #include "scenes/scenes.h"
 
 namespace survexa {
@@ -18,6 +19,7 @@ Session::Session(const Options& options) : m_options(options), m_engine(std::mak
                          static_cast<int>(line.size()), line.data());
     });
     e.application().setMarketFallback(SURVEXA_LISTING_WEB);
+    installDesktopActivities(e);
     registerScenes(e);
 }
 

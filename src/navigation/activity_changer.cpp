@@ -15,6 +15,83 @@ ActivityChangerTS::ActivityChangerTS() {
     expose("OnPartsClicked", [this] { OnPartsClicked(); });
     expose("OnFinishesClicked", [this] { OnFinishesClicked(); });
     expose("playSound", [this] { playSound(); });
+    expose("OnInfoClicked", [this] { OnInfoClicked(); });
+    expose("OnInfoClosedClicked", [this] { OnInfoClosedClicked(); });
+    expose("OnFeedback", [this] { OnFeedback(); });
+    expose("StartBlinking", [this] { StartBlinking(); });
+    expose("StopBlinking", [this] { StopBlinking(); });
+    exposeRoutine("Blink", [this] { return Blink(); });
+    exposeRoutine("OnBoardingEntry", [this] { return OnBoardingEntry(); });
+}
+
+void ActivityChangerTS::animateIn() {
+    if (backPanel) backPanel->setBool("trigon", true);
+    if (AutoLevel) AutoLevel->setBool("alstart", true);
+}
+
+void ActivityChangerTS::onStart() {
+    Preferences& prefs = engine().preferences();
+    prefs.setString("RATEUS", "DONE");
+
+    IsFirst = prefs.getInt("IsFirst", 0);
+    if (IsFirst != 0) {
+        if (BPanel) BPanel->setActive(false);
+        if (AL) AL->setActive(false);
+        engine().log().info("welcome again!");
+    } else {
+        if (source) source->playOneShot(clip);
+        animateIn();
+        engine().log().info("first run");
+        prefs.setInt("IsFirst", 1);
+    }
+
+    if (prefs.getInt("FIRSTTIMEOPENING", 1) == 1) {
+        animateIn();
+        StartBlinking();
+        prefs.setInt("FIRSTTIMEOPENING", 0);
+        return;
+    }
+    engine().log().info("Second Time");
+    if (prefs.getInt("SECONDTIMEOPENING", 1) == 1) prefs.setInt("SECONDTIMEOPENING", 0);
+}
+
+void ActivityChangerTS::StartBlinking() { startRoutine("Blink"); }
+
+void ActivityChangerTS::StopBlinking() { stopAllRoutines(); }
+
+Routine ActivityChangerTS::Blink() {
+    // Toggles between exactly alpha 0 and alpha 1; any other alpha has nothing to toggle from,
+    // so the routine only waits.
+    while (true) {
+        if (RandLImage) {
+            Color c = RandLImage->color;
+            if (c.a == 0.0f) RandLImage->color = {c.r, c.g, c.b, 1.0f};
+            else if (c.a == 1.0f) RandLImage->color = {c.r, c.g, c.b, 0.0f};
+        }
+        co_await waitSeconds(0.5);
+    }
+}
+
+Routine ActivityChangerTS::OnBoardingEntry() {
+    if (OnboardingPanel) OnboardingPanel->setActive(true);
+    co_await waitSeconds(3.0);
+    if (OnboardingPanel) OnboardingPanel->setActive(false);
+    if (BPanel) BPanel->setActive(true);
+    if (AL) AL->setActive(true);
+    animateIn();
+}
+
+void ActivityChangerTS::OnInfoClicked() {
+    if (ScrollInfoCanvas) ScrollInfoCanvas->setActive(true);
+}
+
+void ActivityChangerTS::OnInfoClosedClicked() {
+    if (ScrollInfoCanvas) ScrollInfoCanvas->setActive(false);
+}
+
+void ActivityChangerTS::OnFeedback() {
+    OnInfoClosedClicked();
+    engine().application().openLink(SURVEXA_LISTING_LINK);
 }
 
 void ActivityChangerTS::playSound() {

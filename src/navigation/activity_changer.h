@@ -1,6 +1,9 @@
 #pragma once
-// The main menu's controller: the exercise, parts and finish launch handlers and the button
-// sound.
+// The main menu's controller: it counts the openings of the menu, greets a new learner with the
+// welcome sound and the menu's entrance animations, hides the menu panels for a returning one
+// (the onboarding panel brings them back), blinks the attention image on the very first
+// opening, opens and closes the information canvas, opens the listing for feedback, and holds
+// the exercise, parts and finish launch handlers.
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -15,11 +18,11 @@ public:
     AudioSource* source = nullptr;
     const AudioClip* clip = nullptr;     // welcome sound
     const AudioClip* btnclip = nullptr;  // button sound
-    Animator* backPanel = nullptr;
-    Animator* AutoLevel = nullptr;
+    Animator* backPanel = nullptr;       // bool "trigon"
+    Animator* AutoLevel = nullptr;       // bool "alstart"
     Object* BPanel = nullptr;
     Object* AL = nullptr;
-    int IsFirst = 0;
+    int IsFirst = 0;                     // the preference "IsFirst" as read at scene start
     Object* OnboardingPanel = nullptr;
     Image* RandLImage = nullptr;
     Object* ScrollInfoCanvas = nullptr;
@@ -33,8 +36,24 @@ public:
     void OnFinishesClicked();
     void playSound();
 
+    void OnInfoClicked();
+    void OnInfoClosedClicked();
+    void OnFeedback();
+    void StartBlinking();
+    void StopBlinking();
+
+    // Timed routines. Blink toggles the attention image between transparent and opaque every
+    // half second until stopped; OnBoardingEntry shows the onboarding panel for three seconds
+    // and then brings the menu in.
+    Routine Blink();
+    Routine OnBoardingEntry();
+
+protected:
+    void onStart() override;
+
 private:
     void launch(bool SO, bool Obs, bool Resec, bool SettOut, bool Til);
+    void animateIn();
 };
 
 }  // namespace survexa

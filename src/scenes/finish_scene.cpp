@@ -1,51 +1,151 @@
-// The finish and sharing screen: three finishes for the instrument, share, rate, contact and the
-// privacy policy.
+// The finish and sharing screen. Sections: the instrument on a turntable in a studio light (the
+// body and telescope show the finish being chosen); the card with the three finishes and their
+// state labels; the share, rate, contact and privacy buttons; the controller.
+#include "handling/camera_controller.h"
+#include "handling/idle_rotation.h"
+#include "navigation/al_info_panel.h"
 #include "navigation/back_button.h"
-#include "navigation/scene_names.h"
+#include "navigation/finish_buttons.h"
 #include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
+#include "scenes/meshes.h"
 #include "scenes/scenes.h"
+#include "text_effects/letter_spacing.h"
 
 namespace survexa {
 
 using namespace build;
 namespace pal = build::palette;
 
+namespace {
+
+struct Finish {
+    const char* button;
+    const char* caption;
+    const char* state;
+    const char* material;
+    Color color;
+    float specular;
+    float shininess;
+    const char* handler;
+};
+constexpr Finish kFinishes[] = {
+    {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, "silverFinish"},
+    {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, "goldFinish"},
+    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96, "platinumFinish"},
+};
+
+}  // namespace
+
 void buildFinishScene(Scene& scene) {
     Object& controller = scene.create("FinishController");
     controller.add<BackButtonTwoTS>();
+    auto& source = controller.add<AudioSource>();
+
+    // ---- the instrument, turning on a turntable; the camera keeps its offset to it ----
+    Object& stage = scene.create("FinishStage");
+    Material& plinth = material(scene, "Plinth", {0.22f, 0.25f, 0.30f, 1}, 0.4f, 32);
+    part(stage, "", meshes::cylinder(0.75f, 0.05f, 64), &plinth, {0, 0.025f, 0});
+    Object& turntable = stage.addChild("Turntable");
+    turntable.transform.localPosition = {0, 0.05f, 0};
+    InstrumentNames names;
+    names.root = "FinishInstrument";
+    names.body = "todBody";
+    names.telescope = "telescope";
+    buildInstrument(scene, turntable, names);
+    auto& turning = turntable.add<RotateTSTS>();
+    turning.speed = 24.0f;
 
     Object& camera = scene.create("FinishCamera");
     auto& cam = camera.add<Camera>();
     cam.clearColor = {0.14f, 0.17f, 0.22f, 1};
-    cam.fieldOfView = 35;
-    camera.transform.localPosition = {-1.1f, 1.65f, 0.0f};
-    camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(1.1f, -0.18f, 0.0f)), kAxisY);
-    Object& stage = scene.create("FinishStage");
-    buildInstrument(scene, stage, InstrumentNames{.root = "FinishInstrument", .body = "todBody", .telescope = "telescope"});
+    cam.fieldOfView = 34;
+    const Vec3 eye{-1.55f, 1.95f, 0.0f};
+    const Vec3 look{0.0f, 1.12f, 0.0f};
+    camera.transform.localPosition = eye;
+    camera.transform.localRotation = glm::quatLookAt(glm::normalize(look - eye), kAxisY);
+    camera.add<CameraCOntrollerTS>().target = &scene.require("FinishInstrument").transform;
 
+    // The finishes the buttons preview, the same as the practical scene applies.
+    for (const Finish& f : kFinishes) material(scene, f.material, f.color, f.specular, f.shininess);
+    // The stored finish is on the instrument from the start (the first active one, in the order
+    // the practical scene checks them).
+    for (const Finish& f : kFinishes) {
+        if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
+        for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
+        break;
+    }
+
+    // ---- the card ----
     Object& ui = canvas(scene, "FinishCanvas", 0);
-    Object& card = stretched(ui, "", {0, 0}, {1, 0}, {16, 16}, {16, -470});
-    rounded(card, {1, 1, 1, 0.94f}, 18);
-    const char* buttons[] = {"SilverBtn", "GoldBtn", "PlatinumBtn"};
-    const char* captions[] = {"SILVER", "GOLD", "PLATINUM"};
-    const char* states[] = {"SilverText", "GoldenText", "PlatinumText"};
+    Object& header = stretched(ui, "FinishHeader", {0, 1}, {1, 1}, {0, -96}, {0, 0});
+    fill(header, {0.09f, 0.11f, 0.15f, 0.85f});
+    Object& heading = stretched(header, "FinishHeading", {0, 0}, {1, 1}, {100, 0}, {20, 0});
+    label(heading, "FINISHES", 28, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold)
+        .object()
+        .add<LetterSpacingTS>()
+        .spacing(20);
+
+    Object& card = stretched(ui, "FinishCard", {0, 0}, {1, 0}, {14, 14}, {14, -440});
+    rounded(card, {1, 1, 1, 0.95f}, 20);
+    Object& chooseTitle = stretched(card, "ChooseTitle", {0, 1}, {1, 1}, {24, -56}, {24, 14});
+    label(chooseTitle, "DRESS YOUR INSTRUMENT", 18, TextAnchor::MiddleLeft, pal::kNavyLight, FontStyle::Bold)
+        .object()
+        .add<LetterSpacingTS>()
+        .spacing(14);
     for (int i = 0; i < 3; ++i) {
-        Object& b = placed(card, buttons[i], {(i + 0.5f) / 3.0f, 1}, {150, 110}, {0, -75});
-        button(b, captions[i], "", 22, pal::kNavyLight, pal::kWhiteText);
-        Object& state = placed(b, states[i], {0.5f, 0}, {140, 30}, {0, 20});
-        label(state, "INACTIVE", 16, TextAnchor::MiddleCenter, pal::kAccent);
+        const Finish& f = kFinishes[i];
+        Object& b = placed(card, f.button, {(i + 0.5f) / 3.0f, 1}, {152, 132}, {0, -134});
+        rounded(b, pal::kNavy, 18);
+        b.add<Button>();
+        Object& swatch = placed(b, "", {0.5f, 1}, {52, 52}, {0, -38});
+        auto& dot = fill(swatch, f.color);
+        dot.shape = ImageShape::Circle;
+        dot.raycastTarget = false;
+        Object& caption = placed(b, "", {0.5f, 0}, {144, 28}, {0, 50});
+        label(caption, f.caption, 19, TextAnchor::MiddleCenter, pal::kWhiteText, FontStyle::Bold);
+        Object& state = placed(b, f.state, {0.5f, 0}, {144, 24}, {0, 20});
+        label(state, "INACTIVE", 14, TextAnchor::MiddleCenter, pal::kAccent);
     }
-    const char* actions[] = {"ShareBtn", "RateBtn", "ContactBtn", "PrivacyBtn"};
-    const char* actionCaptions[] = {"SHARE", "RATE", "CONTACT", "PRIVACY POLICY"};
+    struct Action {
+        const char* button;
+        const char* caption;
+        const char* handler;
+    };
+    const Action actions[] = {
+        {"ShareBtn", "SHARE", "OnShareClicked"},
+        {"RateBtn", "RATE", "RateUs"},
+        {"ContactBtn", "CONTACT", "influencersContactUs"},
+        {"PrivacyBtn", "PRIVACY POLICY", "openPrivacyPolicy"},
+    };
     for (int i = 0; i < 4; ++i) {
-        Object& b = placed(card, actions[i], {i % 2 == 0 ? 0.27f : 0.73f, 0}, {230, 70}, {0, 180.0f - 90.0f * (i / 2)});
-        button(b, actionCaptions[i], "", 20, pal::kAccent, pal::kInk);
+        Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
+                           {i % 2 == 0 ? 4.0f : -4.0f, 126.0f - 78.0f * (i / 2)});
+        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight, i == 0 ? pal::kInk : pal::kWhiteText);
     }
-    Object& back = placed(ui, "BackBtn", {0, 1}, {64, 64}, {40, -40});
-    button(back, "<", "", 30, pal::kNavyLight, pal::kWhiteText, 32);
-    back.get<Button>()->addListener([&scene] { scene.engine().loadScene(kStartScene); });
+    Object& back = placed(ui, "BackBtn", {0, 1}, {60, 60}, {48, -48});
+    button(back, "<", "", 30, pal::kNavyLight, pal::kWhiteText, 30);
+
+    // ---- the controller ----
+    auto& finishes = controller.add<FinishButtonsTS>();
+    finishes.SilverText = &scene.require<Text>("SilverText");
+    finishes.GoldenText = &scene.require<Text>("GoldenText");
+    finishes.PlatinumText = &scene.require<Text>("PlatinumText");
+    auto& greeting = controller.add<audioScript>();
+    greeting.source = &source;
+    greeting.clip = scene.clip("scene");
+
+    for (const Finish& f : kFinishes) {
+        scene.require<Button>(f.button).addListener(finishes.handler(f.handler));
+        // The turning instrument shows the finish at once.
+        Material* m = scene.findMaterial(f.material);
+        scene.require<Button>(f.button).addListener([&scene, m] {
+            for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = m;
+        });
+    }
+    for (const Action& a : actions) scene.require<Button>(a.button).addListener(finishes.handler(a.handler));
+    scene.require<Button>("BackBtn").addListener(finishes.handler("backButtonClicked"));
 }
 
 }  // namespace survexa

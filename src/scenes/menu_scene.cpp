@@ -1,7 +1,10 @@
-// The main menu: the selection object, the menu controller, the exercise, parts and finish
-// buttons on BPanel, the information canvas and the onboarding panel that covers the menu at
-// every opening.
+// The main menu. Sections: the 3D instrument (AL, turning, rising in on "alstart"), the header
+// with the information button and its blinking ring, the exercise panel BPanel (its card
+// backPanel slides in on "trigon"), the scrollable information canvas, the onboarding panel that
+// covers the menu at every opening, and the controller with its references and bindings.
+#include "handling/idle_rotation.h"
 #include "navigation/activity_changer.h"
+#include "navigation/al_info_panel.h"
 #include "navigation/back_button.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
@@ -9,115 +12,170 @@
 #include "platform/audio.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
+#include "scenes/meshes.h"
 #include "scenes/scenes.h"
+#include "text_effects/letter_spacing.h"
 
 namespace survexa {
 
 using namespace build;
 namespace pal = build::palette;
 
+namespace {
+constexpr Vec3 kInstrumentRest{0.0f, 0.0f, 0.0f};
+constexpr Vec3 kInstrumentLow{0.0f, -0.45f, 0.0f};  // where it rises from
+constexpr float kCardRestY = 0.0f;
+constexpr float kCardLowY = -70.0f;  // where the exercise card slides up from
+
+Text& spaced(Text& text, float spacing) {
+    text.object().add<LetterSpacingTS>().spacing(spacing);
+    return text;
+}
+}  // namespace
+
 void buildMenuScene(Scene& scene) {
     scene.create("MainSingletonController").add<MainSingletonControllerTS>();
 
-    // 3D backdrop: the instrument on its tripod, seen from the front.
+    // ---- the instrument on its tripod, turning slowly on a survey mark ----
     Object& camera = scene.create("MenuCamera");
     auto& cam = camera.add<Camera>();
     cam.clearColor = {0.80f, 0.88f, 0.95f, 1};
-    camera.transform.localPosition = {-2.2f, 1.55f, 0.0f};
-    camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(2.2f, -0.35f, 0.0f)), kAxisY);
-    Object& stage = scene.create("MenuStage");
-    buildInstrument(scene, stage, InstrumentNames{.root = "AutoLevel"});
-    scene.require("AutoLevel").add<Animator>();
+    cam.fieldOfView = 40;
+    camera.transform.localPosition = {-3.1f, 1.55f, 0.0f};
+    camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(3.1f, -0.75f, 0.0f)), kAxisY);
+    Object& stage = scene.create("AL");
+    Material& ground = material(scene, "Ground", {0.55f, 0.68f, 0.45f, 1}, 0.05f, 4);
+    Material& mark = material(scene, "Mark", {0.85f, 0.25f, 0.20f, 1}, 0.2f, 8);
+    part(stage, "", meshes::cylinder(1.6f, 0.02f, 64), &ground, {0, -0.01f, 0});
+    part(stage, "", meshes::cylinder(0.05f, 0.012f), &mark, {0, 0.006f, 0});
+    InstrumentNames instrumentNames;
+    instrumentNames.root = "AutoLevel";
+    buildInstrument(scene, stage, instrumentNames);
+    Object& instrument = scene.require("AutoLevel");
+    instrument.transform.localPosition = kInstrumentLow;
+    instrument.add<AutolevelrotateTS>();
+    auto& rise = instrument.add<Animator>();
+    rise.onBool("alstart", true,
+                AnimationClip{"InstrumentIn", {AnimationTrack{.target = &instrument,
+                                                              .property = AnimatedProperty::Position,
+                                                              .to = kInstrumentRest,
+                                                              .duration = 0.9f}}});
 
     Object& ui = canvas(scene, "MenuCanvas", 0);
-    Object& header = stretched(ui, "backPanel", {0, 1}, {1, 1}, {0, -150}, {0, 0});
+
+    // ---- header ----
+    Object& header = stretched(ui, "MenuHeader", {0, 1}, {1, 1}, {0, -120}, {0, 0});
     fill(header, pal::kNavy);
-    header.add<Animator>();
-    Object& title = stretched(header, "", {0, 0}, {1, 1}, {24, 40}, {24, 16});
-    label(title, "SURVEXA", 44, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold);
-    Object& subtitle = stretched(header, "", {0, 0}, {1, 0}, {24, 12}, {24, -44});
-    label(subtitle, "Total station trainer", 20, TextAnchor::MiddleLeft, pal::kWhiteText);
-
-    Object& al = placed(ui, "AL", {0.5f, 1}, {492, 44}, {0, -182});
-    rounded(al, {1, 1, 1, 0.85f}, 12);
-    Object& alText = stretched(al, "");
-    label(alText, "Pick an exercise to practise", 20, TextAnchor::MiddleCenter, pal::kInk);
-
-    Object& panel = placed(ui, "BPanel", {0.5f, 0}, {492, 600}, {0, 330});
-    rounded(panel, {1, 1, 1, 0.9f}, 18);
-    const char* names[] = {"StationOrientationBtn", "ObservationBtn", "ResectionBtn", "SettingOutBtn", "TiltBtn"};
-    const char* captions[] = {"STATION ORIENTATION", "OBSERVATION", "RESECTION", "SETTING OUT", "TILT"};
-    for (int i = 0; i < 5; ++i) {
-        Object& b = placed(panel, names[i], {0.5f, 1}, {440, 68}, {0, -52.0f - 80.0f * i});
-        button(b, captions[i], "", 22, pal::kAccent, pal::kInk);
-    }
-    Object& parts = placed(panel, "PartsBtn", {0.25f, 0}, {206, 68}, {8, 56});
-    button(parts, "PARTS", "", 22, pal::kNavyLight, pal::kWhiteText);
-    Object& finishes = placed(panel, "FinishesBtn", {0.75f, 0}, {206, 68}, {-8, 56});
-    button(finishes, "FINISHES", "", 22, pal::kNavyLight, pal::kWhiteText);
-
-    Object& info = placed(ui, "InfoBtn", {1, 1}, {64, 64}, {-44, -75});
-    button(info, "i", "", 30, pal::kAccent, pal::kNavy, 32);
-    Object& attention = placed(ui, "RandLImage", {1, 1}, {84, 84}, {-44, -75});
+    Object& title = stretched(header, "MenuTitle", {0, 0}, {1, 1}, {28, 40}, {110, 12});
+    spaced(label(title, "SURVEXA", 42, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold), 18);
+    Object& subtitle = stretched(header, "MenuSubtitle", {0, 0}, {1, 0}, {30, 12}, {110, -40});
+    spaced(label(subtitle, "TOTAL STATION TRAINER", 17, TextAnchor::MiddleLeft, pal::kWhiteText), 12);
+    Object& info = placed(ui, "InfoBtn", {1, 1}, {64, 64}, {-52, -60});
+    button(info, "i", "", 32, pal::kAccent, pal::kNavy, 32);
+    Object& attention = placed(ui, "RandLImage", {1, 1}, {88, 88}, {-52, -60});
     auto& ring = fill(attention, {pal::kAccent.r, pal::kAccent.g, pal::kAccent.b, 0.0f});
     ring.shape = ImageShape::Ring;
-    ring.ringWidth = 0.18f;
+    ring.ringWidth = 0.16f;
     ring.raycastTarget = false;
 
-    // The scrollable information canvas.
+    // ---- the exercise panel ----
+    Object& panel = stretched(ui, "BPanel", {0, 0}, {1, 0}, {14, 14}, {14, -560});
+    Object& card = stretched(panel, "backPanel", {0, 0}, {1, 1});
+    card.transform.localPosition.y = kCardLowY;
+    rounded(card, {1, 1, 1, 0.0f}, 22);
+    auto& slide = card.add<Animator>();
+    slide.onBool("trigon", true,
+                 AnimationClip{"PanelIn",
+                               {AnimationTrack{.target = &card, .property = AnimatedProperty::Position,
+                                               .to = {card.transform.localPosition.x, kCardRestY, 0}, .duration = 0.5f},
+                                AnimationTrack{.target = &card, .property = AnimatedProperty::ImageColor,
+                                               .toColor = {1, 1, 1, 0.94f}, .duration = 0.5f}}});
+    Object& heading = stretched(card, "ExercisesHeading", {0, 1}, {1, 1}, {26, -58}, {26, 14});
+    spaced(label(heading, "EXERCISES", 20, TextAnchor::MiddleLeft, pal::kNavyLight, FontStyle::Bold), 20);
+    const char* names[] = {"StationOrientationBtn", "ObservationBtn", "ResectionBtn", "SettingOutBtn", "TiltBtn"};
+    const char* captions[] = {"STATION ORIENTATION", "OBSERVATION", "RESECTION", "", "TILT"};
+    const char* captionNames[] = {"", "", "", "SOText", ""};
+    for (int i = 0; i < 5; ++i) {
+        Object& b = placed(card, names[i], {0.5f, 1}, {468, 60}, {0, -96.0f - 72.0f * i});
+        button(b, captions[i], captionNames[i], 21, pal::kAccent, pal::kInk);
+        // A small numbered badge on each exercise button.
+        Object& badge = placed(b, "", {0, 0.5f}, {36, 36}, {32, 0});
+        auto& dot = fill(badge, pal::kNavy);
+        dot.shape = ImageShape::Circle;
+        dot.raycastTarget = false;
+        label(stretched(badge, ""), std::to_string(i + 1), 18, TextAnchor::MiddleCenter, pal::kAccent, FontStyle::Bold);
+    }
+    Object& parts = placed(card, "PartsBtn", {0.25f, 0}, {222, 64}, {7, 50});
+    button(parts, "PARTS", "", 21, pal::kNavyLight, pal::kWhiteText);
+    Object& finishes = placed(card, "FinishesBtn", {0.75f, 0}, {222, 64}, {-7, 50});
+    button(finishes, "FINISHES", "", 21, pal::kNavyLight, pal::kWhiteText);
+
+    // ---- the scrollable information canvas ----
     Object& scroll = canvas(scene, "ScrollInfoCanvas", 20);
     scroll.setActive(false);
     Object& shade = stretched(scroll, "");
     fill(shade, pal::kShade);
-    Object& card = stretched(scroll, "", {0, 0}, {1, 1}, {30, 120}, {30, 120});
-    rounded(card, pal::kPaper, 18);
-    Object& about = stretched(card, "", {0, 0}, {1, 1}, {28, 160}, {28, 28});
+    Object& sheet = stretched(scroll, "", {0, 0}, {1, 1}, {26, 90}, {26, 90});
+    rounded(sheet, pal::kPaper, 20);
+    Object& aboutTitle = stretched(sheet, "AboutTitle", {0, 1}, {1, 1}, {30, -90}, {30, 24});
+    spaced(label(aboutTitle, "ABOUT SURVEXA", 28, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold), 10);
+    Object& about = stretched(sheet, "", {0, 0}, {1, 1}, {30, 190}, {30, 100});
     label(about,
-          "Survexa leads you through what a site engineer does with a total station: levelling the "
-          "instrument, station orientation, observation, resection and setting out.\n\nWork the 3D "
-          "instrument by touch and press the cued keys of the instrument panel, as you would on site.",
-          22, TextAnchor::UpperLeft, pal::kInk);
-    Object& feedback = placed(card, "FeedbackBtn", {0.5f, 0}, {300, 64}, {0, 110});
-    button(feedback, "RATE AND REVIEW", "", 22, pal::kAccent, pal::kInk);
-    Object& close = placed(card, "InfoCloseBtn", {0.5f, 0}, {300, 64}, {0, 40});
-    button(close, "CLOSE", "", 22, pal::kNavyLight, pal::kWhiteText);
+          "Survexa leads you through what a site engineer does with a total station: levelling the instrument, "
+          "station orientation, observation, resection and setting out.\n\n"
+          "Work the 3D instrument by touch: focus the telescope, sharpen the crosshair and bring the staff to it "
+          "with the motion screws. Then press the cued keys of the instrument panel, whose display changes page by "
+          "page as the real one does.\n\n"
+          "PARTS names and explains the knobs and levels of the instrument; FINISHES dresses it in silver, gold or "
+          "platinum.",
+          20, TextAnchor::UpperLeft, pal::kInk);
+    Object& feedback = placed(sheet, "FeedbackBtn", {0.5f, 0}, {320, 62}, {0, 112});
+    button(feedback, "RATE AND REVIEW", "", 21, pal::kAccent, pal::kInk);
+    Object& close = placed(sheet, "InfoCloseBtn", {0.5f, 0}, {320, 62}, {0, 42});
+    button(close, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText);
 
-    // The onboarding panel covers the menu until its button is pressed.
+    // ---- the onboarding panel: covers the menu until its button is pressed ----
     Object& onboarding = canvas(scene, "OnboardingPanel", 30);
     Object& onboardingBack = stretched(onboarding, "");
     fill(onboardingBack, pal::kNavy);
-    Object& picture = placed(onboarding, "InfoImage", {0.5f, 0.62f}, {440, 440});
-    fill(picture, kWhite, "onboarding_welcome").raycastTarget = false;
-    Object& welcome = stretched(onboarding, "", {0, 0.2f}, {1, 0.32f}, {30, 0}, {30, 0});
-    label(welcome, "Learn the total station the way it is used on site.", 24, TextAnchor::MiddleCenter,
-          pal::kWhiteText);
-    Object& start = placed(onboarding, "OnboardingBtn", {0.5f, 0}, {360, 76}, {0, 130});
-    button(start, "GET STARTED", "", 26, pal::kAccent, pal::kInk);
-    Object& skip = placed(onboarding, "OnboardingCloseBtn", {1, 1}, {64, 64}, {-44, -44});
-    button(skip, "X", "", 26, pal::kNavyLight, pal::kWhiteText, 32);
+    Object& picture = placed(onboarding, "InfoImage", {0.5f, 0.6f}, {460, 460});
+    auto& pictureImage = fill(picture, kWhite, "onboarding_welcome");
+    pictureImage.raycastTarget = false;
+    pictureImage.preserveAspect = true;
+    Object& welcome = stretched(onboarding, "OnboardingText", {0, 0.21f}, {1, 0.33f}, {36, 0}, {36, 0});
+    label(welcome, "Learn the total station the way it is used on site: level it, sight with it, measure with it.",
+          22, TextAnchor::MiddleCenter, pal::kWhiteText);
+    Object& start = placed(onboarding, "OnboardingBtn", {0.5f, 0}, {360, 76}, {0, 120});
+    button(start, "GET STARTED", "", 26, pal::kAccent, pal::kInk, 38);
+    Object& skip = placed(onboarding, "OnboardingCloseBtn", {1, 1}, {60, 60}, {-48, -48});
+    button(skip, "X", "", 24, pal::kNavyLight, pal::kWhiteText, 30);
 
-    // The controller and its references.
+    // ---- the controller ----
+    // ActivityChangerTS comes before OnBoardingScript: the opening is counted before the
+    // onboarding panel picks its picture, so a returning learner sees the second picture from
+    // the second opening on.
     Object& controller = scene.create("MenuController");
     auto& source = controller.add<AudioSource>();
     auto& menu = controller.add<ActivityChangerTS>();
     controller.add<BackButtonTS>();
     auto& onboardingScript = controller.add<OnBoardingScript>();
+    controller.add<TextChangeTS>().SOText = &scene.require<Text>("SOText");
     menu.source = &source;
     menu.clip = scene.clip("welcome");
     menu.btnclip = scene.clip("button");
-    menu.backPanel = header.get<Animator>();
-    menu.AutoLevel = scene.require("AutoLevel").get<Animator>();
+    menu.backPanel = &slide;
+    menu.AutoLevel = &rise;
     menu.BPanel = &panel;
-    menu.AL = &al;
+    menu.AL = &stage;
     menu.OnboardingPanel = &onboarding;
-    menu.RandLImage = attention.get<Image>();
+    menu.RandLImage = &ring;
     menu.ScrollInfoCanvas = &scroll;
     onboardingScript.backPanel = menu.backPanel;
     onboardingScript.AutoLevel = menu.AutoLevel;
     onboardingScript.BPanel = &panel;
-    onboardingScript.AL = &al;
+    onboardingScript.AL = &stage;
     onboardingScript.ImageArray = {"onboarding_welcome", "onboarding_returning"};
-    onboardingScript.InfoImage = picture.get<Image>();
+    onboardingScript.InfoImage = &pictureImage;
     onboardingScript.OnboardingPanel = &onboarding;
 
     auto bind = [&](const char* buttonName, Behaviour& behaviour, const char* handler) {
@@ -132,9 +190,15 @@ void buildMenuScene(Scene& scene) {
     bind("FinishesBtn", menu, "OnFinishesClicked");
     bind("OnboardingBtn", onboardingScript, "onBoardingButtonClick");
     bind("OnboardingCloseBtn", onboardingScript, "closeOnboardingLayout");
-    // Until the menu's information handlers exist, the info buttons show and hide the canvas.
-    scene.require<Button>("InfoBtn").addListener([&scroll] { scroll.setActive(true); });
-    scene.require<Button>("InfoCloseBtn").addListener([&scroll] { scroll.setActive(false); });
+    // The blinking ring points at the information button: once it has been found, the ring
+    // stops where it is.
+    bind("InfoBtn", menu, "playSound");
+    bind("InfoBtn", menu, "OnInfoClicked");
+    bind("InfoBtn", menu, "StopBlinking");
+    bind("InfoCloseBtn", menu, "playSound");
+    bind("InfoCloseBtn", menu, "OnInfoClosedClicked");
+    bind("FeedbackBtn", menu, "playSound");
+    bind("FeedbackBtn", menu, "OnFeedback");
 }
 
 }  // namespace survexa

@@ -1,5 +1,6 @@
 // The practical scene: one generic scene dressed for the selected exercise when it starts.
 #include "navigation/back_button.h"
+#include "navigation/rate_us_controller.h"
 #include "practical/game_initialiser.h"
 #include "scenes/build.h"
 #include "scenes/practical_scene.h"
@@ -47,6 +48,7 @@ void buildPracticalScene(Scene& scene) {
     init.BodyOneTxtImage = &scene.require<Text>("BodyOneTxtImage");
 
     wirePracticalGuidance(scene);
+    attachRateUs(scene);
     wireInstrumentPanel(scene);
 }
 

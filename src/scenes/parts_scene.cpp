@@ -49,8 +49,8 @@ void buildPartsScene(Scene& scene) {
     auto& cam = camera.add<Camera>();
     cam.clearColor = {0.86f, 0.90f, 0.95f, 1};
     cam.fieldOfView = 30;
-    const Vec3 eye{-0.78f, 1.60f, -0.16f};
-    const Vec3 look{0.0f, 1.36f, 0.0f};
+    const Vec3 eye{-1.013f, 1.637f, -0.208f};
+    const Vec3 look{0.0f, 1.325f, 0.0f};
     camera.transform.localPosition = eye;
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(look - eye), kAxisY);
 

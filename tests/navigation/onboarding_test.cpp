@@ -1,0 +1,135 @@
+// The onboarding panel of the menu and the two-page introduction panel of the parts scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/harness.h"
+
+namespace survexa {
+namespace {
+
+using namespace survexa::testing;
+
+constexpr const char* kReturning = R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0, "SECONDTIMEOPENING": 0})";
+
+TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
+    TempDir dir;
+    writeFile(dir.file("prefs.json"), kReturning);
+    App app(dir.file("prefs.json"));
+    Json s = app.state("tap OnboardingBtn");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    const Json& o = s["objects"];
+    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
+    EXPECT_TRUE(o["BPanel"]["visible"]);
+    EXPECT_TRUE(o["AL"]["visible"]);
+    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
+    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    // The exercise buttons take taps at once, while the card slides in.
+    s = app.state("tap TiltBtn\nframes 1");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_EQ(s["scene"], "PracticalSceneTS");
+}
+
+TEST(Onboarding, CloseButtonLeavesTheMenuPanelsHidden) {
+    TempDir dir;
+    writeFile(dir.file("prefs.json"), kReturning);
+    App app(dir.file("prefs.json"));
+    Json s = app.state("tap OnboardingCloseBtn");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    const Json& o = s["objects"];
+    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
+    EXPECT_FALSE(o["BPanel"]["visible"]);
+    EXPECT_FALSE(o["AL"]["visible"]);
+    EXPECT_EQ(o["backPanel"]["bools"], Json::object());
+    EXPECT_EQ(o["AutoLevel"]["bools"], Json::object());
+}
+
+// The menu counts the opening before the onboarding panel picks its picture, so the second
+// picture shows from the second opening on.
+TEST(Onboarding, PictureByOpening) {
+    struct Case {
+        const char* prefs;
+        const char* picture;
+    } cases[] = {
+        {"{}", "onboarding_welcome"},                                                 // first opening
+        {R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})", "onboarding_returning"},         // second
+        {kReturning, "onboarding_returning"},                                         // third and later
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("prefs.json"), c.prefs);
+        App app(dir.file("prefs.json"));
+        EXPECT_EQ(app.state()["objects"]["InfoImage"]["picture"], c.picture) << c.prefs;
+    }
+}
+
+TEST(Onboarding, SecondOpeningAfterAnExerciseShowsTheSecondPicture) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    EXPECT_EQ(app.state()["objects"]["InfoImage"]["picture"], "onboarding_welcome");
+    Json s = app.state("tap OnboardingBtn\ntap ResectionBtn\nframes 2\nback\nframes 1");
+    ASSERT_EQ(s["scene"], "StartSceneTS");
+    EXPECT_EQ(s["objects"]["InfoImage"]["picture"], "onboarding_returning");
+}
+
+TEST(Onboarding, SettingOutLabelIsSetWhenTheMenuStarts) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    EXPECT_EQ(app.state()["objects"]["SOText"]["text"], "SETTING OUT");
+}
+
+constexpr const char* kUseText =
+    "A Total Station is an all purpose surveying tool,it is a powerful instrument which can be used to do the job of  "
+    "an autolevel, a theodolite and many other surveying instruments";
+constexpr const char* kPartsText = "To fully master a TOTALSTATION we must first learn to use different parts of it.";
+
+TEST(IntroductionPanel, FivePressesPageOnceThenCloseEveryTime) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    Json s = app.state("tap OnboardingBtn\ntap PartsBtn\nframes 1");
+    ASSERT_EQ(s["scene"], "PartsTS");
+    EXPECT_EQ(s["objects"]["IntroHeading"]["text"], "USE");
+    EXPECT_EQ(s["objects"]["IntroText"]["text"], kUseText);
+    EXPECT_FALSE(s["objects"]["AutoLevel"]["visible"]);
+
+    struct Press {
+        const char* command;  // the closed panel's button cannot be tapped: later presses are calls
+        bool panelShown;
+        Json sounds;
+    } presses[] = {
+        {"tap IntroBtn", true, {"page", "page"}},
+        {"tap IntroBtn", false, {"page"}},
+        {"call PartsController ButtonClick", false, {"page"}},
+        {"call PartsController ButtonClick", false, {"page"}},
+        {"call PartsController ButtonClick", false, {"page"}},
+    };
+    for (const Press& p : presses) {
+        s = app.state(p.command);
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        const Json& o = s["objects"];
+        EXPECT_EQ(o["IntroHeading"]["text"], "PARTS") << p.command;
+        EXPECT_EQ(o["IntroText"]["text"], kPartsText);
+        EXPECT_EQ(o["IntroBtnText"]["text"], "LEARN");
+        EXPECT_EQ(o["ImageAndTextPanel"]["visible"], p.panelShown);
+        EXPECT_EQ(o["AutoLevel"]["visible"], !p.panelShown);
+        EXPECT_EQ(s["sounds"], p.sounds);
+    }
+}
+
+TEST(IntroductionPanel, SkipClosesFromEitherPage) {
+    for (const char* before : {"", "tap IntroBtn\n"}) {
+        TempDir dir;
+        App app(dir.file("prefs.json"));
+        ASSERT_TRUE(app.run(std::string("tap OnboardingBtn\ntap PartsBtn\nframes 1\n") + before + "dump"));
+        app.lastSnapshot();
+        Json s = app.state("tap IntroSkipBtn");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        EXPECT_FALSE(s["objects"]["ImageAndTextPanel"]["visible"]) << before;
+        EXPECT_TRUE(s["objects"]["AutoLevel"]["visible"]);
+        EXPECT_FALSE(s["objects"]["IntroStage"]["visible"]);
+        EXPECT_EQ(s["sounds"], Json::array({"page"}));
+    }
+}
+
+}  // namespace
+}  // namespace survexa

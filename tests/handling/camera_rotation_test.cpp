@@ -121,7 +121,9 @@ TEST_P(IdleRotation, TurnsTheModelAboutItsLocalVerticalByRateTimesFrameTime) {
     for (int i = 0; i < r.frames; ++i) engine.frame();
     const Quat turned = glm::inverse(start) * model->transform.localRotation;
     EXPECT_NEAR(yawOf(turned), r.degrees, 1e-2f);
-    if (carrier != model) EXPECT_EQ(carrier->transform.localRotation, Quat(1, 0, 0, 0));
+    if (carrier != model) {
+        EXPECT_EQ(carrier->transform.localRotation, Quat(1, 0, 0, 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,7 +66,11 @@ void expectOpening(App& app, const Opening& o, const std::string& reach) {
     bools = o.boolsSet ? Json{{"alstart", true}} : Json::object();
     EXPECT_EQ(objects["AutoLevel"]["bools"], bools);
     EXPECT_EQ(menuLines(s), o.log);
-    EXPECT_EQ(s["prefs"], o.prefs);
+    // The menu's keys (the practical scene stores its own).
+    Json prefs = Json::object();
+    for (const char* key : {"IsFirst", "FIRSTTIMEOPENING", "SECONDTIMEOPENING", "RATEUS"})
+        if (s["prefs"].contains(key)) prefs[key] = s["prefs"][key];
+    EXPECT_EQ(prefs, o.prefs);
 
     // The attention ring: opaque and transparent in turn every half second, or left alone.
     std::vector<float> seen;

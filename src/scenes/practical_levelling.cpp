@@ -1,5 +1,6 @@
-// The levelling view (TiltCanvas): the circular bubble vial seen from above, the telescope over
-// it and the two hints for the foot screws.
+// The levelling view (TiltCanvas): the circular bubble vial seen from above with its outer and
+// inner circle, the bubble, the telescope over the vial, the three foot screws around it and the
+// two hints for the foot screws.
 #include "scenes/build.h"
 #include "scenes/practical_scene.h"
 
@@ -8,40 +9,85 @@ namespace survexa {
 using namespace build;
 namespace pal = build::palette;
 
+namespace {
+
+constexpr Color kScrew{0.20f, 0.21f, 0.23f, 1};
+constexpr Color kKnurl{0.36f, 0.37f, 0.40f, 1};
+
+// A foot screw seen from above: a knurled knob with a notch that shows it turning.
+void footScrew(Object& view, const char* name, Vec2 offset, const char* caption) {
+    Object& screw = placed(view, name, {0.5f, 0.5f}, {76, 76}, offset);
+    Image& knob = fill(screw, kScrew);
+    knob.shape = ImageShape::Circle;
+    knob.raycastTarget = false;
+    Image& knurl = fill(placed(screw, "", {0.5f, 0.5f}, {76, 76}), kKnurl);
+    knurl.shape = ImageShape::Ring;
+    knurl.ringWidth = 0.18f;
+    knurl.raycastTarget = false;
+    fill(placed(screw, "", {0.5f, 0.5f}, {8, 30}, {0, 16}), pal::kAccent).raycastTarget = false;
+    label(placed(view, "", {0.5f, 0.5f}, {120, 26}, offset + Vec2(0, -54)), caption, 16, TextAnchor::MiddleCenter,
+          {0.80f, 0.82f, 0.86f, 1});
+}
+
+Object& hint(Object& view, const char* name, Vec2 offset, const char* text) {
+    Object& h = placed(view, name, {0.5f, 0.5f}, {330, 56}, offset);
+    rounded(h, pal::kAccent, 28).raycastTarget = false;
+    label(stretched(h, "", {0, 0}, {1, 1}, {12, 4}, {12, 4}), text, 19, TextAnchor::MiddleCenter, pal::kInk,
+          FontStyle::Bold);
+    h.setActive(false);
+    return h;
+}
+
+}  // namespace
+
 void buildLevellingView(Scene& scene) {
     Object& view = canvas(scene, "TiltCanvas", 25, {960, 540});
     view.setActive(false);
-    fill(stretched(view, ""), {0.12f, 0.14f, 0.18f, 0.96f});
-    Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {400, 400});
-    auto& outer = fill(vial, {0.75f, 0.92f, 0.70f, 1});
-    outer.shape = ImageShape::Circle;
-    outer.raycastTarget = false;
-    Object& outerRing = placed(vial, "", {0.5f, 0.5f}, {300, 300});
-    auto& ring6 = fill(outerRing, pal::kInk);
-    ring6.shape = ImageShape::Ring;
-    ring6.ringWidth = 0.02f;
-    ring6.raycastTarget = false;
-    Object& innerRing = placed(vial, "", {0.5f, 0.5f}, {150, 150});
-    auto& ring3 = fill(innerRing, pal::kInk);
-    ring3.shape = ImageShape::Ring;
-    ring3.ringWidth = 0.04f;
-    ring3.raycastTarget = false;
-    Object& bubble = placed(vial, "bubble", {0.5f, 0.5f}, {60, 60}, {-40, -100});
-    auto& b = fill(bubble, {1, 1, 1, 0.85f});
+    fill(stretched(view, ""), {0.12f, 0.14f, 0.18f, 1});
+    label(placed(view, "", {0, 1}, {300, 60}, {170, -40}), "LEVELLING", 26, TextAnchor::MiddleLeft, pal::kWhiteText,
+          FontStyle::Bold);
+    label(placed(view, "", {0, 1}, {300, 80}, {170, -100}), "Keep a finger on the screen to turn the screws",
+          16, TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
+
+    // The vial: a glass disc, the outer circle (6 seconds) and the inner circle (3 seconds).
+    Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {360, 360});
+    Image& glass = fill(vial, {0.74f, 0.90f, 0.70f, 1});
+    glass.shape = ImageShape::Circle;
+    glass.raycastTarget = false;
+    Image& rim = fill(placed(vial, "", {0.5f, 0.5f}, {372, 372}), {0.55f, 0.57f, 0.60f, 1});
+    rim.shape = ImageShape::Ring;
+    rim.ringWidth = 0.04f;
+    rim.raycastTarget = false;
+    for (auto [size, width] : {std::pair{270.0f, 0.015f}, std::pair{135.0f, 0.03f}}) {
+        Image& ring = fill(placed(vial, "", {0.5f, 0.5f}, {size, size}), pal::kInk);
+        ring.shape = ImageShape::Ring;
+        ring.ringWidth = width;
+        ring.raycastTarget = false;
+    }
+    fill(placed(vial, "", {0.5f, 0.5f}, {330, 1}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
+    fill(placed(vial, "", {0.5f, 0.5f}, {1, 330}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
+
+    // The bubble starts off level, in the first stage.
+    Object& bubble = placed(vial, "bubble", {0.5f, 0.5f}, {54, 54}, {40, -90});
+    Image& b = fill(bubble, {1, 1, 1, 0.9f});
     b.shape = ImageShape::Circle;
     b.raycastTarget = false;
-    Object& telescope = placed(view, "TiltTelescope", {0.5f, 0.5f}, {60, 300});
-    fill(telescope, {0.3f, 0.3f, 0.32f, 0.8f}).raycastTarget = false;
-    Object& bottom = placed(view, "leftRightBottom", {0.5f, 0}, {520, 60}, {0, 50});
-    rounded(bottom, pal::kShade, 30).raycastTarget = false;
-    label(stretched(bottom, ""), "turn the two foot screws: swipe left or right", 22, TextAnchor::MiddleCenter,
-          pal::kWhiteText);
-    bottom.setActive(false);
-    Object& top = placed(view, "leftRightTop", {0.5f, 1}, {520, 60}, {0, -50});
-    rounded(top, pal::kShade, 30).raycastTarget = false;
-    label(stretched(top, ""), "turn the third foot screw: swipe left or right", 22, TextAnchor::MiddleCenter,
-          pal::kWhiteText);
-    top.setActive(false);
+    Image& shine = fill(placed(bubble, "", {0.5f, 0.5f}, {54, 54}), {0.55f, 0.75f, 0.55f, 1});
+    shine.shape = ImageShape::Ring;
+    shine.ringWidth = 0.12f;
+    shine.raycastTarget = false;
+
+    // The telescope over the vial; the levelling turns it parallel to the two screws and back.
+    Object& telescope = placed(view, "TiltTelescope", {0.5f, 0.5f}, {44, 300});
+    rounded(telescope, {0.25f, 0.26f, 0.29f, 0.75f}, 10).raycastTarget = false;
+    rounded(placed(telescope, "", {0.5f, 1}, {56, 40}, {0, -20}), {0.15f, 0.16f, 0.18f, 0.8f}, 8).raycastTarget = false;
+
+    footScrew(view, "ScrewA", {-250, -150}, "SCREW A");
+    footScrew(view, "ScrewB", {250, -150}, "SCREW B");
+    footScrew(view, "ScrewT", {0, 222}, "SCREW C");
+
+    hint(view, "leftRightBottom", {0, -232}, "Screws A and B: swipe left or right");
+    hint(view, "leftRightTop", {250, 222}, "Screw C: swipe left or right");
 }
 
 }  // namespace survexa

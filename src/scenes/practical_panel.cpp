@@ -1,6 +1,9 @@
-// The instrument panel (TSCanvas, landscape): the display of 24 cells and four soft-key labels,
-// the 13 keys, the hint panel, the selection image and the TS info panel; and the five exercise
-// controller objects.
+// The instrument panel (TSCanvas, landscape 960x540): the housing with the LCD display of 24 cells
+// and four soft-key labels on the left, the soft keys under it, the keypad with FUNC, the arrows
+// and ENT on the right, the hint panel, the selection image with its animation, and the TS info
+// panel over the keypad; then the five exercise controller objects.
+//
+// Sections: layout constants; keys; the display; the keypad; the panels; the controller objects.
 #include <array>
 
 #include "platform/animation.h"
@@ -15,26 +18,139 @@ namespace pal = build::palette;
 
 namespace {
 
+// ---- layout constants (canvas units, origin bottom-left) ----
+
 constexpr std::array kColumns{
     std::array{"HeadingOne", "MainOne", "MainTwo", "MainThree", "MainFour", "MainFive"},
     std::array{"HeadingTwo", "SecondOne", "SecondTwo", "SecondThree", "SecondFour", "SecondFive"},
     std::array{"HeadingThree", "ThirdOne", "ThirdTwo", "ThirdThree", "ThirdFour", "ThirdFive"},
     std::array{"HeadingFour", "LastOne", "LastTwo", "LastThree", "LastFour", "LastFive"},
 };
+constexpr std::array kColumnWidths{185.0f, 135.0f, 80.0f, 100.0f};
 
+constexpr Vec2 kLcdSize{520, 262};
+constexpr Vec2 kLcdCentre{305, 326};
+constexpr float kLcdInset = 10;
+constexpr float kRowHeight = 32;
+constexpr float kSoftLabelWidth = (kLcdSize.x - 2 * kLcdInset) / 4;
+
+constexpr Color kHousing{0.84f, 0.85f, 0.82f, 1};
+constexpr Color kPlate{0.17f, 0.18f, 0.21f, 1};
+constexpr Color kBezel{0.07f, 0.07f, 0.08f, 1};
+constexpr Color kLcd{0.69f, 0.77f, 0.63f, 1};
+constexpr Color kLcdShade{0.60f, 0.68f, 0.55f, 1};
+constexpr Color kLcdInk{0.08f, 0.11f, 0.08f, 1};
+constexpr Color kCaption{0.93f, 0.93f, 0.90f, 1};
+
+// The centre of a display row (0 = heading) in the LCD's own units.
+constexpr float rowCentre(int row) { return kLcdSize.y - 8 - kRowHeight * (row + 0.5f); }
+// The selection highlight sits over column 1 of a row.
+constexpr float kSelectionWidth = 250;
+constexpr Vec3 selectionAt(int row) { return {kLcdInset + kSelectionWidth / 2, rowCentre(row), 0}; }
+
+// ---- keys ----
+
+// Dark rubber keys; the colour block tints the key face, so the cue colours it red.
 ColorBlock keyColors() {
     ColorBlock block;
     block.normalColor = {0.16f, 0.14f, 0.14f, 1};
     block.highlightedColor = {0.24f, 0.22f, 0.22f, 1};
     block.pressedColor = {0.45f, 0.43f, 0.43f, 1};
     block.selectedColor = block.highlightedColor;
+    block.disabledColor = {0.16f, 0.14f, 0.14f, 0.5f};
     return block;
 }
 
-void key(Object& parent, const char* name, const char* caption, Vec2 anchor, Vec2 size, Vec2 offset) {
-    Object& k = placed(parent, name, anchor, size, offset);
-    Button& b = button(k, caption, "", 18, kWhite, pal::kWhiteText, 8);
+Object& key(Object& parent, const char* name, const char* caption, Vec2 centre, Vec2 size = {100, 56},
+            int fontSize = 20) {
+    Object& k = placed(parent, name, {0, 0}, size, centre);
+    Button& b = button(k, caption, "", fontSize, kWhite, kCaption, 9);
     b.colors = keyColors();
+    return k;
+}
+
+Object& arrowKey(Object& parent, const char* name, const char* picture, Vec2 centre) {
+    Object& k = key(parent, name, "", centre);
+    fill(placed(k, "", {0.5f, 0.5f}, {30, 30}), kCaption, picture).raycastTarget = false;
+    return k;
+}
+
+// ---- the display ----
+
+void buildDisplay(Object& panel) {
+    Object& bezel = placed(panel, "", {0, 0}, kLcdSize + Vec2(20, 20), kLcdCentre);
+    rounded(bezel, kBezel, 10).raycastTarget = false;
+    Object& screen = placed(panel, "", {0, 0}, kLcdSize, kLcdCentre);
+    fill(screen, kLcd).raycastTarget = false;
+
+    // The display picture lies under the cells, clear until a page shows a picture.
+    Object& picture = stretched(screen, "DisplayPanelImage", {0, 0}, {1, 1}, {4, 4}, {4, 4});
+    Image& image = fill(picture, {1, 1, 1, 0});
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+
+    // The soft-key strip and its divider.
+    fill(placed(screen, "", {0, 0}, {kLcdSize.x - 2 * kLcdInset, 2}, {kLcdSize.x / 2, 40}), kLcdShade)
+        .raycastTarget = false;
+
+    Object& selection = placed(screen, "SelectionImage", {0, 0}, {kSelectionWidth, kRowHeight - 2},
+                               Vec2(selectionAt(2)));
+    fill(selection, {0.08f, 0.11f, 0.08f, 0.28f}).raycastTarget = false;
+    selection.setActive(false);
+    auto& animator = selection.add<Animator>();
+    const std::pair<const char*, int> moves[] = {
+        {"ChangeSelection2", 3}, {"ChangeSelection3", 4}, {"ChangeSelection4", 5}, {"BackToOne", 2}};
+    for (const auto& [trigger, row] : moves) {
+        AnimationTrack track;
+        track.target = &selection;
+        track.property = AnimatedProperty::Position;
+        track.to = selectionAt(row);
+        track.duration = 0.12f;
+        animator.onTrigger(trigger, AnimationClip{trigger, {track}});
+    }
+
+    float left = kLcdInset;
+    for (size_t column = 0; column < kColumns.size(); ++column) {
+        const float width = kColumnWidths[column];
+        for (int row = 0; row < 6; ++row) {
+            Object& cell = placed(screen, kColumns[column][static_cast<size_t>(row)], {0, 0}, {width - 4, kRowHeight},
+                                  {left + width / 2, rowCentre(row)});
+            Text& text = label(cell, "", 20, TextAnchor::MiddleLeft, kLcdInk,
+                               row == 0 ? FontStyle::Bold : FontStyle::Normal);
+            text.setWrap(false);
+        }
+        left += width;
+    }
+    const char* softLabels[] = {"F1", "F2", "F3", "F4"};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 centre{kLcdInset + kSoftLabelWidth * (i + 0.5f), 20};
+        rounded(placed(screen, "", {0, 0}, {kSoftLabelWidth - 10, 28}, centre), kLcdShade, 4).raycastTarget = false;
+        Object& soft = placed(screen, softLabels[i], {0, 0}, {kSoftLabelWidth - 10, 28}, centre);
+        label(soft, "", 17, TextAnchor::MiddleCenter, kLcdInk, FontStyle::Bold).setWrap(false);
+    }
+}
+
+// ---- the keypad ----
+
+void buildKeys(Object& panel) {
+    // Soft keys right under their labels.
+    const char* softKeys[] = {"FOne", "FTwo", "FThree", "FFour"};
+    const char* softCaptions[] = {"F1", "F2", "F3", "F4"};
+    const float lcdLeft = kLcdCentre.x - kLcdSize.x / 2;
+    for (int i = 0; i < 4; ++i)
+        key(panel, softKeys[i], softCaptions[i], {lcdLeft + kLcdInset + kSoftLabelWidth * (i + 0.5f), 132},
+            {108, 58}, 22);
+
+    // The keypad: ESC FUNC BS / SFT and up / left down right / ENT.
+    key(panel, "Escape", "ESC", {650, 432});
+    key(panel, "Function", "FUNC", {765, 432});
+    key(panel, "BackSpace", "BS", {880, 432});
+    key(panel, "Shift", "SFT", {650, 362});
+    arrowKey(panel, "Top", "panel_arrow_up", {765, 362});
+    arrowKey(panel, "Left", "panel_arrow_left", {650, 292});
+    arrowKey(panel, "Bottom", "panel_arrow_down", {765, 292});
+    arrowKey(panel, "Right", "panel_arrow_right", {880, 292});
+    key(panel, "Enter", "ENT", {765, 212}, {330, 62}, 24);
 }
 
 }  // namespace
@@ -42,59 +158,37 @@ void key(Object& parent, const char* name, const char* caption, Vec2 anchor, Vec
 void buildInstrumentPanel(Scene& scene) {
     Object& panel = canvas(scene, "TSCanvas", 20, {960, 540});
     panel.setActive(false);
-    Object& housing = stretched(panel, "");
-    fill(housing, {0.90f, 0.90f, 0.87f, 1});
+    fill(stretched(panel, ""), kHousing);
+    Object& plate = placed(panel, "", {0, 0}, {930, 462}, {480, 246});
+    rounded(plate, kPlate, 18);
+    label(placed(panel, "", {0, 0}, {300, 40}, {180, 508}), "SURVEXA", 26, TextAnchor::MiddleLeft, pal::kNavy,
+          FontStyle::Bold);
+    label(placed(panel, "", {0, 0}, {340, 40}, {770, 508}), "ST-5  TOTAL STATION", 20, TextAnchor::MiddleRight,
+          pal::kNavy, FontStyle::Bold);
+    label(placed(panel, "", {0, 0}, {520, 40}, {305, 62}), "ELECTRONIC TOTAL STATION  \u00b7  2\" ANGLE  \u00b7  EDM",
+          15, TextAnchor::MiddleCenter, {0.62f, 0.64f, 0.68f, 1});
 
-    // The display.
-    Object& screen = placed(panel, "Display", {0.5f, 1}, {600, 270}, {0, -160});
-    fill(screen, {0.70f, 0.80f, 0.66f, 1});
-    Object& picture = stretched(screen, "DisplayPanelImage", {0, 0}, {1, 1}, {6, 6}, {6, 6});
-    fill(picture, {1, 1, 1, 0}).raycastTarget = false;
-    const float cellWidth = 145, rowHeight = 36;
-    for (size_t column = 0; column < kColumns.size(); ++column)
-        for (size_t row = 0; row < 6; ++row) {
-            Object& cell = placed(screen, kColumns[column][row], {0, 1}, {cellWidth, rowHeight},
-                                  {12 + cellWidth * (column + 0.5f), -8 - rowHeight * (row + 0.5f)});
-            label(cell, "", 20, TextAnchor::MiddleLeft, pal::kInk, row == 0 ? FontStyle::Bold : FontStyle::Normal);
-        }
-    const char* softLabels[] = {"F1", "F2", "F3", "F4"};
-    for (int i = 0; i < 4; ++i) {
-        Object& soft = placed(screen, softLabels[i], {0, 0}, {cellWidth, 34}, {12 + cellWidth * (i + 0.5f), 22});
-        label(soft, "", 18, TextAnchor::MiddleCenter, pal::kInk, FontStyle::Bold);
-    }
-    Object& selection = placed(screen, "SelectionImage", {0, 1}, {300, rowHeight}, {12 + 150, -8 - rowHeight * 2.5f});
-    fill(selection, {0.1f, 0.1f, 0.1f, 0.25f}).raycastTarget = false;
-    selection.setActive(false);
-    selection.add<Animator>();
+    buildDisplay(panel);
+    buildKeys(panel);
 
-    // The keys: soft keys under the display, the rest beside it.
-    const char* softKeys[] = {"FOne", "FTwo", "FThree", "FFour"};
-    const char* softCaptions[] = {"F1", "F2", "F3", "F4"};
-    for (int i = 0; i < 4; ++i) key(panel, softKeys[i], softCaptions[i], {0.5f, 0}, {120, 56}, {-225.0f + 150 * i, 170});
-    key(panel, "Function", "FUNC", {0.5f, 0}, {120, 56}, {-225, 90});
-    key(panel, "Shift", "SFT", {0.5f, 0}, {120, 56}, {-75, 90});
-    key(panel, "BackSpace", "BS", {0.5f, 0}, {120, 56}, {75, 90});
-    key(panel, "Escape", "ESC", {0.5f, 0}, {120, 56}, {225, 90});
-    key(panel, "Top", "\u25B2", {1, 0}, {70, 56}, {-120, 230});
-    key(panel, "Bottom", "\u25BC", {1, 0}, {70, 56}, {-120, 110});
-    key(panel, "Left", "\u25C0", {1, 0}, {70, 56}, {-195, 170});
-    key(panel, "Right", "\u25B6", {1, 0}, {70, 56}, {-45, 170});
-    key(panel, "Enter", "ENT", {1, 0}, {145, 56}, {-120, 40});
+    // ---- the panels ----
 
-    Object& hint = placed(panel, "HintPanel", {0, 0}, {230, 150}, {125, 150});
-    rounded(hint, pal::kNavy, 12).raycastTarget = false;
-    label(stretched(hint, "", {0, 0}, {1, 1}, {10, 10}, {10, 10}), "Press the key shown in red", 20,
-          TextAnchor::MiddleCenter, pal::kWhiteText);
+    // The hint, under the keypad.
+    Object& hint = placed(panel, "HintPanel", {0, 0}, {330, 100}, {765, 100});
+    rounded(hint, pal::kAccent, 12).raycastTarget = false;
+    label(stretched(hint, "", {0, 0}, {1, 1}, {14, 8}, {14, 8}), "Press the key shown in red", 22,
+          TextAnchor::MiddleCenter, pal::kInk, FontStyle::Bold);
 
-    // The TS info panel, a message over the instrument panel.
-    Object& tsInfo = stretched(panel, "TSInfoCanvas");
+    // The TS info panel: a message card over the keypad, leaving the display, the soft keys and
+    // ENT in view.
+    Object& tsInfo = placed(panel, "TSInfoCanvas", {0, 0}, {344, 224}, {765, 362});
     tsInfo.setActive(false);
-    fill(tsInfo, pal::kShade);
-    Object& card = placed(tsInfo, "", {0.5f, 0.5f}, {620, 260});
-    rounded(card, pal::kPaper, 16);
-    label(stretched(card, "TSInfoText", {0, 0}, {1, 1}, {24, 90}, {24, 20}), "", 24, TextAnchor::MiddleCenter, pal::kInk);
-    Object& ok = placed(card, "TSInfoBtn", {0.5f, 0}, {200, 60}, {0, 50});
-    button(ok, "OK", "", 24, pal::kAccent, pal::kInk);
+    rounded(tsInfo, pal::kPaper, 16);
+    fill(placed(tsInfo, "", {0.5f, 1}, {344, 8}, {0, -4}), pal::kAccent).raycastTarget = false;
+    Object& message = stretched(tsInfo, "TSInfoText", {0, 0}, {1, 1}, {18, 72}, {18, 18});
+    label(message, "", 19, TextAnchor::MiddleCenter, pal::kInk);
+    Object& ok = placed(tsInfo, "TSInfoBtn", {0.5f, 0}, {170, 50}, {0, 38});
+    button(ok, "OK", "", 22, pal::kNavy, pal::kWhiteText, 12);
 }
 
 void buildExerciseControllers(Scene& scene) {

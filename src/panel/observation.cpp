@@ -1,0 +1,125 @@
+#include "panel/observation.h"
+
+#include "platform/engine.h"
+
+namespace survexa {
+
+namespace {
+
+const DisplayPage kMeasuring{
+    {{
+        {"Coord", "", "", ""},
+        {"Coord PC", "-30", "", ""},
+        {"ppm", "0", "", ""},
+        {"Rapid s", "", "", ""},
+        {},
+        {},
+    }},
+    {"STOP", "", "", ""},
+};
+
+const DisplayPage kObservationResult{
+    {{
+        {},
+        {"N", "240", "", ""},
+        {"E", "340", "", ""},
+        {"Z", "305", "", ""},
+        {"ZA", "89 42 50", "", ""},
+        {"HAR", "180 31 50", "", ""},
+    }},
+    {"OBS", "", "HT", "REC"},
+};
+
+}  // namespace
+
+ObservationTS::ObservationTS() {
+    expose("OnFOneClicked", [this] { OnFOneClicked(); });
+    expose("OnFfourClicked", [this] { OnFfourClicked(); });
+    expose("OnDownClicked", [this] { OnDownClicked(); });
+    expose("OnEnterClicked", [this] { OnEnterClicked(); });
+    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
+    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
+    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
+    expose("OneSecondObservation", [this] { OneSecondObservation(); });
+    expose("ObservationScreen", [this] { ObservationScreen(); });
+    expose("MyF1clickListner", [this] { MyF1clickListner(); });
+    expose("ChangeSelection", [this] { ChangeSelection(); });
+    exposeRoutine("ObservationRoutine", [this] { return ObservationRoutine(); });
+}
+
+void ObservationTS::onStart() {
+    page = 1;
+    writePage(pages::kStartPage);
+    connect(FOne, &ObservationTS::OnFOneClicked);
+    connect(FFour, &ObservationTS::OnFfourClicked);
+    connect(Enter, &ObservationTS::OnEnterClicked);
+    connect(Bottom, &ObservationTS::OnDownClicked);
+    saveBlock(Bottom, DownBLock);
+    setColours();
+    saveBlock(FOne, FOneBlock);
+    saveBlock(FFour, FFourBlock);
+    saveBlock(Enter, EnterBlock);
+    cue(FOne, FOneBlock);
+    connect(TSInfoBtn, &ObservationTS::TSInfoCLickListner);
+    setInfoText("These are the coordinates of the target point. Press OK to Go Back");
+}
+
+void ObservationTS::OnFOneClicked() {
+    playSound();
+    if (page != 1) return;
+    clearCue(FOne, FOneBlock);
+    cue(FFour, FFourBlock);
+    hide(HintPanel);
+    page = 2;
+    ChangeToPageTwo();
+}
+
+void ObservationTS::OnFfourClicked() {
+    playSound();
+    if (page != 2) return;
+    clearCue(FFour, FFourBlock);
+    cue(Bottom, DownBLock);
+    show(SelectionImage);
+    ChangeToPageThree();
+    page = 3;
+}
+
+void ObservationTS::OnDownClicked() {
+    playSound();
+    if (page != 3) return;
+    clearCue(Bottom, DownBLock);
+    fire(SelectionAnimator, "ChangeSelection2");
+    cue(Enter, EnterBlock);
+}
+
+void ObservationTS::OnEnterClicked() {
+    playSound();
+    if (page != 3) return;
+    hide(SelectionImage);
+    // NOTE: every press starts its own run; two presses within a second each write the result
+    // page one second after their own press.
+    startRoutine(ObservationRoutine(), "ObservationRoutine");
+}
+
+Routine ObservationTS::ObservationRoutine() {
+    OneSecondObservation();
+    co_await waitSeconds(1.0);
+    ObservationScreen();
+    show(TSInfoCanvas);
+}
+
+void ObservationTS::TSInfoCLickListner() {
+    returnToInformationCanvas();
+    page = 0;
+    hide(TSInfoCanvas);
+}
+
+void ObservationTS::ChangeToPageTwo() { writePage(pages::kMeasurementPage); }
+void ObservationTS::ChangeToPageThree() { writePage(pages::kCoordinateMenuPage); }
+void ObservationTS::OneSecondObservation() { writePage(kMeasuring); }
+void ObservationTS::ObservationScreen() { writePage(kObservationResult); }
+
+void ObservationTS::MyF1clickListner() { engine().log().info("ObservationClicked"); }
+void ObservationTS::ChangeSelection() {}
+
+}  // namespace survexa

@@ -1,0 +1,120 @@
+#include "panel/station_orientation.h"
+
+namespace survexa {
+
+namespace {
+
+const DisplayPage kStationOrientationMenu{
+    {{
+        {"Coord", "", "", ""},
+        {},
+        {"Stn.Coordinate", "", "", ""},
+        {"Set H angle", "", "", ""},
+        {},
+        {},
+    }},
+    {"", "", "", ""},
+};
+
+// The labels carry two blanks before their colons.
+const DisplayPage kStationCoordinates{
+    {{
+        {"Coord/Stn", "", "", ""},
+        {"N0  :", "0.000", "", ""},
+        {"E0  :", "0.000", "", ""},
+        {"Z0  :", "0.000", "", ""},
+        {"Inst.h.  :", "1.3m", "", ""},
+        {"Tgt.h.  :", "1.2m", "", ""},
+    }},
+    {"READ", "REC", "EDIT", "OK"},
+};
+
+}  // namespace
+
+StationOrientationTS::StationOrientationTS() {
+    expose("OnFonePressed", [this] { OnFonePressed(); });
+    expose("OnFfourPressed", [this] { OnFfourPressed(); });
+    expose("OnEnterPressed", [this] { OnEnterPressed(); });
+    expose("OnInfoBtnClicked", [this] { OnInfoBtnClicked(); });
+    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
+    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
+    expose("ChangeToPageFour", [this] { ChangeToPageFour(); });
+    expose("ChangeToPageFive", [this] { ChangeToPageFive(); });
+}
+
+void StationOrientationTS::onStart() {
+    page = 1;
+    writePage(pages::kStartPage);
+    connect(TSInfoBtn, &StationOrientationTS::OnInfoBtnClicked);
+    connect(FOne, &StationOrientationTS::OnFonePressed);
+    connect(FFour, &StationOrientationTS::OnFfourPressed);
+    connect(Enter, &StationOrientationTS::OnEnterPressed);
+    setColours();
+    saveBlock(FOne, FOneBlock);
+    saveBlock(FFour, FFourBlock);
+    saveBlock(Enter, EnterBlock);
+    cue(FOne, FOneBlock);
+    setInfoText("This is where you enter your staion coordinates(0,0,0) just press ok and youre done.");
+}
+
+void StationOrientationTS::OnFonePressed() {
+    playSound();
+    if (page != 1) return;
+    clearCue(FOne, FOneBlock);
+    cue(FFour, FFourBlock);
+    hide(HintPanel);
+    ChangeToPageTwo();
+    page = 2;
+}
+
+void StationOrientationTS::OnFfourPressed() {
+    playSound();
+    switch (page) {
+        case 2:
+            clearCue(FFour, FFourBlock);
+            cueBoth(Enter, EnterBlock);
+            show(SelectionImage);
+            ChangeToPageThree();
+            page = 3;
+            break;
+        case 5:
+            // NOTE: no colour step and the TS info panel keeps its state: F4 stays cued after the end.
+            returnToInformationCanvas();
+            page = 0;
+            break;
+        default: break;
+    }
+}
+
+void StationOrientationTS::OnEnterPressed() {
+    playSound();
+    switch (page) {
+        case 3:
+            // Enter stays cued: its saved block is assigned again as it is.
+            assign(Enter, EnterBlock);
+            ChangeToPageFour();
+            page = 4;
+            break;
+        case 4:
+            clearCue(Enter, EnterBlock);
+            hide(SelectionImage);
+            cue(FFour, FFourBlock);
+            show(TSInfoCanvas);
+            ChangeToPageFive();
+            page = 5;
+            break;
+        default: break;
+    }
+}
+
+void StationOrientationTS::OnInfoBtnClicked() {
+    playSound();
+    hide(TSInfoCanvas);
+}
+
+void StationOrientationTS::ChangeToPageTwo() { writePage(pages::kMeasurementPage); }
+void StationOrientationTS::ChangeToPageThree() { writePage(pages::kCoordinateMenuPage); }
+void StationOrientationTS::ChangeToPageFour() { writePage(kStationOrientationMenu); }
+void StationOrientationTS::ChangeToPageFive() { writePage(kStationCoordinates); }
+
+}  // namespace survexa

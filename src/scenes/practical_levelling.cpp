@@ -1,6 +1,7 @@
 // The levelling view (TiltCanvas): the circular bubble vial seen from above with its outer and
 // inner circle, the bubble, the telescope over the vial, the three foot screws around it and the
-// two hints for the foot screws.
+// two hints for the foot screws. The view lies inside the instrument panel, so that the TS info
+// panel shows over it.
 #include "scenes/build.h"
 #include "scenes/practical_scene.h"
 
@@ -41,8 +42,7 @@ Object& hint(Object& view, const char* name, Vec2 offset, const char* text) {
 }  // namespace
 
 void buildLevellingView(Scene& scene) {
-    Object& view = canvas(scene, "TiltCanvas", 25, {960, 540});
-    view.setActive(false);
+    Object& view = scene.require("TiltCanvas");
     fill(stretched(view, ""), {0.12f, 0.14f, 0.18f, 1});
     label(placed(view, "", {0, 1}, {300, 60}, {170, -40}), "LEVELLING", 26, TextAnchor::MiddleLeft, pal::kWhiteText,
           FontStyle::Bold);

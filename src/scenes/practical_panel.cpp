@@ -1,7 +1,7 @@
 // The instrument panel (TSCanvas, landscape 960x540): the housing with the LCD display of 24 cells
 // and four soft-key labels on the left, the soft keys under it, the keypad with FUNC, the arrows
 // and ENT on the right, the hint panel, the selection image with its animation, and the TS info
-// panel over the keypad; then the five exercise controller objects.
+// panel over the keypad (and over the levelling view); then the five exercise controller objects.
 //
 // Sections: layout constants; keys; the display; the keypad; the panels; the controller objects.
 #include <array>
@@ -178,6 +178,9 @@ void buildInstrumentPanel(Scene& scene) {
     rounded(hint, pal::kAccent, 12).raycastTarget = false;
     label(stretched(hint, "", {0, 0}, {1, 1}, {14, 8}, {14, 8}), "Press the key shown in red", 22,
           TextAnchor::MiddleCenter, pal::kInk, FontStyle::Bold);
+
+    // The levelling view lies over the whole panel, under the TS info panel (practical_levelling.cpp).
+    stretched(panel, "TiltCanvas").setActive(false);
 
     // The TS info panel: a message card over the keypad, leaving the display, the soft keys and
     // ENT in view.

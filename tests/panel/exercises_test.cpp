@@ -7,17 +7,19 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "app/driver.h"
 #include "panel_support.h"
+#include "platform/rendering.h"
 
 namespace survexa::testing {
 namespace {
 
 // One step of the learner's path and what the panel shows after it. Actions are script lines;
 // "@intro", "@panel" and "@menu" stand for the walkthrough's parts: paging through the
-// introduction, the main button presses (with the sighting) that open the panel, and the info
-// button on the closing page.
+// introduction, the main button presses (with the sight taken by touch) that open the panel, and
+// the info button on the closing page.
 struct Step {
     const char* action;
     const char* page;          // display page name, see panel_support.h
@@ -45,8 +47,8 @@ const Exercise& exercise(const char* name) {
     throw std::logic_error("no exercise " + std::string(name));
 }
 
-constexpr const char* kSkipSight = "tap SkipSightinfBtn\n";
-const std::string kFirstSight = std::string("tap MainBtn\ntap MainBtn\ntap MainBtn\n") + kSkipSight + "tap MainBtn";
+// Move the prism, turn the instrument, take the sight by touch ("@sight"), open the panel.
+const char* const kFirstSight = "tap MainBtn\ntap MainBtn\ntap MainBtn\n@sight\ntap MainBtn";
 
 const char* const kNoCue = "FOne:PS";
 
@@ -109,7 +111,7 @@ std::vector<Walk> walks() {
         const char* f4 = "FOne:UU FFour:PP Bottom:UU Function:UU Enter:UU";
         all.push_back(
             {&exercise("Resection"), 3,
-             {"tap MainBtn", kFirstSight, "tap MainBtn\ntap MainBtn\ntap MainBtn\ntap MainBtn"},
+             {"tap MainBtn", kFirstSight, kFirstSight},
              [](int page) -> std::set<std::string> {
                  std::set<std::string> keys{"Bottom"};  // Down acts on every page
                  if (page == 1 || page == 3) keys.insert("FOne");
@@ -156,7 +158,7 @@ std::vector<Walk> walks() {
         const char* f1 = "FOne:PP FTwo:UU FFour:UU Bottom:UU Function:UU Enter:UU";
         all.push_back(
             {&exercise("SettingOut"), 5,
-             {"tap MainBtn", kFirstSight, "tap MainBtn\ntap MainBtn\ntap MainBtn"},
+             {"tap MainBtn", kFirstSight, "tap MainBtn\ntap MainBtn\n@sight\ntap MainBtn"},
              [](int page) -> std::set<std::string> {
                  std::set<std::string> keys{"Bottom"};  // Down acts on every page
                  if (page == 1 || page == 9 || page == 10) keys.insert("FOne");
@@ -232,24 +234,46 @@ std::vector<Walk> walks() {
     return all;
 }
 
-// Whether the walkthrough drives the scene (the info button has a handler).
-bool hasWalkthrough(Engine& engine) {
-    Object* info = engine.find("InfoBtn");
-    return info && info->get<Button>() && info->get<Button>()->listenerCount() > 0;
+bool glows(Engine& engine, const char* screw) {
+    const MeshRenderer* renderer = engine.find(screw)->get<MeshRenderer>();
+    return renderer && renderer->material && renderer->material->name == "Glow";
+}
+
+// A sight as the learner takes it: a finger on the telescope view turns the focus screw, the
+// crosshair screw and the horizontal motion screw (leftward), then the vertical one (downward),
+// each while the guide highlights it.
+void takeSight(ExerciseApp& run) {
+    Engine& engine = run.engine();
+    run.run("touch 270 640");
+    for (int i = 0; i < 600 && (glows(engine, "FocusScrew") || glows(engine, "PitchScrew") ||
+                                glows(engine, "HorizontalTS"));
+         ++i)
+        run.run("drag -6 0 1");
+    for (int i = 0; i < 600 && glows(engine, "VerticalTS"); ++i) run.run("drag 0 -6 1");
+    run.run("release");
+    EXPECT_FALSE(glows(engine, "VerticalTS"));
+    EXPECT_TRUE(engine.find("MainBtn")->visible());
+    // The staff sits in the crosshair.
+    const Vec3 staff = engine.find("TSstaff")->transform.localPosition;
+    EXPECT_GT(staff.z, -2.41f);
+    EXPECT_LT(staff.z, -2.35f);
+    EXPECT_GT(staff.y, -52.96f);
+    EXPECT_LT(staff.y, -52.91f);
 }
 
 class ExerciseWalk : public ::testing::TestWithParam<Walk> {
 protected:
     void act(ExerciseApp& run, const Walk& walk, const std::string& action) {
-        const bool guided = hasWalkthrough(run.engine());
         if (action == "@intro") {
-            for (int i = 0; guided && i < walk.introPresses; ++i) run.run("tap InfoBtn");
+            for (int i = 0; i < walk.introPresses; ++i) run.run("tap InfoBtn");
         } else if (action == "@panel") {
-            if (guided) run.run(walk.panelVisits.at(visits));
-            else run.openPanel();
-            ++visits;
+            std::istringstream lines(walk.panelVisits.at(static_cast<size_t>(visits++)));
+            for (std::string line; std::getline(lines, line);) {
+                if (line == "@sight") takeSight(run);
+                else run.run(line);
+            }
         } else if (action == "@menu") {
-            if (guided) run.run("tap InfoBtn");
+            run.run("tap InfoBtn");
         } else if (!action.empty()) {
             run.run(action);
         }
@@ -259,7 +283,7 @@ protected:
     void check(ExerciseApp& run, const Step& step) {
         Engine& engine = run.engine();
         if (!step.page) {
-            if (hasWalkthroughAtEnd) EXPECT_EQ(engine.scene()->name(), "StartSceneTS");
+            EXPECT_EQ(engine.scene()->name(), "StartSceneTS");
             return;
         }
         EXPECT_EQ(displayTexts(engine), pageTexts(step.page));
@@ -278,7 +302,7 @@ protected:
         EXPECT_EQ(engine.find("DisplayPanelImage")->get<Image>()->picture, step.picture);
         const bool closing = run.active("InfoCanvas") && !run.active("InfoStart") && run.active("InfoEnd");
         EXPECT_EQ(closing, step.end);
-        if (step.end && hasWalkthrough(engine)) EXPECT_EQ(run.text("HeadingTxt"), "GREAT JOB");
+        if (step.end) EXPECT_EQ(run.text("HeadingTxt"), "GREAT JOB");
         EXPECT_EQ(engine.scene()->name(), "PracticalSceneTS");
     }
 
@@ -305,13 +329,11 @@ protected:
     }
 
     int visits = 0;
-    bool hasWalkthroughAtEnd = false;
 };
 
 TEST_P(ExerciseWalk, FromTheMenuToTheMenu) {
     const Walk& walk = GetParam();
     ExerciseApp run(*walk.exercise);
-    hasWalkthroughAtEnd = hasWalkthrough(run.engine());
     int index = 0;
     for (const Step& step : walk.steps) {
         SCOPED_TRACE("step " + std::to_string(index++) + ": " + (step.action[0] ? step.action : "(scene start)"));

@@ -201,7 +201,8 @@ inline PanelState capture(Engine& engine, const Exercise& exercise) {
 // A fresh app with the exercise launched from the menu.
 class ExerciseApp {
 public:
-    explicit ExerciseApp(const Exercise& exercise) : exercise(exercise), app(dir.file("prefs.json")) {
+    explicit ExerciseApp(const Exercise& exercise)
+        : exercise(exercise), app((seedPreferences(dir), dir.file("prefs.json"))) {
         std::string error;
         EXPECT_TRUE(app.run(std::string("tap OnboardingBtn\ntap ") + exercise.menuButton + "\nframes 2", &error))
             << error;
@@ -230,6 +231,10 @@ public:
         std::string error;
         EXPECT_TRUE(app.run(script, &error)) << error;
     }
+
+    // The menu marks the rate-us question as done at every opening, so the closing page of every
+    // exercise leads back to the menu; stored here as a returning learner's phone holds it.
+    static void seedPreferences(const TempDir& dir) { writeFile(dir.file("prefs.json"), R"({"RATEUS": "DONE"})"); }
 
     const Exercise& exercise;
     TempDir dir;

@@ -63,6 +63,42 @@ TEST_P(EachExercise, KeysWithoutAStepOnlyClickAndUnconnectedKeysDoNothing) {
     }
 }
 
+// After station orientation and observation the controller stays at page 0, where every key
+// only clicks if the panel is shown again.
+TEST(AfterTheEnd, EveryKeyOnlyClicks) {
+    struct Case {
+        const Exercise* exercise;
+        const char* path;
+    };
+    const Case cases[] = {
+        // F4 on the last page ends the exercise without closing the TS info panel first.
+        {&exercises()[0], "tap FOne\ntap FFour\ntap Enter\ntap Enter\ntap FFour"},
+        {&exercises()[1], "tap FOne\ntap FFour\ntap Bottom\ntap Enter\nwait 1.1\ntap TSInfoBtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exercise->name);
+        ExerciseApp run(*c.exercise);
+        run.openPanel();
+        run.run(c.path);
+        EXPECT_EQ(run.controller().page, 0);
+        EXPECT_FALSE(run.active("TSCanvas"));
+        EXPECT_TRUE(run.active("InfoEnd"));
+        EXPECT_EQ(run.engine().screen().orientation(), Orientation::Portrait);
+        // Station orientation leaves the TS info panel as it was; observation hides it.
+        EXPECT_EQ(run.active("TSInfoCanvas"), c.exercise == &exercises()[0]);
+        run.engine().find("TSInfoCanvas")->setActive(false);
+        run.openPanel();
+        run.sounds();
+        for (const char* key : c.exercise->connected) {
+            SCOPED_TRACE(key);
+            const PanelState before = run.state();
+            run.run(std::string("tap ") + key);
+            EXPECT_EQ(run.state(), before);
+            EXPECT_EQ(run.sounds(), std::vector<std::string>{"key"});
+        }
+    }
+}
+
 // ---- colour steps ----
 
 class ColourSteps : public InstrumentPanelController {

@@ -140,3 +140,50 @@ TEST_F(Sight, SkippedInTheVerticalStageLeavesNoScrewHighlighted) {
 
 }  // namespace
 }  // namespace survexa::testing
+
+namespace survexa::testing {
+namespace {
+
+// The same sight as the program runs it from a script file, frame counts and all.
+TEST(SightScript, TheProgramTakesASightFromAScript) {
+    TempDir dir;
+    ProcessResult r = runProgram({"--headless", "--prefs", dir.file("prefs.json")}, R"(
+tap OnboardingBtn
+tap ObservationBtn
+frames 1
+tap SkipBtn
+tap MainBtn
+tap MainBtn
+tap MainBtn
+touch 270 640
+# focus, then the crosshair: one frame of movement works one stage
+drag -6 0 31
+dump
+drag -6 0 51
+dump
+# horizontal, then vertical
+drag -6 0 60
+dump
+drag 0 -6 44
+release
+dump
+tap MainBtn
+dump
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<Json> s = r.snapshots();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(obj(s[0], "BlurCube")["position"][0], 31.0);
+    EXPECT_EQ(materialOf(s[0], "PitchScrew"), "Glow");
+    EXPECT_EQ(materialOf(s[1], "HorizontalTS"), "Glow");
+    EXPECT_EQ(materialOf(s[2], "VerticalTS"), "Glow");
+    EXPECT_TRUE(shown(s[2], "TopDown"));
+    for (const char* screw : kScrews) EXPECT_EQ(materialOf(s[3], screw), "MainBlack") << screw;
+    EXPECT_TRUE(shown(s[3], "MainBtn"));
+    EXPECT_TRUE(shown(s[4], "TSCanvas"));
+    EXPECT_EQ(s[4]["orientation"], "landscape-left");
+    EXPECT_EQ(obj(s[4], "ViewPortCamera")["depth"], -1);
+}
+
+}  // namespace
+}  // namespace survexa::testing

@@ -80,7 +80,7 @@ void buildTelescopeView(Scene& scene) {
     auto& cam = camera.add<Camera>();
     cam.depth = -1;
     cam.cullingMask = 1u << kLayer;
-    cam.fieldOfView = 8.0f;
+    cam.fieldOfView = 2.5f;  // a telescope's narrow field: about 1.3 m at the staff
     cam.nearPlane = 0.05f;
     cam.farPlane = 600.0f;
     cam.viewport = {0.0f, 0.4f, 1.0f, 0.6f};
@@ -92,7 +92,7 @@ void buildTelescopeView(Scene& scene) {
     // The far scene. Its origin is the staff's centre; the motion screws move all of it.
     Object& staff = rig.addChild("TSstaff");
     staff.layer = kLayer;
-    staff.transform.localPosition = {20.0f, -52.5f, -3.0f};
+    staff.transform.localPosition = {20.0f, -52.5f, -2.8f};
     Material& face = material(scene, "StaffFace", {0.98f, 0.97f, 0.92f, 1}, 0.1f, 8, Shading::Unlit);
     Material& ink = material(scene, "StaffInk", {0.06f, 0.06f, 0.07f, 1}, 0.1f, 8, Shading::Unlit);
     Material& redInk = material(scene, "StaffRed", {0.82f, 0.10f, 0.10f, 1}, 0.1f, 8, Shading::Unlit);
@@ -129,10 +129,10 @@ void buildTelescopeView(Scene& scene) {
     cross.layer = kLayer;
     cross.transform.localPosition = eye + Vec3(1.0f, 0, 0);
     auto lines = std::make_shared<Mesh>();
-    addBox(*lines, {0, 0, 0}, {0.0004f, 0.14f, 0.0006f});
-    addBox(*lines, {0, 0, 0}, {0.0004f, 0.0006f, 0.14f});
-    addBox(*lines, {0, 0.018f, 0}, {0.0004f, 0.0005f, 0.012f});
-    addBox(*lines, {0, -0.018f, 0}, {0.0004f, 0.0005f, 0.012f});
+    addBox(*lines, {0, 0, 0}, {0.0001f, 0.05f, 0.00016f});
+    addBox(*lines, {0, 0, 0}, {0.0001f, 0.00016f, 0.05f});
+    addBox(*lines, {0, 0.006f, 0}, {0.0001f, 0.00014f, 0.004f});
+    addBox(*lines, {0, -0.006f, 0}, {0.0001f, 0.00014f, 0.004f});
     part(cross, "", lines, &crosshair);
 
     // The eyepiece: black around a round field of view, with a grey rim.
@@ -141,8 +141,8 @@ void buildTelescopeView(Scene& scene) {
     Object& eyepiece = rig.addChild("Eyepiece");
     eyepiece.layer = kLayer;
     eyepiece.transform.localPosition = eye + Vec3(0.5f, 0, 0);
-    part(eyepiece, "", ring(0.0315f, 0.4f), &black);
-    part(eyepiece, "", ring(0.0305f, 0.0318f), &rim, {-0.001f, 0, 0});
+    part(eyepiece, "", ring(0.0098f, 0.2f), &black);
+    part(eyepiece, "", ring(0.0094f, 0.0099f), &rim, {-0.001f, 0, 0});
 }
 
 }  // namespace survexa

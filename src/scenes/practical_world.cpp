@@ -87,8 +87,8 @@ void bindPrismMoves(Scene& scene) {
         animator.onTrigger(name, std::move(clip));
     };
     animator.onTrigger("ObservationStaff", moveClip("ObservationStaff", staff, kPointOne, 2.0f));
-    both("ObservationStaffTwo", kPointTwo, 2.0f, {20.0f, -53.3f, -1.85f});
-    both("LastStaffMove", kSetOutPoint, 1.5f, {20.0f, -52.55f, -2.8f});
+    both("ObservationStaffTwo", kPointTwo, 2.0f, {20.0f, -53.3f, -2.0f});
+    both("LastStaffMove", kSetOutPoint, 1.5f, {20.0f, -52.55f, -2.7f});
 }
 
 void buildPracticalWorld(Scene& scene) {

@@ -162,7 +162,7 @@ dump
 drag -6 0 51
 dump
 # horizontal, then vertical
-drag -6 0 60
+drag -6 0 40
 dump
 drag 0 -6 44
 release

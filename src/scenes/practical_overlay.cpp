@@ -15,11 +15,11 @@ void buildControlOverlay(Scene& scene) {
     Object& skip = placed(overlay, "SkipSightinfBtn", {1, 1}, {200, 64}, {-115, -50});
     button(skip, "SKIP SIGHT", "", 20, pal::kNavyLight, pal::kWhiteText);
     skip.setActive(false);
-    Object& leftRight = placed(overlay, "LeftRight", {0.5f, 0.5f}, {380, 70}, {0, -260});
+    Object& leftRight = placed(overlay, "LeftRight", {0.5f, 0.5f}, {380, 64}, {0, -140});
     rounded(leftRight, pal::kShade, 35).raycastTarget = false;
     label(stretched(leftRight, ""), "<  swipe left or right  >", 24, TextAnchor::MiddleCenter, pal::kWhiteText);
     leftRight.setActive(false);
-    Object& topDown = placed(overlay, "TopDown", {0.5f, 0.5f}, {380, 70}, {0, -260});
+    Object& topDown = placed(overlay, "TopDown", {0.5f, 0.5f}, {380, 64}, {0, -140});
     rounded(topDown, pal::kShade, 35).raycastTarget = false;
     label(stretched(topDown, ""), "swipe up or down", 24, TextAnchor::MiddleCenter, pal::kWhiteText);
     topDown.setActive(false);

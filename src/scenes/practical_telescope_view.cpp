@@ -92,7 +92,7 @@ void buildTelescopeView(Scene& scene) {
     // The far scene. Its origin is the staff's centre; the motion screws move all of it.
     Object& staff = rig.addChild("TSstaff");
     staff.layer = kLayer;
-    staff.transform.localPosition = {20.0f, -52.5f, -2.8f};
+    staff.transform.localPosition = {20.0f, -52.5f, -2.68f};
     Material& face = material(scene, "StaffFace", {0.98f, 0.97f, 0.92f, 1}, 0.1f, 8, Shading::Unlit);
     Material& ink = material(scene, "StaffInk", {0.06f, 0.06f, 0.07f, 1}, 0.1f, 8, Shading::Unlit);
     Material& redInk = material(scene, "StaffRed", {0.82f, 0.10f, 0.10f, 1}, 0.1f, 8, Shading::Unlit);
@@ -107,17 +107,15 @@ void buildTelescopeView(Scene& scene) {
     part(staff, "", redMarks, &redInk);
     // The foot of the staff on the ground, the site and the hills behind.
     Material& field = material(scene, "ViewField", {0.50f, 0.66f, 0.36f, 1}, 0.05f, 4, Shading::Unlit);
-    Material& far = material(scene, "ViewHills", {0.56f, 0.68f, 0.62f, 1}, 0.05f, 4, Shading::Unlit);
-    Material& trees = material(scene, "ViewTrees", {0.26f, 0.46f, 0.26f, 1}, 0.05f, 4, Shading::Unlit);
-    Material& soil = material(scene, "ViewSoil", {0.58f, 0.47f, 0.33f, 1}, 0.05f, 4, Shading::Unlit);
+    Material& far = material(scene, "ViewHills", {0.52f, 0.64f, 0.60f, 1}, 0.05f, 4, Shading::Unlit);
+        Material& soil = material(scene, "ViewSoil", {0.58f, 0.47f, 0.33f, 1}, 0.05f, 4, Shading::Unlit);
     part(staff, "", meshes::box({400, 0.02f, 400}), &field, {180, -1.51f, 0});
     part(staff, "", meshes::box({0.6f, 0.02f, 0.6f}), &soil, {0, -1.495f, 0});
-    const Vec3 hills[] = {{260, -1.5f, -70}, {300, -1.5f, 25}, {240, -1.5f, 95}, {330, -1.5f, -10}};
-    const float hillSize[] = {40, 55, 35, 60};
+    // Low hills far behind: a few metres high at some 400 m, they rise just above the horizon.
+    const Vec3 hills[] = {{420, -1.5f, -140}, {460, -1.5f, -40}, {400, -1.5f, 30}, {480, -1.5f, 120}};
+    const float hillSize[] = {80, 95, 70, 110};
     for (int i = 0; i < 4; ++i)
-        part(staff, "", meshes::sphere(hillSize[i]), &far, hills[i], Quat(1, 0, 0, 0), {1, 0.22f, 1});
-    const Vec3 treeAt[] = {{45, -1.5f, -6}, {52, -1.5f, 7}, {60, -1.5f, -14}, {38, -1.5f, 11}, {70, -1.5f, 2}};
-    for (Vec3 t : treeAt) part(staff, "", meshes::cone(1.4f, 0.0f, 5.0f), &trees, t + Vec3(0, 2.5f, 0));
+        part(staff, "", meshes::sphere(hillSize[i], 16, 48), &far, hills[i], Quat(1, 0, 0, 0), {1, 0.045f, 1});
 
     // The haze: the focus screw moves it away along x; beyond 31 the staff is in focus.
     Material& blur = material(scene, "Blur", {0.88f, 0.90f, 0.89f, 0.9f}, 0.0f, 1, Shading::Unlit);

@@ -30,8 +30,8 @@ Quat facing(Vec3 point) { return angleAxis(glm::degrees(std::atan2(-point.z, poi
 void cameraBehind(Vec3 point, Vec3& position, Quat& rotation) {
     Vec3 along = glm::normalize(Vec3(point.x, 0, point.z));
     Vec3 side = glm::cross(along, kAxisY);
-    position = -along * 0.95f + side * 0.22f + Vec3(0, 1.78f, 0);
-    Vec3 look = along * 6.0f + Vec3(0, 2.15f, 0);
+    position = -along * 1.15f - side * 0.12f + Vec3(0, 1.85f, 0);
+    Vec3 look = along * 6.0f + Vec3(0, 1.61f, 0);
     rotation = glm::quatLookAt(glm::normalize(look - position), kAxisY);
 }
 

@@ -162,7 +162,7 @@ dump
 drag -6 0 51
 dump
 # horizontal, then vertical
-drag -6 0 40
+drag -6 0 28
 dump
 drag 0 -6 44
 release

@@ -41,6 +41,8 @@ void buildInformationCanvas(Scene& scene) {
     label(endHeading, "", 40, TextAnchor::MiddleCenter, pal::kNavy, FontStyle::Bold);
     Object& one = stretched(end, "BodyTxtOne", {0, 0}, {1, 1}, {40, 420}, {40, 200});
     label(one, "", 26, TextAnchor::UpperCenter, pal::kInk);
+    Object& badge = placed(end, "", {0.5f, 0}, {400, 260}, {0, 300});
+    fill(badge, kWhite, "intro_great_job").raycastTarget = false;
     Object& two = stretched(end, "BodyTxtTwo", {0, 0}, {1, 1}, {40, 140}, {40, 560});
     label(two, "", 22, TextAnchor::UpperCenter, pal::kInk);
 

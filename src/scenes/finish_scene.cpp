@@ -61,8 +61,8 @@ void buildFinishScene(Scene& scene) {
     auto& cam = camera.add<Camera>();
     cam.clearColor = {0.14f, 0.17f, 0.22f, 1};
     cam.fieldOfView = 34;
-    const Vec3 eye{-1.55f, 1.95f, 0.0f};
-    const Vec3 look{0.0f, 1.12f, 0.0f};
+    const Vec3 eye{-1.948f, 2.254f, 0.0f};
+    const Vec3 look{-0.398f, 1.424f, 0.0f};
     camera.transform.localPosition = eye;
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(look - eye), kAxisY);
     camera.add<CameraCOntrollerTS>().target = &scene.require("FinishInstrument").transform;

@@ -55,7 +55,10 @@ void buildPartsScene(Scene& scene) {
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(look - eye), kAxisY);
 
     // ---- the introduction: a turning instrument behind the two-page panel ----
+    // Farther down the camera's line than the explorer's instrument, so that it shows whole
+    // above the introduction panel.
     Object& introStage = scene.create("IntroStage");
+    introStage.transform.localPosition = {1.29f, -0.24f, 0.27f};
     InstrumentNames introNames;
     introNames.root = "IntroStation";
     buildInstrument(scene, introStage, introNames);

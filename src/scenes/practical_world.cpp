@@ -81,14 +81,14 @@ void bindPrismMoves(Scene& scene) {
     Animator& animator = *staff.get<Animator>();
     auto both = [&](const char* name, Vec3 to, float duration, Vec3 inView) {
         AnimationClip clip = moveClip(name, staff, to, duration);
-        AnimationTrack track = moveClip(name, view, inView, 0.6f).tracks[0];
-        track.delay = duration;
-        clip.tracks.push_back(track);
+        // At once: the telescope view is behind while the prism walks, and a sight started
+        // right after the press must already find the staff off the crosshair.
+        clip.tracks.push_back(moveClip(name, view, inView, 0.0f).tracks[0]);
         animator.onTrigger(name, std::move(clip));
     };
     animator.onTrigger("ObservationStaff", moveClip("ObservationStaff", staff, kPointOne, 2.0f));
-    both("ObservationStaffTwo", kPointTwo, 2.0f, {20.0f, -53.3f, -2.0f});
-    both("LastStaffMove", kSetOutPoint, 1.5f, {20.0f, -52.55f, -2.7f});
+    both("ObservationStaffTwo", kPointTwo, 2.0f, {20.0f, -52.62f, -2.6f});
+    both("LastStaffMove", kSetOutPoint, 1.5f, {20.0f, -52.58f, -2.66f});
 }
 
 void buildPracticalWorld(Scene& scene) {

@@ -2,6 +2,7 @@
 // between presses the way the exercise controllers close it.
 #include <gtest/gtest.h>
 
+#include "handling/rotate_something.h"
 #include "practical/button_clicks.h"
 #include "practical_support.h"
 
@@ -110,6 +111,26 @@ TEST(MainButton, TriggersPlayTheirClips) {
     EXPECT_GT(glm::length(run.object("Staff").transform.localPosition - prism), 1.0f);
     EXPECT_GT(glm::angle(run.object("UpperBody").transform.localRotation * glm::inverse(alidade)), 0.1f);
     EXPECT_GT(glm::length(run.object("MainCamera").transform.localPosition - camera), 0.5f);
+}
+
+// The second prism move of resection and the last one of setting out put the staff seen through
+// the telescope off the crosshair again, so that the next sight has to be taken afresh.
+TEST(MainButton, LaterPrismMovesPutTheStaffOffTheCrosshair) {
+    const std::pair<const char*, int> cases[] = {{"ResectionBtn", 6}, {"SettingOutBtn", 6}};
+    for (auto [exercise, presses] : cases) {
+        SCOPED_TRACE(exercise);
+        ExerciseRun run(exercise);
+        run.skipIntroduction();
+        Object& staff = run.object("TSstaff");
+        for (int i = 1; i <= presses; ++i) {
+            staff.transform.localPosition = {20.0f, -52.935f, -2.38f};  // as a finished sight leaves it
+            ASSERT_TRUE(run.app.run("tap MainBtn"));
+            if (run.object("TSCanvas").activeSelf()) run.closePanel();
+            if (!run.object("MainBtn").activeSelf()) run.app.run("tap SkipSightinfBtn");
+        }
+        EXPECT_FALSE(horizontallyCentred(staff));
+        EXPECT_FALSE(verticallyCentred(staff));
+    }
 }
 
 // changeOrientation and the second listener of the main button, by exercise.

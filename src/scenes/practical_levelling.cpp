@@ -16,7 +16,7 @@ constexpr Color kScrew{0.20f, 0.21f, 0.23f, 1};
 constexpr Color kKnurl{0.36f, 0.37f, 0.40f, 1};
 
 // A foot screw seen from above: a knurled knob with a notch that shows it turning.
-void footScrew(Object& view, const char* name, Vec2 offset, const char* caption) {
+void footScrew(Object& view, const char* name, Vec2 offset, const char* caption, Vec2 captionOffset) {
     Object& screw = placed(view, name, {0.5f, 0.5f}, {76, 76}, offset);
     Image& knob = fill(screw, kScrew);
     knob.shape = ImageShape::Circle;
@@ -26,7 +26,7 @@ void footScrew(Object& view, const char* name, Vec2 offset, const char* caption)
     knurl.ringWidth = 0.18f;
     knurl.raycastTarget = false;
     fill(placed(screw, "", {0.5f, 0.5f}, {8, 30}, {0, 16}), pal::kAccent).raycastTarget = false;
-    label(placed(view, "", {0.5f, 0.5f}, {120, 26}, offset + Vec2(0, -54)), caption, 16, TextAnchor::MiddleCenter,
+    label(placed(view, "", {0.5f, 0.5f}, {120, 26}, offset + captionOffset), caption, 16, TextAnchor::MiddleCenter,
           {0.80f, 0.82f, 0.86f, 1});
 }
 
@@ -50,22 +50,32 @@ void buildLevellingView(Scene& scene) {
           16, TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
 
     // The vial: a glass disc, the outer circle (6 seconds) and the inner circle (3 seconds).
-    Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {360, 360});
+    Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {340, 340}, {0, -10});
     Image& glass = fill(vial, {0.74f, 0.90f, 0.70f, 1});
     glass.shape = ImageShape::Circle;
     glass.raycastTarget = false;
-    Image& rim = fill(placed(vial, "", {0.5f, 0.5f}, {372, 372}), {0.55f, 0.57f, 0.60f, 1});
+    Image& rim = fill(placed(vial, "", {0.5f, 0.5f}, {352, 352}), {0.55f, 0.57f, 0.60f, 1});
     rim.shape = ImageShape::Ring;
     rim.ringWidth = 0.04f;
     rim.raycastTarget = false;
-    for (auto [size, width] : {std::pair{270.0f, 0.015f}, std::pair{135.0f, 0.03f}}) {
+    for (auto [size, width] : {std::pair{260.0f, 0.015f}, std::pair{130.0f, 0.03f}}) {
         Image& ring = fill(placed(vial, "", {0.5f, 0.5f}, {size, size}), pal::kInk);
         ring.shape = ImageShape::Ring;
         ring.ringWidth = width;
         ring.raycastTarget = false;
     }
-    fill(placed(vial, "", {0.5f, 0.5f}, {330, 1}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
-    fill(placed(vial, "", {0.5f, 0.5f}, {1, 330}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
+    fill(placed(vial, "", {0.5f, 0.5f}, {310, 1}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
+    fill(placed(vial, "", {0.5f, 0.5f}, {1, 310}), {0.12f, 0.13f, 0.16f, 0.4f}).raycastTarget = false;
+
+    // The telescope seen from above, between the vial and its bubble so that the bubble stays in
+    // view; the levelling turns it parallel to the two screws and back. The eyepiece is the dark
+    // end, the objective the light one.
+    Object& telescope = placed(vial, "TiltTelescope", {0.5f, 0.5f}, {40, 290});
+    rounded(telescope, {0.22f, 0.23f, 0.26f, 0.55f}, 10).raycastTarget = false;
+    rounded(placed(telescope, "", {0.5f, 1}, {52, 36}, {0, -18}), {0.10f, 0.11f, 0.13f, 0.75f}, 8).raycastTarget =
+        false;
+    rounded(placed(telescope, "", {0.5f, 0}, {56, 22}, {0, 11}), {0.55f, 0.60f, 0.68f, 0.75f}, 6).raycastTarget =
+        false;
 
     // The bubble starts off level, in the first stage.
     Object& bubble = placed(vial, "bubble", {0.5f, 0.5f}, {54, 54}, {40, -90});
@@ -77,14 +87,10 @@ void buildLevellingView(Scene& scene) {
     shine.ringWidth = 0.12f;
     shine.raycastTarget = false;
 
-    // The telescope over the vial; the levelling turns it parallel to the two screws and back.
-    Object& telescope = placed(view, "TiltTelescope", {0.5f, 0.5f}, {44, 300});
-    rounded(telescope, {0.25f, 0.26f, 0.29f, 0.75f}, 10).raycastTarget = false;
-    rounded(placed(telescope, "", {0.5f, 1}, {56, 40}, {0, -20}), {0.15f, 0.16f, 0.18f, 0.8f}, 8).raycastTarget = false;
 
-    footScrew(view, "ScrewA", {-250, -150}, "SCREW A");
-    footScrew(view, "ScrewB", {250, -150}, "SCREW B");
-    footScrew(view, "ScrewT", {0, 222}, "SCREW C");
+    footScrew(view, "ScrewA", {-250, -150}, "SCREW A", {0, -54});
+    footScrew(view, "ScrewB", {250, -150}, "SCREW B", {0, -54});
+    footScrew(view, "ScrewT", {0, 222}, "SCREW C", {-100, 0});
 
     hint(view, "leftRightBottom", {0, -232}, "Screws A and B: swipe left or right");
     hint(view, "leftRightTop", {250, 222}, "Screw C: swipe left or right");

@@ -187,7 +187,7 @@ void buildInstrumentPanel(Scene& scene) {
     Object& tsInfo = placed(panel, "TSInfoCanvas", {0, 0}, {344, 224}, {765, 362});
     tsInfo.setActive(false);
     rounded(tsInfo, pal::kPaper, 16);
-    fill(placed(tsInfo, "", {0.5f, 1}, {344, 8}, {0, -4}), pal::kAccent).raycastTarget = false;
+    rounded(placed(tsInfo, "", {0.5f, 1}, {300, 6}, {0, -12}), pal::kAccent, 3).raycastTarget = false;
     Object& message = stretched(tsInfo, "TSInfoText", {0, 0}, {1, 1}, {18, 72}, {18, 18});
     label(message, "", 19, TextAnchor::MiddleCenter, pal::kInk);
     Object& ok = placed(tsInfo, "TSInfoBtn", {0.5f, 0}, {170, 50}, {0, 38});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui.h"
 #include "support/harness.h"
 
 namespace survexa {
@@ -120,6 +121,16 @@ TEST(MenuOpenings, StopBlinkingLeavesTheRingAsItIs) {
     EXPECT_EQ(alpha(s), 0.0f);
     s = app.state("call MenuController StartBlinking\nwait 0.25\ncall MenuController StopBlinking\nwait 2");
     EXPECT_EQ(alpha(s), 1.0f);
+}
+
+// An attention image whose alpha is neither 0 nor 1 has nothing to toggle: the routine keeps
+// waiting half a second at a time instead of spinning within one frame.
+TEST(MenuOpenings, BlinkingLeavesAnAlphaItCannotToggle) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    app.engine().find("RandLImage")->get<Image>()->color.a = 0.5f;
+    Json s = app.state("wait 1.3");
+    EXPECT_EQ(alpha(s), 0.5f);
 }
 
 TEST(MenuInformation, InfoButtonsOpenAndCloseTheCanvasAndFeedbackOpensTheListing) {

@@ -44,6 +44,24 @@ TEST(Onboarding, CloseButtonLeavesTheMenuPanelsHidden) {
     EXPECT_EQ(o["AutoLevel"]["bools"], Json::object());
 }
 
+// No scene event starts it; a script can, by name.
+TEST(Onboarding, EntryRoutineShowsThePanelForThreeSecondsThenTheMenu) {
+    TempDir dir;
+    writeFile(dir.file("prefs.json"), kReturning);
+    App app(dir.file("prefs.json"));
+    Json s = app.state("tap OnboardingCloseBtn\ncall MenuController OnBoardingEntry\nwait 2.9");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_TRUE(s["objects"]["OnboardingPanel"]["visible"]);
+    EXPECT_FALSE(s["objects"]["BPanel"]["visible"]);
+    s = app.state("wait 0.2");
+    const Json& o = s["objects"];
+    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
+    EXPECT_TRUE(o["BPanel"]["visible"]);
+    EXPECT_TRUE(o["AL"]["visible"]);
+    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
+    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+}
+
 // The menu counts the opening before the onboarding panel picks its picture, so the second
 // picture shows from the second opening on.
 TEST(Onboarding, PictureByOpening) {

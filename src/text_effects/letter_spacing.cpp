@@ -6,10 +6,15 @@ namespace survexa {
 namespace {
 
 // The pattern, compiled once. Lines are searched as wide strings with one wide character per
-// 16-bit unit, so that match positions and lengths count 16-bit units.
+// 16-bit unit, so that match positions and lengths count 16-bit units. The lazy ".*?" of a tag
+// must take any character up to the first ">"; the regex grammar's "." stops at a carriage
+// return and the two Unicode line separators, so "[\s\S]" stands for it.
 const std::wregex& tagPattern() {
     static const std::wregex pattern = [] {
         std::string narrow = LetterSpacingTS::SupportedTagRegexPattersn;
+        const std::string lazy = ".*?", anyLazy = "[\\s\\S]*?";
+        for (size_t at = narrow.find(lazy); at != std::string::npos; at = narrow.find(lazy, at + anyLazy.size()))
+            narrow.replace(at, lazy.size(), anyLazy);
         return std::wregex(std::wstring(narrow.begin(), narrow.end()), std::regex::ECMAScript | std::regex::optimize);
     }();
     return pattern;

@@ -167,6 +167,8 @@ TEST(LetterSpacingTags, MatchesInOrderAndTheLengthWithoutThem) {
         {u"<material=2>é</material>", {{0, 12}, {13, 11}}, 1},
         {u"<i><u>x</u></i>", {{0, 3}, {11, 4}}, 8},
         {u"<size=>", {{0, 7}}, 0},
+        {u"<color=\r\u2028>x", {{0, 10}}, 1},  // any character up to the first ">"
+        {u"<b", {}, 2},
     };
     for (const auto& c : cases) {
         int length = -1;

@@ -3,6 +3,7 @@
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,46 @@ std::string findFontFile(const char* file) {
         if (std::ifstream(path).good()) return path;
     }
     return {};
+}
+
+// Shapes the font has no glyphs for (the arrow keys' triangles), drawn into the bottom strip of
+// the atlas: one cell of kShapeCell pixels each, in the order of kShapes.
+constexpr int kShapeStrip = 64;
+constexpr int kShapeCell = 56;
+constexpr std::array<char32_t, 4> kShapes{U'\u25B2', U'\u25BC', U'\u25C0', U'\u25B6'};
+
+int shapeIndex(char32_t codepoint) {
+    for (size_t i = 0; i < kShapes.size(); ++i)
+        if (kShapes[i] == codepoint) return static_cast<int>(i);
+    return -1;
+}
+
+// Coverage of a point in a triangle pointing up, down, left or right, filling the unit square,
+// anti-aliased over about one pixel.
+float triangleCoverage(int shape, float x, float y, float pixel) {
+    // Turn the point so that every triangle points up (y grows upwards here).
+    float u = x, v = y;
+    if (shape == 1) v = 1 - y;
+    if (shape == 2) { u = y; v = 1 - x; }
+    if (shape == 3) { u = y; v = x; }
+    // Up-pointing triangle: apex (0.5, 1), base from (0, 0) to (1, 0); distances to its edges.
+    const float slant = 0.447214f;  // 1 / sqrt(5)
+    float d = std::min({v, (2 * u - v) * slant, (2 * (1 - u) - v) * slant});
+    return std::clamp(d / pixel + 0.5f, 0.0f, 1.0f);
+}
+
+void drawShapes(std::vector<uint8_t>& atlas, int width, int height) {
+    const int inset = 4;
+    const int side = kShapeCell - 2 * inset;
+    for (size_t s = 0; s < kShapes.size(); ++s) {
+        int x0 = static_cast<int>(s) * kShapeCell + inset, y0 = height - kShapeStrip + inset;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                float fx = (x + 0.5f) / side, fy = 1.0f - (y + 0.5f) / side;
+                float c = triangleCoverage(static_cast<int>(s), fx, fy, 1.0f / side);
+                atlas[static_cast<size_t>((y0 + y) * width + x0 + x)] = static_cast<uint8_t>(c * 255.0f + 0.5f);
+            }
+    }
 }
 
 }  // namespace
@@ -77,7 +118,8 @@ Font::Font() : m_impl(std::make_unique<Impl>()) {
     m_atlasHeight = 1024;
     m_atlas.assign(static_cast<size_t>(m_atlasWidth * m_atlasHeight), 0);
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, m_atlas.data(), m_atlasWidth, m_atlasHeight, 0, 2, nullptr);
+    // The glyphs are packed above the bottom strip, which holds the drawn shapes.
+    stbtt_PackBegin(&pack, m_atlas.data(), m_atlasWidth, m_atlasHeight - kShapeStrip, m_atlasWidth, 2, nullptr);
     stbtt_PackSetOversampling(&pack, 1, 1);
     for (int face = 0; face < 2; ++face) {
         int total = 0;
@@ -98,6 +140,7 @@ Font::Font() : m_impl(std::make_unique<Impl>()) {
         stbtt_PackFontRanges(&pack, m_impl->data[face].data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     }
     stbtt_PackEnd(&pack);
+    drawShapes(m_atlas, m_atlasWidth, m_atlasHeight);
     m_loaded = true;
 }
 
@@ -108,6 +151,23 @@ GlyphQuad Font::glyph(char32_t codepoint, float size, FontFace face) const {
     if (!m_loaded) {
         q.advance = 0.5f * size;
         q.visible = false;
+        return q;
+    }
+    if (int shape = shapeIndex(codepoint); shape >= 0) {
+        // Drawn shapes: a square of 0.62 of the size, sitting a little above the baseline.
+        const int inset = 4, side = kShapeCell - 2 * inset;
+        float px = shape * kShapeCell + inset, py = m_atlasHeight - kShapeStrip + inset;
+        float box = 0.62f * size;
+        q.advance = 0.8f * size;
+        q.x0 = 0.09f * size;
+        q.x1 = q.x0 + box;
+        q.y0 = 0.02f * size;
+        q.y1 = q.y0 + box;
+        q.u0 = px / m_atlasWidth;
+        q.u1 = (px + side) / m_atlasWidth;
+        q.v0 = (py + side) / m_atlasHeight;
+        q.v1 = py / m_atlasHeight;
+        q.visible = true;
         return q;
     }
     int f = static_cast<int>(face);

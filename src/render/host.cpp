@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -14,53 +15,36 @@
 #include "app/modes.h"
 #include "app/session.h"
 #include "render/audio_output.h"
+#include "render/gl_window.h"
 #include "render/renderer.h"
 
 namespace survexa {
 namespace {
 
 using render::AudioOutput;
+using render::GlWindow;
 using render::Renderer;
+using render::Surface;
 
 class Host {
 public:
-    explicit Host(const Options& options) : m_options(options), m_offscreen(options.mode == Mode::Offscreen) {}
-    ~Host() {
-        m_renderer.reset();
-        if (m_context) SDL_GL_DeleteContext(m_context);
-        if (m_window) SDL_DestroyWindow(m_window);
-        SDL_Quit();
-    }
+    explicit Host(const Options& options) : m_offscreen(options.mode == Mode::Offscreen) {}
+    ~Host() { m_renderer.reset(); }
 
     bool open(int width, int height, std::string& why) {
-        if (m_offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            why = std::string("cannot start the video: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        Uint32 flags = SDL_WINDOW_OPENGL | (m_offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-        m_window = SDL_CreateWindow("Survexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (!m_window) {
-            why = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        m_context = SDL_GL_CreateContext(m_window);
-        if (!m_context) {
-            why = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_MakeCurrent(m_window, m_context);
-        if (!m_offscreen) SDL_GL_SetSwapInterval(1);
+        if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
         m_renderer = std::make_unique<Renderer>(SURVEXA_BUILD_ASSETS "/pictures");
         m_width = width;
         m_height = height;
         return true;
+    }
+
+    // Says how large the window is (it follows the screen's orientation).
+    void reportSize(Engine& engine) {
+        if (m_offscreen) return;
+        int w = 0, h = 0;
+        m_window.size(w, h);
+        engine.log().info("window: " + std::to_string(w) + "x" + std::to_string(h));
     }
 
     void openAudio(Engine& engine) {
@@ -80,16 +64,17 @@ public:
     void present(Engine& engine) {
         int w = engine.screen().width(), h = engine.screen().height();
         if (!m_offscreen && (w != m_width || h != m_height)) {
-            SDL_SetWindowSize(m_window, w, h);
+            m_window.resize(w, h);
             m_width = w;
             m_height = h;
+            reportSize(engine);
         }
         m_renderer->draw(engine);
         if (!m_offscreen) {
             int dw = 0, dh = 0;
-            SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+            m_window.drawableSize(dw, dh);
             m_renderer->present(dw, dh);
-            SDL_GL_SwapWindow(m_window);
+            m_window.swap();
         }
     }
 
@@ -161,10 +146,8 @@ private:
         return {x * size.x, (1.0f - y) * size.y};
     }
 
-    Options m_options;
     bool m_offscreen;
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
+    GlWindow m_window;
     std::unique_ptr<Renderer> m_renderer;
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
@@ -188,17 +171,23 @@ int runRendered(const Options& options, const std::vector<ScriptLine>* script) {
     Session session(options);
     Engine& engine = session.engine();
     host.openAudio(engine);
+    host.reportSize(engine);
     bool driven = script != nullptr || options.demo;
-    session.onFrame = [&] {
-        host.present(engine);
-        host.pumpEvents(engine, !driven);
-        if (host.closed()) engine.application().quit();
-    };
+    // A window shows every frame. Nobody looks at an offscreen run between its screenshots, so
+    // it draws only the frames it writes out.
+    if (!host.offscreen())
+        session.onFrame = [&] {
+            host.present(engine);
+            host.pumpEvents(engine, !driven);
+            if (host.closed()) engine.application().quit();
+        };
     session.start();
     ScriptDriver driver(session, std::cout);
-    driver.screenshot = [&](const std::string& path, std::string& reason) { return host.renderer().writePng(path, reason); };
-    // The first picture exists before any script line runs.
-    host.present(engine);
+    driver.screenshot = [&](const std::string& path, std::string& reason) {
+        if (host.offscreen()) host.present(engine);
+        return host.renderer().writePng(path, reason);
+    };
+    if (!host.offscreen()) host.present(engine);
 
     if (options.demo) {
         DemoHooks hooks;

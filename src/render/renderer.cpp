@@ -197,7 +197,9 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     m_meshProgram.use();
     glUniform1i(m_meshProgram.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_CULL_FACE);
+    // Closed meshes show their outside only, which also keeps a transparent body to one layer.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -251,7 +253,10 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
             const Material& m = *item.renderer->material;
             GpuMesh& gpu = gpuMesh(item.renderer->mesh);
             if (gpu.count == 0) return;
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glm::mat3 linear(item.model);
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            // A mirroring scale turns the winding of the triangles around.
+            glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
             glUniformMatrix4fv(m_meshProgram.uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
             glUniformMatrix3fv(m_meshProgram.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
             glUniform4f(m_meshProgram.uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
@@ -271,6 +276,8 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
 }

@@ -1,0 +1,35 @@
+#pragma once
+// An SDL window with an OpenGL ES 3.0 context, or the same context without a window (SDL's
+// offscreen video driver, through EGL) for screenshots on machines without a display.
+#include <SDL.h>
+
+#include <string>
+
+namespace survexa::render {
+
+enum class Surface { Window, Offscreen };
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Opens the window and makes its context current; false with a reason.
+    bool open(Surface surface, int width, int height, std::string& why);
+    // Resizes the window; returns the size it has afterwards.
+    void resize(int width, int height);
+    void size(int& width, int& height) const;
+    void drawableSize(int& width, int& height) const;
+    void swap();
+    bool offscreen() const { return m_surface == Surface::Offscreen; }
+
+private:
+    Surface m_surface = Surface::Window;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_sdl = false;
+};
+
+}  // namespace survexa::render

@@ -1,0 +1,120 @@
+// The real program draws the real scenes: offscreen screenshots everywhere, and a window under
+// a virtual X server when one can be started.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "render_support.h"
+#include "support/harness.h"
+
+namespace survexa::testing {
+namespace {
+
+struct Png {
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    // The pixel at (x, y), origin bottom-left.
+    Pixel at(int x, int y) const {
+        const unsigned char* p = &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Png readPng(const std::string& path) {
+    Png png;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
+    if (data) {
+        png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
+        stbi_image_free(data);
+    }
+    return png;
+}
+
+const char* kToMenu = "tap OnboardingBtn\nwait 1\n";
+
+TEST(Program, OffscreenScreenshotsOfTheScenes) {
+    TempDir dir;
+    std::string script = std::string(kToMenu) + "screenshot " + dir.file("menu.png") +
+                         "\ntap ObservationBtn\nframes 20\nscreenshot " + dir.file("practical.png") +
+                         "\ndump\nback\nframes 2\n" + kToMenu + "tap PartsBtn\nframes 20\nscreenshot " +
+                         dir.file("parts.png") + "\ndump\nback\nframes 2\n" + kToMenu +
+                         "tap FinishesBtn\nframes 20\nscreenshot " + dir.file("finish.png") + "\ndump\n";
+    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")}, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto snapshots = r.snapshots();
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0]["scene"], "PracticalSceneTS");
+    EXPECT_EQ(snapshots[1]["scene"], "PartsTS");
+    EXPECT_EQ(snapshots[2]["scene"], "FinishSceneTS");
+    std::vector<Png> shots;
+    for (const char* name : {"menu.png", "practical.png", "parts.png", "finish.png"}) {
+        SCOPED_TRACE(name);
+        Png png = readPng(dir.file(name));
+        EXPECT_EQ(png.width, 540);
+        EXPECT_EQ(png.height, 960);
+        shots.push_back(std::move(png));
+    }
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << "screenshot " << i;
+
+    // The exercise button shows its colour: the image's colour tinted by its normal state.
+    App app(dir.file("inprocess.json"));
+    app.run(kToMenu);
+    Object& button = *app.engine().find("ObservationBtn");
+    Rect rect = app.engine().ui().screenRect(button);
+    Color color = button.get<Image>()->color * button.get<Button>()->colors.normalColor;
+    // Beside the caption, inside the rounded corners.
+    Pixel seen = shots[0].at(static_cast<int>(rect.x + 16), static_cast<int>(rect.center().y));
+    EXPECT_TRUE(near(seen, expected(color))) << seen << " for " << expected(color);
+}
+
+TEST(Program, ScreenshotOfAFolderThatDoesNotExistIsAScriptError) {
+    auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"}, "screenshot /nonexistent/dir/x.png\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+}
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs the program in a window on a virtual X server.
+ProcessResult runWindowed(const TempDir& dir, const std::string& script) {
+    writeFile(dir.file("script.txt"), script);
+    std::string command = "xvfb-run -a '" SURVEXA_BINARY "' --dt 0.05 --prefs '" + dir.file("prefs.json") + "' --script '" +
+                          dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    int status = std::system(command.c_str());
+    ProcessResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(dir.file("out"));
+    r.err = readFile(dir.file("err"));
+    return r;
+}
+
+bool logged(const Json& snapshot, const std::string& line) {
+    for (const auto& l : snapshot["log"])
+        if (l == line) return true;
+    return false;
+}
+
+TEST(Program, WindowFollowsTheOrientationAndTapsReachTheScenes) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto r = runWindowed(dir, "dump\n" + std::string(kToMenu) +
+                                  "tap ObservationBtn\nframes 5\ndump\nback\nframes 2\n" + kToMenu +
+                                  "tap StationOrientationBtn\nframes 5\ntap SkipBtn\nframes 5\n"
+                                  "call Guidance changeOrientation\nframes 3\nscreenshot " + dir.file("landscape.png") + "\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto s = r.snapshots();
+    ASSERT_EQ(s.size(), 3u) << r.out;
+    EXPECT_TRUE(logged(s[0], "window: 540x960")) << s[0]["log"];
+    EXPECT_EQ(s[1]["scene"], "PracticalSceneTS");
+    EXPECT_EQ(s[2]["orientation"], "landscape-left");
+    EXPECT_TRUE(logged(s[2], "window: 960x540")) << s[2]["log"];
+    Png landscape = readPng(dir.file("landscape.png"));
+    EXPECT_EQ(landscape.width, 960);
+    EXPECT_EQ(landscape.height, 540);
+}
+
+}  // namespace
+}  // namespace survexa::testing

@@ -1,0 +1,245 @@
+// The renderer draws a fixture scene offscreen; the tests read pixels of known objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/rendering.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "render_support.h"
+#include "scenes/build.h"
+#include "scenes/meshes.h"
+
+namespace survexa::testing {
+namespace {
+
+constexpr Color kSky{0.20f, 0.30f, 0.40f, 1};
+
+Object& backdropCamera(Scene& scene, const std::string& name, Color clear) {
+    Object& o = scene.create(name);
+    auto& camera = o.add<Camera>();
+    camera.clearColor = clear;
+    camera.cullingMask = 1u << 0;
+    o.transform.localPosition = {0, 0, 5};  // looking down -z at the origin
+    return o;
+}
+
+// A canvas whose units are the screen's pixels (200x300).
+Object& pixelCanvas(Scene& scene) { return build::canvas(scene, "Ui", 0, {200, 300}, 0.0f); }
+
+Image& shape(Object& parent, const std::string& name, Vec2 centre, Vec2 size, Color color, ImageShape kind) {
+    Object& o = parent.addChild(name);
+    o.add<UiRect>().at({0, 0}, size, centre);
+    Image& image = build::fill(o, color);
+    image.shape = kind;
+    return image;
+}
+
+TEST_F(RenderTest, ShapesAreFilledInsideAndAntiAliasedAtTheirEdges) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& ui = pixelCanvas(scene);
+        shape(ui, "Plain", {50, 250}, {60, 60}, {1, 0, 0, 1}, ImageShape::Rectangle);
+        shape(ui, "Disc", {150, 250}, {60, 60}, {0, 1, 0, 1}, ImageShape::Circle);
+        shape(ui, "Ring", {50, 150}, {80, 80}, {1, 1, 0, 1}, ImageShape::Ring).ringWidth = 0.25f;
+        Image& card = shape(ui, "Card", {150, 150}, {80, 60}, {0, 0, 1, 1}, ImageShape::Rounded);
+        card.cornerRadius = 20;
+        shape(ui, "Glass", {100, 50}, {60, 40}, {1, 1, 1, 0.5f}, ImageShape::Rectangle);
+    });
+    Frame f = draw();
+    ASSERT_EQ(f.width, 200);
+    ASSERT_EQ(f.height, 300);
+    EXPECT_TRUE(near(f.at(50, 250), {255, 0, 0})) << f.at(50, 250);
+    EXPECT_TRUE(near(f.at(150, 250), {0, 255, 0})) << f.at(150, 250);
+    // The disc's square corner and the ring's hole show the camera's sky.
+    EXPECT_TRUE(near(f.at(122, 222), expected(kSky))) << f.at(122, 222);
+    EXPECT_TRUE(near(f.at(50, 150), expected(kSky))) << f.at(50, 150);
+    EXPECT_TRUE(near(f.at(50 + 35, 150), {255, 255, 0})) << f.at(85, 150);
+    // Rounded corners are cut, the middle is filled.
+    EXPECT_TRUE(near(f.at(150, 150), {0, 0, 255})) << f.at(150, 150);
+    EXPECT_TRUE(near(f.at(111, 121), expected(kSky))) << f.at(111, 121);
+    // Half-transparent white over the sky.
+    Pixel glass = f.at(100, 50);
+    EXPECT_TRUE(near(glass, {(51 + 255) / 2, (77 + 255) / 2, (102 + 255) / 2}, 4)) << glass;
+    // Along a circle's edge the coverage is partial: some pixel lies strictly between.
+    bool between = false;
+    for (int x = 160; x <= 185; ++x) {
+        Pixel p = f.at(x, 270);
+        between |= p.g > 20 && p.g < 235;
+    }
+    EXPECT_TRUE(between);
+}
+
+TEST_F(RenderTest, ButtonStateColoursTintTheirImage) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& ui = pixelCanvas(scene);
+        Image& image = shape(ui, "Btn", {100, 150}, {120, 60}, {1, 1, 1, 1}, ImageShape::Rectangle);
+        auto& button = image.object().add<Button>();
+        button.colors.normalColor = {0.2f, 0.6f, 1.0f, 1};
+        button.colors.pressedColor = {1.0f, 0.5f, 0.0f, 1};
+        button.colors.disabledColor = {0.5f, 0.5f, 0.5f, 1};
+        button.colors.fadeDuration = 0;
+        Image& tinted = shape(ui, "Tinted", {100, 60}, {120, 40}, {0.5f, 1, 1, 1}, ImageShape::Rectangle);
+        tinted.object().add<Button>().colors.fadeDuration = 0;
+    });
+    Vec2 centre = rectOf("Btn").center();
+    EXPECT_TRUE(near(draw().at(centre), expected({0.2f, 0.6f, 1.0f, 1})));
+    // The image's own colour multiplies the state colour.
+    EXPECT_TRUE(near(draw().at(100, 60), expected({0.5f, 1, 1, 1})));
+
+    // Held down: the pressed colour, back to normal after the release.
+    engine.input().pointerDown(centre);
+    engine.frame();
+    EXPECT_TRUE(near(draw().at(centre), expected({1.0f, 0.5f, 0.0f, 1}))) << draw().at(centre);
+    engine.input().pointerUp(centre);
+    engine.frame();
+    EXPECT_TRUE(near(draw().at(centre), expected({0.2f, 0.6f, 1.0f, 1})));
+
+    engine.find("Btn")->get<Button>()->interactable = false;
+    EXPECT_TRUE(near(draw().at(centre), expected({0.5f, 0.5f, 0.5f, 1})));
+}
+
+TEST_F(RenderTest, ButtonColoursFadeOverTheirDuration) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Image& image = shape(pixelCanvas(scene), "Btn", {100, 150}, {120, 60}, {1, 1, 1, 1}, ImageShape::Rectangle);
+        auto& button = image.object().add<Button>();
+        button.colors.normalColor = {0, 0, 0, 1};
+        button.colors.disabledColor = {1, 1, 1, 1};
+        button.colors.fadeDuration = 0.1f;  // six frames of 1/60 s
+    });
+    draw();
+    engine.find("Btn")->get<Button>()->interactable = false;
+    int first = draw().at(100, 150).r;
+    int second = draw().at(100, 150).r;
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 255);
+    EXPECT_GT(second, first);
+    for (int i = 0; i < 8; ++i) draw();
+    EXPECT_EQ(draw().at(100, 150).r, 255);
+}
+
+// Moves the letters of its text apart by a fixed amount per letter, like a tracking effect.
+class Spread : public MeshEffect {
+public:
+    float step = 0;
+    void modifyMesh(MeshData& mesh) override {
+        auto& v = mesh.vertices();
+        for (size_t i = 0; i < v.size(); ++i) v[i].position.x += step * static_cast<float>(i / 6);
+    }
+};
+
+// Centres of the dark runs along a row of the frame.
+std::vector<float> darkRuns(const Frame& f, int y, int threshold = 128) {
+    std::vector<float> centres;
+    int start = -1;
+    for (int x = 0; x <= f.width; ++x) {
+        bool dark = x < f.width && f.at(x, y).r < threshold;
+        if (dark && start < 0) start = x;
+        if (!dark && start >= 0) {
+            centres.push_back((start + x - 1) * 0.5f);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+TEST_F(RenderTest, TextDrawsItsMeshAsTheEffectsMovedIt) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kWhite);
+        Object& ui = pixelCanvas(scene);
+        for (const char* name : {"Plain", "Spread"}) {
+            Object& o = ui.addChild(name);
+            o.add<UiRect>().at({0, 0}, {190, 60}, {100, std::string(name) == "Plain" ? 230.0f : 100.0f});
+            build::label(o, "IIII", 40, TextAnchor::MiddleLeft, kBlack);
+        }
+        scene.require("Spread").add<Spread>().step = 12;
+    });
+    Frame f = draw();
+    int plainY = static_cast<int>(rectOf("Plain").center().y), spreadY = static_cast<int>(rectOf("Spread").center().y);
+    std::vector<float> plain = darkRuns(f, plainY), spread = darkRuns(f, spreadY);
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(spread.size(), 4u);
+    for (size_t i = 1; i < 4; ++i) {
+        float plainGap = plain[i] - plain[i - 1], spreadGap = spread[i] - spread[i - 1];
+        EXPECT_NEAR(spreadGap - plainGap, 12.0f, 1.5f) << "letter " << i;
+    }
+    EXPECT_NEAR(spread[0], plain[0], 1.0f);
+
+    // A new colour shows at once, though the text itself did not change.
+    engine.find("Plain")->get<Text>()->color = {1, 0, 0, 1};
+    Frame red = draw();
+    Pixel letter = red.at(static_cast<int>(plain[0]), plainY);
+    EXPECT_GT(letter.r, 200) << letter;
+    EXPECT_LT(letter.g, 90) << letter;
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirLayers) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Main", kSky);
+        Object& view = scene.create("View");
+        auto& camera = view.add<Camera>();
+        camera.depth = 2;
+        camera.viewport = {0, 0, 0.5f, 0.5f};
+        camera.clearColor = {1, 1, 0, 1};
+        camera.cullingMask = 1u << 3;
+        view.transform.localPosition = {0, 0, 5};
+        Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+        Material& green = build::material(scene, "Green", {0, 1, 0, 1}, 0, 1, Shading::Unlit);
+        // One cube for each camera, at the same place.
+        build::part(scene.create("ForMain"), "", meshes::box({1, 1, 1}), &red);
+        Object& forView = scene.create("ForView");
+        forView.layer = 3;
+        build::part(forView, "", meshes::box({1, 1, 1}), &green);
+    });
+    Frame f = draw();
+    // The main camera sees only its own cube, in the middle of the screen.
+    EXPECT_TRUE(near(f.at(100, 150), {255, 0, 0})) << f.at(100, 150);
+    EXPECT_TRUE(near(f.at(190, 290), expected(kSky)));
+    // The view in front: its clear colour and its own cube in the lower-left quarter.
+    EXPECT_TRUE(near(f.at(5, 5), {255, 255, 0})) << f.at(5, 5);
+    EXPECT_TRUE(near(f.at(50, 75), {0, 255, 0})) << f.at(50, 75);
+
+    // Behind the main camera, the view is covered by it.
+    engine.find("View")->get<Camera>()->depth = -1;
+    f = draw();
+    EXPECT_TRUE(near(f.at(5, 5), expected(kSky))) << f.at(5, 5);
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Main", kBlack);
+        Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+        Material& glass = build::material(scene, "Glass", {0, 0, 1, 0.5f}, 0, 1, Shading::Unlit);
+        // Built in front-to-back order: the renderer must still blend the glass over the cube.
+        build::part(scene.create("Front"), "", meshes::box({1, 1, 0.1f}), &glass, {0, 0, 1});
+        build::part(scene.create("Back"), "", meshes::box({1, 1, 0.1f}), &red, {0, 0, 0});
+    });
+    Pixel p = draw().at(100, 150);
+    EXPECT_TRUE(near(p, {128, 0, 128}, 4)) << p;
+}
+
+TEST_F(RenderTest, FramesFollowTheScreenOrientationAndMissingPicturesShowAPlaceholder) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& o = pixelCanvas(scene).addChild("Missing");
+        o.add<UiRect>().stretch({0, 0}, {1, 1});
+        build::fill(o, kWhite, "no_such_picture");
+    });
+    Frame portrait = draw();
+    EXPECT_EQ(portrait.width, 200);
+    EXPECT_EQ(portrait.height, 300);
+    Pixel p = portrait.at(100, 150);
+    EXPECT_FALSE(near(p, expected(kSky), 20)) << p;
+    EXPECT_NEAR(p.r, p.g, 12);  // a neutral grey
+
+    engine.screen().setOrientation(Orientation::LandscapeLeft);
+    engine.frame();
+    Frame landscape = draw();
+    EXPECT_EQ(landscape.width, 300);
+    EXPECT_EQ(landscape.height, 200);
+}
+
+}  // namespace
+}  // namespace survexa::testing

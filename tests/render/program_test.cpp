@@ -65,8 +65,8 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
     Object& button = *app.engine().find("ObservationBtn");
     Rect rect = app.engine().ui().screenRect(button);
     Color color = button.get<Image>()->color * button.get<Button>()->colors.normalColor;
-    // Beside the caption, inside the rounded corners.
-    Pixel seen = shots[0].at(static_cast<int>(rect.x + 16), static_cast<int>(rect.center().y));
+    // Right of the caption, inside the rounded corners.
+    Pixel seen = shots[0].at(static_cast<int>(rect.x + rect.width - 16), static_cast<int>(rect.center().y));
     EXPECT_TRUE(near(seen, expected(color))) << seen << " for " << expected(color);
 }
 

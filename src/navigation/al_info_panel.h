@@ -31,14 +31,12 @@ public:
     void SetupOne();
     void SetupTwo();
 
-    // The page actions after the first, in order; index of the next one (1: pages done).
-    const std::vector<std::function<void()>>& pages() const { return settersMethods; }
-    int pagePointer() const { return pointer; }
-
 protected:
     void onStart() override;
 
 private:
+    // The page actions after the first, in order, and the index of the next one (1: the pages
+    // are done).
     std::vector<std::function<void()>> settersMethods;
     int pointer = 0;
 };

@@ -136,6 +136,7 @@ const char* const kStates[] = {
     "practical_resection",
     "practical_setting_out",
     "practical_tilt",
+    "overlay_observation",
     "sight_observation",
     "sight_resection",
     "sight_setting_out",

@@ -431,8 +431,9 @@ class Report:
         self.add()
         rows = [["bare clear-and-present frame (floor)", *floor.cells(1e3), "1.00×"]]
         worst = None
-        for label, script in (("practical scene (observation, at rest)", "practical_observation"),
-                              ("telescope view (observation sight)", "sight_observation")):
+        for label, script in (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
+                              ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
+                              ("telescope view during a sight (`sight_observation`)", "sight_observation")):
             fig, error = per_frame_app(read_script(script))
             if error:
                 rows.append([label + f" — not measured: `{error}`", "—", "—", "—", "—"])

@@ -203,11 +203,37 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    for (Camera* camera : cameras) {
+    struct PixelBox {
+        GLint x, y;
+        GLsizei w, h;
+    };
+    auto box = [&](const Camera* camera) {
         Vec4 rect = camera->pixelRect(screen);
-        GLint x = static_cast<GLint>(std::lround(rect.x)), y = static_cast<GLint>(std::lround(rect.y));
-        GLsizei w = static_cast<GLsizei>(std::lround(rect.z)), h = static_cast<GLsizei>(std::lround(rect.w));
+        return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
+                        static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
+    };
+    // A camera drawn later that clears the colour of the whole of this camera's rectangle leaves
+    // nothing of what this one would draw (for example the scene camera behind a full-screen
+    // telescope view): it is skipped.
+    auto hiddenByLater = [&](size_t index, const PixelBox& own) {
+        for (size_t later = index + 1; later < cameras.size(); ++later) {
+            if (cameras[later]->clearFlags != ClearFlags::Color) continue;
+            PixelBox over = box(cameras[later]);
+            if (over.w <= 0 || over.h <= 0) continue;
+            if (over.x <= own.x && over.y <= own.y && over.x + over.w >= own.x + own.w && over.y + over.h >= own.y + own.h)
+                return true;
+        }
+        return false;
+    };
+
+    for (size_t index = 0; index < cameras.size(); ++index) {
+        Camera* camera = cameras[index];
+        Vec4 rect = camera->pixelRect(screen);
+        PixelBox own = box(camera);
+        GLint x = own.x, y = own.y;
+        GLsizei w = own.w, h = own.h;
         if (w <= 0 || h <= 0) continue;
+        if (hiddenByLater(index, own)) continue;
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);

@@ -187,6 +187,29 @@ void buildPartsScene(Scene& scene) {
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(selector.handler(tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(selector.handler(chip.handler));
+    // The chip of the selected part stands out, however the part was chosen.
+    struct ChipLook {
+        std::string handler;
+        Image* background;
+        Text* caption;
+    };
+    std::vector<ChipLook> looks;
+    for (const Chip& chip : chips) {
+        Object& o = scene.require(chip.name);
+        looks.push_back({chip.handler, o.get<Image>(), o.children().front()->get<Text>()});
+    }
+    auto marker = [looks](std::string handler) {
+        return [looks, handler] {
+            for (const ChipLook& look : looks) {
+                bool on = look.handler == handler;
+                look.background->color = on ? pal::kAccent : pal::kNavyLight;
+                look.caption->color = on ? pal::kInk : pal::kWhiteText;
+            }
+        };
+    };
+    for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(marker(tap.handler));
+    for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(marker(chip.handler));
+    marker("SelectPitchScrew")();
     scene.require<Button>("BackBtn").addListener(selector.handler("backButtonClicked"));
     scene.require<Button>("IntroBtn").addListener(introPanel.handler("ButtonClick"));
     scene.require<Button>("IntroSkipBtn").addListener(introPanel.handler("SkipButton"));

@@ -58,6 +58,13 @@ void expectSelected(const Json& s, const Selection& sel, const std::string& how)
     for (const char* part : kParts)
         EXPECT_EQ(o[part]["material"], sel.glowing.count(part) ? "Glow" : "MainBlack") << how << ": " << part;
     EXPECT_EQ(s["sounds"], Json::array({"select"})) << how;
+    // Exactly the chip of the selected part stands out.
+    const Json accent = o[sel.chip]["color"];
+    int marked = 0;
+    for (const char* chip : {"PitchScrewBtn", "FocusScrewBtn", "HTangentialBtn", "VTangentialBtn", "BubbleBtn", "GunBtn",
+                             "LevelScrewBtn"})
+        marked += o[chip]["color"] == accent;
+    EXPECT_EQ(marked, 1) << how;
 }
 
 class SelectionTest : public ::testing::TestWithParam<Selection> {};

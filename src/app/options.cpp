@@ -69,6 +69,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "survexa: --monkey runs in --headless mode only\n");
         return 2;
     }
+    options.prefsGiven = !options.prefs.empty();
     if (options.prefs.empty()) options.prefs = defaultPreferencesPath();
     return std::nullopt;
 }

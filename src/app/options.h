@@ -12,6 +12,7 @@ struct Options {
     bool demo = false;
     std::string script;          // empty: none; "-": standard input
     std::string prefs;           // preferences file
+    bool prefsGiven = false;     // --prefs was on the command line
     bool android = true;         // --platform
     double dt = 1.0 / 60.0;      // fixed frame time (headless, offscreen, script)
     bool dtGiven = false;

@@ -36,7 +36,8 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     ScriptDriver driver(session, std::cout);
     ScriptError error;
     if (!driver.run(script, error)) {
-        std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+        std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
+                     printable(error.message).c_str());
         return 2;
     }
     session.finish();
@@ -58,7 +59,8 @@ int runApp(int argc, char** argv) {
         }
         ScriptError error;
         if (!parseScript(text, script, error)) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
+                     printable(error.message).c_str());
             return 2;
         }
     }

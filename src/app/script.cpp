@@ -1,11 +1,26 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <sstream>
 
 namespace survexa {
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
     words.clear();
@@ -75,6 +90,15 @@ const std::map<std::string, Spec> kCommands{
 };
 
 constexpr long kMaxFrames = 10'000'000;
+// No command needs a longer line; refusing longer ones keeps every message short.
+constexpr size_t kMaxLine = 4096;
+// Pixel coordinates and distances beyond this are no screen's; the driver keeps them as floats.
+constexpr double kMaxPixels = 1'000'000;
+
+// A word as an error message quotes it: long words are cut, so the message stays one short line.
+std::string shortened(const std::string& word) { return word.size() <= 40 ? word : word.substr(0, 40) + "..."; }
+
+bool pixels(const std::string& word, double& out) { return number(word, out) && std::fabs(out) <= kMaxPixels; }
 
 }  // namespace
 
@@ -91,10 +115,11 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptEr
             error = {number_, message};
             return false;
         };
+        if (raw.size() > kMaxLine) return fail("a line longer than " + std::to_string(kMaxLine) + " characters");
         if (!splitWords(raw, words, why)) return fail(why);
         if (words.empty()) continue;
         auto it = kCommands.find(words[0]);
-        if (it == kCommands.end()) return fail("unknown command '" + words[0] + "'");
+        if (it == kCommands.end()) return fail("unknown command '" + shortened(words[0]) + "'");
         const Spec& spec = it->second;
         size_t args = words.size() - 1;
         if (args < spec.minArgs || args > spec.maxArgs) return fail(std::string("usage: ") + spec.usage);
@@ -113,10 +138,10 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptEr
                 if (args == 1 && !wholeNumber(line.words[0], line.count, 1, kMaxFrames)) return fail("back wants a whole number of frames from 1");
                 break;
             case Command::Touch:
-                if (!number(line.words[0], line.a) || !number(line.words[1], line.b)) return fail("touch wants two pixel coordinates");
+                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b)) return fail("touch wants two pixel coordinates from -1000000 to 1000000");
                 break;
             case Command::Drag:
-                if (!number(line.words[0], line.a) || !number(line.words[1], line.b)) return fail("drag wants two pixel distances");
+                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b)) return fail("drag wants two pixel distances from -1000000 to 1000000");
                 if (args == 3 && !wholeNumber(line.words[2], line.count, 1, kMaxFrames)) return fail("drag wants a whole number of frames from 1");
                 break;
             case Command::Tap:

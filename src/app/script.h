@@ -24,6 +24,10 @@ struct ScriptError {
 // Parses the text; on the first bad line fills `error` and returns false.
 bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error);
 
+// The text with control characters written as \xNN, for messages that quote a script: what a
+// script says never reaches a terminal as control codes.
+std::string printable(const std::string& text);
+
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 

@@ -1,6 +1,7 @@
 #include "platform/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,13 +132,38 @@ void Preferences::moveAside(const std::string& why) {
              ", starting with defaults");
 }
 
+// Temporary files of saves that never finished (the app was killed mid-save) are removed, as
+// long as the process that wrote them is gone.
+void Preferences::removeStaleTemporaries() const {
+    fs::path target(m_path);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid_t writer = static_cast<pid_t>(std::stol(digits));
+        if (writer == ::getpid() || (::kill(writer, 0) == 0 || errno != ESRCH)) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 void Preferences::load(const std::string& path) {
     m_path = path;
     m_values.clear();
     m_dirty = false;
+    if (path.empty()) return;
+    removeStaleTemporaries();
     std::error_code ec;
     auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return;  // first run
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        warn("preferences: " + path + " cannot be looked at (" + ec.message() + "); starting with defaults");
+        return;
+    }
+    if (!fs::exists(status)) return;  // first run
     if (!fs::is_regular_file(status)) {
         warn("preferences: " + path + " is not a regular file; starting with defaults");
         return;
@@ -149,11 +175,15 @@ void Preferences::load(const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        warn("preferences: " + path + " cannot be opened (" + std::strerror(errno) + "); starting with defaults");
+        moveAside(std::string("cannot be opened: ") + std::strerror(errno));
         return;
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) {
+        moveAside("a read failed");
+        return;
+    }
     std::string why;
     if (!parse(buffer.str(), m_values, why)) {
         m_values.clear();

@@ -48,6 +48,7 @@ public:
 private:
     void warn(const std::string& line) const;
     void moveAside(const std::string& why);
+    void removeStaleTemporaries() const;
 
     Log* m_log = nullptr;
     std::string m_path;

@@ -1,0 +1,81 @@
+#include "entries.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "platform/preferences.h"
+
+namespace survexa::fuzz {
+namespace {
+
+// The input being checked, shown when a rule breaks.
+const std::string* g_input = nullptr;
+
+[[noreturn]] void broken(const char* what) {
+    std::fprintf(stderr, "fuzz: %s; the input, escaped:\n", what);
+    if (g_input)
+        for (unsigned char c : *g_input) {
+            if (c >= 0x20 && c < 0x7f && c != '\\') std::fputc(c, stderr);
+            else std::fprintf(stderr, "\\x%02x", c);
+        }
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+bool fitsAFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+}  // namespace
+
+void script(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    g_input = &text;
+    std::vector<ScriptLine> lines;
+    ScriptError error;
+    if (!parseScript(text, lines, error)) {
+        long newlines = 0;
+        for (char c : text) newlines += c == '\n';
+        if (error.line < 1 || error.line > newlines + 1) broken("an error names a line outside the script");
+        if (error.message.empty()) broken("an error without a message");
+        return;
+    }
+    int previous = 0;
+    for (const ScriptLine& line : lines) {
+        if (line.line <= previous) broken("line numbers out of order");
+        previous = line.line;
+        switch (line.command) {
+            case Command::Frames:
+            case Command::Back:
+            case Command::Drag:
+                if (line.count < 0 || line.count > 10'000'000) broken("a frame count out of range");
+                break;
+            default: break;
+        }
+        if (line.command == Command::Touch || line.command == Command::Drag || line.command == Command::Wait)
+            if (!fitsAFloat(line.a) || !fitsAFloat(line.b)) broken("a number the driver cannot hold");
+        if ((line.command == Command::Tap || line.command == Command::Call) && line.words.empty())
+            broken("a command without its name");
+    }
+}
+
+void preferences(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    g_input = &text;
+    std::map<std::string, Preferences::Value> values;
+    std::string why;
+    if (!Preferences::parse(text, values, why)) {
+        if (why.empty()) broken("refused without a reason");
+        if (!values.empty()) broken("values read from a refused file");
+        return;
+    }
+    std::string written = Preferences::serialize(values);
+    std::map<std::string, Preferences::Value> again;
+    if (!Preferences::parse(written, again, why)) broken("what was written does not read back");
+    if (again != values) broken("what was written reads back different");
+}
+
+}  // namespace survexa::fuzz

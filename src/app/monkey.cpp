@@ -27,6 +27,10 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
+#if __has_include("navigation/al_info_panel.h")
+#include "navigation/al_info_panel.h"
+#define SURVEXA_MONKEY_INTRODUCTION 1
+#endif
 #if __has_include("practical/button_clicks.h")
 #include "practical/button_clicks.h"
 #define SURVEXA_MONKEY_WALKTHROUGH 1
@@ -68,14 +72,18 @@ struct CounterReading {
 };
 
 // Reads the counters of one object's behaviours; returns whether it has any.
-bool readCounters(Object& o, std::vector<CounterReading>& out) {
+bool readCounters(Object& o, std::vector<CounterReading>& out, bool startedOnly = true) {
     size_t before = out.size();
     for (const auto& c : o.components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b) continue;
+        // Before its scene start a behaviour holds no step yet.
+        if (!b || (startedOnly && !b->isStarted())) continue;
         [[maybe_unused]] auto add = [&](const char* counter, long value, CounterKind kind) {
             out.push_back({o.name() + "/" + counter, value, kind});
         };
+#ifdef SURVEXA_MONKEY_INTRODUCTION
+        if (auto* a = dynamic_cast<alInfoPanelTS*>(b)) add("pointer", a->pagePointer(), CounterKind::Forward);
+#endif
 #ifdef SURVEXA_MONKEY_WALKTHROUGH
         if (auto* w = dynamic_cast<ButtonClicksTS*>(b)) {
             add("click", w->infoStep(), CounterKind::Forward);
@@ -108,7 +116,7 @@ std::vector<std::string> counterObjects(Engine& engine) {
     std::vector<CounterReading> scratch;
     if (Scene* scene = engine.scene())
         scene->visit([&](Object& o) {
-            if (readCounters(o, scratch)) names.push_back(o.name());
+            if (readCounters(o, scratch, false)) names.push_back(o.name());
         });
     return names;
 }
@@ -520,13 +528,18 @@ int runMonkey(const Options& options) {
     Options o = options;
     std::string scratch;
     if (!o.prefsGiven) {
-        // Without --prefs the soak keeps away from the learner's own file.
-        char pattern[] = "/tmp/survexa-monkey-XXXXXX";
-        if (!mkdtemp(pattern)) {
+        // Without --prefs the soak keeps away from the learner's own file. Memory-backed
+        // storage, where there is some, keeps the many saves' flushes cheap.
+        std::error_code ec;
+        bool shm = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+        std::string where = shm ? "/dev/shm/survexa-monkey-XXXXXX" : "/tmp/survexa-monkey-XXXXXX";
+        std::vector<char> pattern(where.begin(), where.end());
+        pattern.push_back('\0');
+        if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "survexa: cannot make a folder for the soak's preferences\n");
             return 1;
         }
-        scratch = pattern;
+        scratch = pattern.data();
         o.prefs = scratch + "/preferences.json";
     }
     Monkey monkey(o, std::cout);

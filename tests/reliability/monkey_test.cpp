@@ -2,12 +2,16 @@
 // catch what they are there to catch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "app/monkey.h"
 #include "app/session.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/scene_names.h"
+#include "panel/panel_model.h"
 #include "platform/engine.h"
 #include "reliability/table.h"
 #include "support/harness.h"
@@ -44,7 +48,14 @@ class SoakTest : public ::testing::TestWithParam<Soak> {};
 TEST_P(SoakTest, EndsWithoutAViolation) {
     const Soak& s = GetParam();
     TempDir dir;
-    std::string prefs = dir.file("preferences.json");
+    // Memory-backed storage where there is some: the soak saves often, and each save flushes.
+    std::string folder = dir.path();
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+        char pattern[] = "/dev/shm/survexa-test-XXXXXX";
+        if (::mkdtemp(pattern)) folder = pattern;
+    }
+    std::string prefs = folder + "/preferences.json";
     if (s.prefs) testing::writeFile(prefs, s.prefs);
     auto r = testing::runProgram({"--headless", "--monkey", std::to_string(kEvents), "--seed", std::to_string(s.seed),
                                   "--prefs", prefs, "--platform", s.platform});
@@ -56,6 +67,7 @@ TEST_P(SoakTest, EndsWithoutAViolation) {
     std::string why;
     if (std::filesystem::exists(prefs))
         EXPECT_TRUE(Preferences::parse(testing::readFile(prefs), values, why)) << why;
+    if (folder != dir.path()) std::filesystem::remove_all(folder, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Soaks, SoakTest, ::testing::ValuesIn(kSoaks),
@@ -84,6 +96,14 @@ const Fault kFaults[] = {
          if (auto* m = MainSingletonControllerTS::MyInstance) s.engine().destroy(m->object());
      },
      "0 selection objects"},
+    {"PageMovedBack",
+     [](Session& s) {
+         for (const char* name : {"StationOrientationController", "ObservationController", "ResectionController",
+                                  "SettingOutController"})
+             if (Object* o = s.engine().find(name); o && o->activeSelf())
+                 if (auto* c = o->get<InstrumentPanelController>(); c && c->isStarted() && c->page >= 1) c->page = -1;
+     },
+     "page moved back"},
     {"TornPreferencesFile",
      [](Session& s) {
          s.engine().preferences().setInt("IsFirst", 1);

@@ -27,10 +27,6 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
-#if __has_include("navigation/al_info_panel.h")
-#include "navigation/al_info_panel.h"
-#define SURVEXA_MONKEY_INTRODUCTION 1
-#endif
 #if __has_include("practical/button_clicks.h")
 #include "practical/button_clicks.h"
 #define SURVEXA_MONKEY_WALKTHROUGH 1
@@ -81,9 +77,6 @@ bool readCounters(Object& o, std::vector<CounterReading>& out, bool startedOnly 
         [[maybe_unused]] auto add = [&](const char* counter, long value, CounterKind kind) {
             out.push_back({o.name() + "/" + counter, value, kind});
         };
-#ifdef SURVEXA_MONKEY_INTRODUCTION
-        if (auto* a = dynamic_cast<alInfoPanelTS*>(b)) add("pointer", a->pagePointer(), CounterKind::Forward);
-#endif
 #ifdef SURVEXA_MONKEY_WALKTHROUGH
         if (auto* w = dynamic_cast<ButtonClicksTS*>(b)) {
             add("click", w->infoStep(), CounterKind::Forward);

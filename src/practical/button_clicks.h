@@ -71,9 +71,7 @@ public:
 
     Routine TargetSighting();
 
-    // Read-only views of the step counters.
-    int infoStep() const { return click; }
-    int mainStep() const { return buttonClick; }
+    // The target sighting started last.
     RoutineHandle sighting() const { return coroutine; }
 
     // One step of a main-button sequence (public for the sequence tables).

@@ -47,8 +47,27 @@ std::shared_ptr<Mesh> ring(float inner, float outer, int segments = 96) {
     return m;
 }
 
+// A seven-segment digit of that height, centred on `at`, drawn on a staff face facing -x.
+void digit(Mesh& into, int value, Vec3 at, float height) {
+    static constexpr const char* kSegments[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
+                                                "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    const float w = height * 0.55f, h = height * 0.5f, t = height * 0.14f, d = 0.002f;
+    for (const char* c = kSegments[value]; *c; ++c) {
+        switch (*c) {
+            case 'a': addBox(into, at + Vec3(0, h, 0), {d, t, w}); break;
+            case 'g': addBox(into, at, {d, t, w}); break;
+            case 'd': addBox(into, at + Vec3(0, -h, 0), {d, t, w}); break;
+            // Right on the staff's face as seen from the telescope is +z.
+            case 'b': addBox(into, at + Vec3(0, h / 2, w / 2), {d, h, t}); break;
+            case 'c': addBox(into, at + Vec3(0, -h / 2, w / 2), {d, h, t}); break;
+            case 'e': addBox(into, at + Vec3(0, -h / 2, -w / 2), {d, h, t}); break;
+            case 'f': addBox(into, at + Vec3(0, h / 2, -w / 2), {d, h, t}); break;
+        }
+    }
+}
+
 // The graduations of a 3 m staff, E pattern: in each decimetre a 5 cm "E" on alternate sides,
-// the metres alternately black and red.
+// the metres alternately black and red, each decimetre numbered.
 void staffMarks(Mesh& black, Mesh& red, float faceX) {
     constexpr float kHalfHeight = 1.5f, kHalfWidth = 0.05f, kDepth = 0.002f;
     for (int d = 0; d < 30; ++d) {
@@ -58,13 +77,11 @@ void staffMarks(Mesh& black, Mesh& red, float faceX) {
         addBox(ink, {faceX, y0 + 0.025f, side * (kHalfWidth - 0.006f)}, {kDepth, 0.05f, 0.012f});
         for (float tooth : {0.005f, 0.025f, 0.045f})
             addBox(ink, {faceX, y0 + tooth, side * kHalfWidth * 0.5f}, {kDepth, 0.01f, kHalfWidth});
-        // The decimetre count as a short bar on the other side, longer at each half metre.
-        float length = d % 5 == 0 ? 0.03f : 0.014f;
-        addBox(ink, {faceX, y0 + 0.075f, -side * (kHalfWidth - length * 0.5f)}, {kDepth, 0.008f, length});
+        // The decimetre's number in the free upper half; at a full metre the metre's number.
+        digit(ink, d % 10 == 0 ? d / 10 : d % 10, {faceX, y0 + 0.075f, side * 0.024f}, 0.04f);
+        if (d % 10 == 0)  // a metre: its number with a dot beside it
+            addBox(ink, {faceX, y0 + 0.06f, side * 0.024f - 0.02f}, {kDepth, 0.008f, 0.008f});
     }
-    // Metre marks: a red disc-like square at every metre.
-    for (int metre = 1; metre < 3; ++metre)
-        addBox(red, {faceX, -kHalfHeight + metre - 0.02f, 0}, {kDepth, 0.035f, 0.035f});
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ public:
 
     Routine TargetSighting();
 
-    // The target sighting started last.
+    // Read-only views of the step counters and of the target sighting started last.
+    int infoStep() const { return click; }
+    int mainStep() const { return buttonClick; }
     RoutineHandle sighting() const { return coroutine; }
 
     // One step of a main-button sequence (public for the sequence tables).

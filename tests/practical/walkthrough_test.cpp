@@ -2,6 +2,7 @@
 // for all five exercises, through the real scenes.
 #include <gtest/gtest.h>
 
+#include "practical/button_clicks.h"
 #include "practical_support.h"
 
 namespace survexa::testing {
@@ -176,6 +177,28 @@ TEST(Walkthrough, BackButtonReturnsToTheMenu) {
     ExerciseRun run("ResectionBtn");
     Json s = run.state("tap InfoBtn\ntap BackBtn\nframes 1");
     EXPECT_EQ(s["scene"], "StartSceneTS");
+}
+
+}  // namespace
+}  // namespace survexa::testing
+
+namespace survexa::testing {
+namespace {
+
+// The scene opened without a launch from the menu: no exercise is selected.
+TEST(Walkthrough, WithoutAnExerciseTheInfoButtonOnlyHidesTheOverlay) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    app.engine().loadSceneNow("PracticalSceneTS");
+    app.engine().find("Canvas")->setActive(true);
+    Json s = app.state("tap InfoBtn\ntap InfoBtn");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_FALSE(shown(s, "Canvas"));
+    EXPECT_TRUE(shown(s, "InfoStart"));
+    EXPECT_EQ(text(s, "InfoBtnTxt"), "NEXT");
+    EXPECT_EQ(app.engine().find("Guidance")->get<ButtonClicksTS>()->infoStep(), 0);
+    // Only the station-orientation panel opener listens to the main button; it does nothing.
+    EXPECT_EQ(app.engine().find("MainBtn")->get<Button>()->listenerCount(), 1);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void buildInformationCanvas(Scene& scene) {
 
     Object& start = stretched(info, "InfoStart");
     fill(start, pal::kPaper);
-    Object& heading = stretched(start, "HeadingTxtImage", {0, 1}, {1, 1}, {30, -120}, {30, 40});
+    Object& heading = stretched(start, "HeadingTxtImage", {0, 1}, {1, 1}, {90, -120}, {30, 40});
     label(heading, "", 34, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
     Object& picture = placed(start, "InfoImage", {0.5f, 1}, {480, 330}, {0, -305});
     fill(picture, kWhite, "intro_observation").raycastTarget = false;

@@ -289,7 +289,9 @@ protected:
         EXPECT_EQ(displayTexts(engine), pageTexts(step.page));
         EXPECT_EQ(run.cues(), step.cues);
         EXPECT_EQ(run.active("TSInfoCanvas"), step.info != nullptr);
-        if (step.info) EXPECT_EQ(run.text("TSInfoText"), step.info);
+        if (step.info) {
+            EXPECT_EQ(run.text("TSInfoText"), step.info);
+        }
         EXPECT_EQ(run.active("SelectionImage"), step.selection != 0);
         if (step.selection) {
             const float row = engine.find(kCells[step.selection][0])->transform.localPosition.y;
@@ -302,7 +304,9 @@ protected:
         EXPECT_EQ(engine.find("DisplayPanelImage")->get<Image>()->picture, step.picture);
         const bool closing = run.active("InfoCanvas") && !run.active("InfoStart") && run.active("InfoEnd");
         EXPECT_EQ(closing, step.end);
-        if (step.end) EXPECT_EQ(run.text("HeadingTxt"), "GREAT JOB");
+        if (step.end) {
+            EXPECT_EQ(run.text("HeadingTxt"), "GREAT JOB");
+        }
         EXPECT_EQ(engine.scene()->name(), "PracticalSceneTS");
     }
 

@@ -188,6 +188,19 @@ void buildMenuScene(Scene& scene) {
     bind("TiltBtn", menu, "OnTiltClicked");
     bind("PartsBtn", menu, "OnPartsClicked");
     bind("FinishesBtn", menu, "OnFinishesClicked");
+    // On the first opening the entrances play under the onboarding panel; its button sets them
+    // back, so that they play again where the learner sees them.
+    scene.require<Button>("OnboardingBtn").addListener([&slide, &rise, &card, &instrument] {
+        if (slide.getBool("trigon")) {
+            slide.setBool("trigon", false);
+            card.transform.localPosition.y = kCardLowY;
+            card.get<Image>()->color.a = 0.0f;
+        }
+        if (rise.getBool("alstart")) {
+            rise.setBool("alstart", false);
+            instrument.transform.localPosition = kInstrumentLow;
+        }
+    });
     bind("OnboardingBtn", onboardingScript, "onBoardingButtonClick");
     bind("OnboardingCloseBtn", onboardingScript, "closeOnboardingLayout");
     // The blinking ring points at the information button: once it has been found, the ring

@@ -30,6 +30,24 @@ TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
     EXPECT_EQ(s["scene"], "PracticalSceneTS");
 }
 
+// On the first opening the entrances have played under the panel by the time it is dismissed;
+// they play again where the learner sees them, and the bools stay set.
+TEST(Onboarding, FirstOpeningEntrancesPlayAgainWhenThePanelGoes) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    Json s = app.state("wait 1.5");
+    EXPECT_EQ(s["objects"]["backPanel"]["position"][1], 0.0);
+    EXPECT_EQ(s["objects"]["AutoLevel"]["position"][1], 0.0);
+    s = app.state("tap OnboardingBtn");
+    EXPECT_LT(s["objects"]["backPanel"]["position"][1].get<double>(), 0.0);
+    EXPECT_LT(s["objects"]["AutoLevel"]["position"][1].get<double>(), 0.0);
+    EXPECT_EQ(s["objects"]["backPanel"]["bools"], Json({{"trigon", true}}));
+    EXPECT_EQ(s["objects"]["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    s = app.state("wait 1.5");
+    EXPECT_EQ(s["objects"]["backPanel"]["position"][1], 0.0);
+    EXPECT_EQ(s["objects"]["AutoLevel"]["position"][1], 0.0);
+}
+
 TEST(Onboarding, CloseButtonLeavesTheMenuPanelsHidden) {
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);

@@ -6,7 +6,6 @@
 #include "alloc_counter.h"
 #include "platform/engine.h"
 
-#if __has_include("text_effects/letter_spacing.h")
 #include "text_effects/letter_spacing.h"
 
 namespace survexa::bench {
@@ -109,6 +108,5 @@ BENCHMARK_CAPTURE(textRebuild, rich, true)->Name("spacing/text_rebuild_rich");
 
 }  // namespace
 }  // namespace survexa::bench
-#endif
 
 BENCHMARK_MAIN();

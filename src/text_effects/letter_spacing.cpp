@@ -1,23 +1,31 @@
 #include "text_effects/letter_spacing.h"
 
+#include <string_view>
+
 #include "platform/engine.h"
 
 namespace survexa {
 namespace {
 
-// The pattern, compiled once. Lines are searched as wide strings with one wide character per
-// 16-bit unit, so that match positions and lengths count 16-bit units. The lazy ".*?" of a tag
-// must take any character up to the first ">"; the regex grammar's "." stops at a carriage
-// return and the two Unicode line separators, so "[\s\S]" stands for it.
-const std::wregex& tagPattern() {
-    static const std::wregex pattern = [] {
-        std::string narrow = LetterSpacingTS::SupportedTagRegexPattersn;
-        const std::string lazy = ".*?", anyLazy = "[\\s\\S]*?";
-        for (size_t at = narrow.find(lazy); at != std::string::npos; at = narrow.find(lazy, at + anyLazy.size()))
-            narrow.replace(at, lazy.size(), anyLazy);
-        return std::wregex(std::wstring(narrow.begin(), narrow.end()), std::regex::ECMAScript | std::regex::optimize);
-    }();
-    return pattern;
+// The tag search. The pattern's ten alternatives all begin with "<" and differ in the
+// characters that follow, so at most one of them can match at a position: looking for each "<"
+// and comparing there gives exactly the matches of the regular expression (left to right,
+// without overlap) without running a regular-expression engine per line. In "<size=.*?>" and
+// its like the lazy part takes any character, up to the first ">".
+constexpr std::u16string_view kPlainTags[] = {u"<b>", u"</b>", u"<i>", u"</i>", u"</size>", u"</color>", u"</material>"};
+constexpr std::u16string_view kValueTags[] = {u"<size=", u"<color=", u"<material="};
+
+// The length of the tag that starts at `at`, or 0.
+size_t tagLengthAt(std::u16string_view line, size_t at) {
+    std::u16string_view rest = line.substr(at);
+    for (std::u16string_view tag : kPlainTags)
+        if (rest.starts_with(tag)) return tag.size();
+    for (std::u16string_view tag : kValueTags) {
+        if (!rest.starts_with(tag)) continue;
+        size_t close = rest.find(u'>', tag.size());
+        return close == std::u16string_view::npos ? 0 : close + 1;
+    }
+    return 0;
 }
 
 float alignmentFactor(TextAnchor alignment) {
@@ -38,13 +46,18 @@ void LetterSpacingTS::spacing(float value) {
 
 std::vector<LetterSpacingTS::TagMatch> LetterSpacingTS::GetRegexMatchedTagCollection(const std::u16string& line,
                                                                                         int& lengthWithoutTags) {
-    std::wstring wide(line.begin(), line.end());
     std::vector<TagMatch> matches;
     int total = 0;
-    for (auto it = std::wsregex_iterator(wide.begin(), wide.end(), tagPattern()); it != std::wsregex_iterator(); ++it) {
-        TagMatch m{static_cast<int>(it->position(0)), static_cast<int>(it->length(0))};
-        total += m.length;
-        matches.push_back(m);
+    const std::u16string_view view(line);
+    for (size_t at = view.find(u'<'); at != std::u16string_view::npos; at = view.find(u'<', at)) {
+        size_t length = tagLengthAt(view, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        matches.push_back({static_cast<int>(at), static_cast<int>(length)});
+        total += static_cast<int>(length);
+        at += length;
     }
     lengthWithoutTags = static_cast<int>(line.size()) - total;
     return matches;

@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+#include "asset_paths.h"
+
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 

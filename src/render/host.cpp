@@ -33,7 +33,7 @@ public:
 
     bool open(int width, int height, std::string& why) {
         if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
-        m_renderer = std::make_unique<Renderer>(SURVEXA_BUILD_ASSETS "/pictures");
+        m_renderer = std::make_unique<Renderer>(render::builtPictureFolder());
         m_width = width;
         m_height = height;
         return true;

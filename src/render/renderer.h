@@ -25,6 +25,9 @@ struct Mesh;
 
 namespace survexa::render {
 
+// Where the build put the rasterised pictures.
+std::string builtPictureFolder();
+
 class Renderer {
 public:
     // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME.

@@ -3,6 +3,8 @@
 // and names itself first.
 #include <gtest/gtest.h>
 
+#include "test_paths.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -81,7 +81,7 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Runs the program in a window on a virtual X server.
 ProcessResult runWindowed(const TempDir& dir, const std::string& script) {
     writeFile(dir.file("script.txt"), script);
-    std::string command = "xvfb-run -a '" SURVEXA_BINARY "' --dt 0.05 --prefs '" + dir.file("prefs.json") + "' --script '" +
+    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") + "' --script '" +
                           dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
     int status = std::system(command.c_str());
     ProcessResult r;

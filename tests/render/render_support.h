@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         std::string why;
         ASSERT_TRUE(window.open(render::Surface::Offscreen, 64, 64, why)) << why;
-        renderer = std::make_unique<render::Renderer>(SURVEXA_BUILD_ASSETS "/pictures");
+        renderer = std::make_unique<render::Renderer>(render::builtPictureFolder());
         engine.screen().setBaseSize(200, 300);
     }
     void TearDown() override { renderer.reset(); }

@@ -115,10 +115,15 @@ struct ProcessResult {
     }
 };
 
+// The program sits beside the test executables in the build's bin folder.
+inline std::string survexaBinary() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "survexa").string();
+}
+
 // Runs the real program with arguments; the script (if any) goes in through a file.
 inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& script = {}) {
     TempDir dir;
-    std::vector<std::string> all{SURVEXA_BINARY};
+    std::vector<std::string> all{survexaBinary()};
     all.insert(all.end(), args.begin(), args.end());
     if (!script.empty()) {
         writeFile(dir.file("script.txt"), script);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -156,11 +158,33 @@ private:
     SDL_FingerID m_fingerId = 0;
 };
 
+// The demo plays a first visit on preferences of its own, so the learner's are left alone.
+class DemoPreferences {
+public:
+    explicit DemoPreferences(Options& options) {
+        if (!options.demo) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "survexa-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            m_folder = pattern;
+            options.prefs = m_folder + "/preferences.json";
+        }
+    }
+    ~DemoPreferences() {
+        std::error_code ec;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+    }
+
+private:
+    std::string m_folder;
+};
+
 }  // namespace
 
 bool hasRenderer() { return true; }
 
-int runRendered(const Options& options, const std::vector<ScriptLine>* script) {
+int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
+    Options options = given;
+    DemoPreferences demoPreferences(options);
     Host host(options);
     std::string why;
     if (!host.open(options.width, options.height, why)) {

@@ -458,14 +458,14 @@ void Renderer::drawUiObject(Engine& engine, Object& object, const Mat4& parentTr
 void Renderer::drawCaption(Vec2 screen) {
     if (m_caption.empty()) return;
     const Font& font = Font::shared();
-    float size = std::round(std::min(screen.x, screen.y) / 540.0f * 24.0f);
+    float size = std::round(std::min(screen.x, screen.y) / 540.0f * 17.0f);
     std::u16string units = toUtf16(m_caption);
     float width = 0;
     for (char16_t c : units) width += font.glyph(c, size, FontFace::Bold).advance;
-    float padX = size * 0.8f, padY = size * 0.45f;
+    float padX = size * 0.9f, padY = size * 0.3f;
     float boxW = width + 2 * padX, boxH = font.lineHeight(size) + 2 * padY;
-    Vec2 low((screen.x - boxW) * 0.5f, screen.y - boxH - size * 0.6f);
-    Color box{0.05f, 0.07f, 0.12f, 0.78f};
+    Vec2 low((screen.x - boxW) * 0.5f, screen.y - boxH - 3.0f);
+    Color box{0.05f, 0.07f, 0.12f, 0.72f};
 
     glUniform1i(m_uiProgram.uniform("uMode"), 0);
     glUniform1i(m_uiProgram.uniform("uShape"), 1);
@@ -532,6 +532,9 @@ bool Renderer::writePng(const std::string& path, std::string& why) {
         why = "no frame has been drawn yet";
         return false;
     }
+    // Light compression: screenshots are written often (tests, the demo) and read once.
+    stbi_write_png_compression_level = 3;
+    stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
         why = "cannot write " + path;
         return false;

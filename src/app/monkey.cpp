@@ -179,6 +179,12 @@ public:
                 else if (m_endSeenHidden && !m_finishedThisVisit) {
                     m_finishedThisVisit = true;
                     ++m_report.exercisesFinished;
+                    if (auto* s = MainSingletonControllerTS::MyInstance)
+                        ++m_report.finishedByExercise[s->GetStationOrientation() ? "StationOrientation"
+                                                      : s->GetObservation()       ? "Observation"
+                                                      : s->GetResection()         ? "Resection"
+                                                      : s->GetSettingOut()        ? "SettingOut"
+                                                                                  : "Tilt"];
                 }
             }
         }
@@ -251,7 +257,18 @@ struct Target {
     Rect rect;      // UI targets: the part of the rectangle on the screen
     Vec2 point{};   // 3D targets: where the tap lands
     bool ui = true;
+    double weight = 1.0;  // how likely the learner picks it
 };
+
+// The learner follows cues more often than not and leaves a scene less often than the rest:
+// keys showing the cue colour weigh more, back buttons less.
+double weightOf(const Object& o, const Button& button) {
+    const Color cue{0.8f, 0.2f, 0.22f, 1.0f};
+    const Color& c = button.colors.normalColor;
+    if (std::fabs(c.r - cue.r) < 0.01f && std::fabs(c.g - cue.g) < 0.01f && std::fabs(c.b - cue.b) < 0.01f) return 4.0;
+    if (o.name().find("Back") != std::string::npos) return 0.3;
+    return 1.0;
+}
 
 bool related(const Object* a, const Object* b) {
     for (const Object* o = a; o; o = o->parent())
@@ -275,7 +292,8 @@ void collectTargets(Engine& e, std::vector<Target>& buttons, std::vector<Target>
                 if (x1 - x0 < 1.0f || y1 - y0 < 1.0f) return;
                 Rect onScreen{x0, y0, x1 - x0, y1 - y0};
                 Hit hit = e.ui().hitTest(onScreen.center());
-                if (hit.receiver && related(hit.receiver, &o)) buttons.push_back({o.name(), onScreen, {}, true});
+                if (hit.receiver && related(hit.receiver, &o))
+                    buttons.push_back({o.name(), onScreen, {}, true, weightOf(o, *o.get<Button>())});
             } else if (o.get<Collider>() && e.find(o.name()) == &o) {
                 Vec2 p;
                 std::string why;
@@ -344,7 +362,12 @@ std::string sendEvent(Session& session, ScriptDriver& driver, Learner& learner, 
         collectTargets(e, buttons, parts);
         double which = learner.real(0.0, 1.0);
         if (!buttons.empty() && (which < 0.85 || parts.empty())) {
-            const Target& t = buttons[static_cast<size_t>(learner.between(0, static_cast<long>(buttons.size()) - 1))];
+            double total = 0;
+            for (const Target& b : buttons) total += b.weight;
+            double at = learner.real(0.0, total);
+            size_t index = 0;
+            while (index + 1 < buttons.size() && at >= buttons[index].weight) at -= buttons[index++].weight;
+            const Target& t = buttons[index];
             Vec2 p(std::floor(t.rect.x + learner.real(0.1, 0.9) * t.rect.width),
                    std::floor(t.rect.y + learner.real(0.1, 0.9) * t.rect.height));
             return tapAt(p, t.name);
@@ -480,6 +503,22 @@ int Monkey::run() {
             g_event = m_report.events + 1;
             if (beforeEvent) beforeEvent(*session, m_report.events + 1);
             ++m_report.events;
+            if (learner.chance(0.002)) {
+                // Killed: what the last completed save wrote is what the next run reads.
+                bool readable = false;
+                std::string text = readWhole(session->engine().preferences().path(), readable);
+                std::map<std::string, Preferences::Value> onDisk;
+                std::string why;
+                if (readable && !Preferences::parse(text, onDisk, why))
+                    return violation("the preferences file does not parse when the app is killed (" + why + ")");
+                launch();
+                ++m_report.kills;
+                trail.add("# the app was killed and started again");
+                if (m_stop) return violation(checker->violation);
+                if (session->engine().preferences().values() != onDisk)
+                    return violation("after a kill the app did not read back what the last save wrote");
+                continue;
+            }
             trail.add(sendEvent(*session, *driver, learner, buttons, parts));
             if (m_stop) return violation(checker->violation);
             if (session->quit()) {
@@ -510,7 +549,11 @@ int Monkey::run() {
     for (const auto& [name, n] : checker->visits) visits[name] += n;
     m_out << "monkey: " << m_report.frames << " frames; scenes visited:";
     for (const auto& [name, n] : visits) m_out << " " << name << " " << n;
-    m_out << "; " << m_report.exercisesFinished << " exercises finished; " << m_report.warnings << " warnings\n";
+    m_out << "; " << m_report.exercisesFinished << " exercises finished (";
+    for (const auto& [name, n] : m_report.finishedByExercise)
+        m_out << (name == m_report.finishedByExercise.begin()->first ? "" : ", ") << name << " " << n;
+    m_out << "); " << m_report.kills << " kills; "
+          << m_report.warnings << " warnings\n";
     m_out << "monkey: " << m_report.events << " events, " << m_report.relaunches << " relaunches, 0 violations\n"
           << std::flush;
     return 0;

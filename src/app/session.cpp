@@ -19,6 +19,8 @@ Session::Session(const Options& options) : m_options(options), m_engine(std::mak
                          static_cast<int>(line.size()), line.data());
     });
     e.application().setMarketFallback(SURVEXA_LISTING_WEB);
+    // Only the window hands links to the system; headless and offscreen runs record them.
+    if (options.mode == Mode::Window) e.application().setOpener(openWithSystem);
     installDesktopActivities(e);
     registerScenes(e);
 }

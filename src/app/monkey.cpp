@@ -476,6 +476,7 @@ int Monkey::run() {
               << trail.text() << std::flush;
         return 1;
     };
+    std::map<std::string, Preferences::Value> loaded;
     auto launch = [&] {
         if (checker)
             for (const auto& [name, n] : checker->visits) visits[name] += n;
@@ -492,7 +493,10 @@ int Monkey::run() {
         session->engine().afterFrame = [c, stop] {
             if (!*stop && !c->afterFrame()) *stop = true;
         };
-        session->start();
+        session->loadPreferences();
+        // What the new run read from the file, before its scenes start and change it in memory.
+        loaded = session->engine().preferences().values();
+        session->startFirstScene();
         driver = std::make_unique<ScriptDriver>(*session, nowhere);
     };
 
@@ -515,7 +519,7 @@ int Monkey::run() {
                 ++m_report.kills;
                 trail.add("# the app was killed and started again");
                 if (m_stop) return violation(checker->violation);
-                if (session->engine().preferences().values() != onDisk)
+                if (loaded != onDisk)
                     return violation("after a kill the app did not read back what the last save wrote");
                 continue;
             }
@@ -530,7 +534,7 @@ int Monkey::run() {
                 ++m_report.relaunches;
                 trail.add("# the app quit and was started again");
                 if (m_stop) return violation(checker->violation);
-                if (session->engine().preferences().values() != saved)
+                if (loaded != saved)
                     return violation("a relaunch did not read back the preferences saved at the end of the last run");
             }
             if (m_report.events % every == 0 && m_report.events < total) {

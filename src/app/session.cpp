@@ -28,9 +28,13 @@ Session::Session(const Options& options) : m_options(options), m_engine(std::mak
 Session::~Session() = default;
 
 void Session::start() {
-    m_engine->preferences().load(m_options.prefs);
-    m_engine->loadSceneNow(kStartScene);
+    loadPreferences();
+    startFirstScene();
 }
+
+void Session::loadPreferences() { m_engine->preferences().load(m_options.prefs); }
+
+void Session::startFirstScene() { m_engine->loadSceneNow(kStartScene); }
 
 void Session::frame() {
     m_engine->frame();

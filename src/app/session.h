@@ -20,6 +20,9 @@ public:
 
     // Starts the app: loads the preferences and the main menu.
     void start();
+    // The two halves of start(), for a caller that looks at the stored values in between.
+    void loadPreferences();
+    void startFirstScene();
     // Advances one frame: the engine's frame, then the host's drawing (if any).
     void frame();
     // The host's drawing after each engine frame (window and offscreen modes).

@@ -1,6 +1,30 @@
 #include "render/gl_window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 namespace survexa::render {
+
+namespace {
+
+// Marks the GL driver modules that the context brought in as never to be unloaded. EGL unloads
+// its driver when the last window closes; kept in memory, the driver is not read again for the
+// next window, and the leak checker of the sanitizer build can name the driver's own leftovers
+// (which it otherwise reports as coming from an unknown module, beside the program's).
+void keepDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && std::strstr(name, "/dri/") && std::strstr(name, ".so"))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 GlWindow::~GlWindow() {
     if (m_context) SDL_GL_DeleteContext(m_context);
@@ -36,6 +60,7 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
     return true;
 }

@@ -24,7 +24,7 @@ using testing::TempDir;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kEvents = 1500;  // the sanitizer build is many times slower
 #else
-constexpr long kEvents = 10000;
+constexpr long kEvents = 20000;
 #endif
 
 struct Soak {

@@ -97,10 +97,16 @@ void buildTelescopeView(Scene& scene) {
     auto& cam = camera.add<Camera>();
     cam.depth = -1;
     cam.cullingMask = 1u << kLayer;
-    cam.fieldOfView = 2.5f;  // a telescope's narrow field: about 1.3 m at the staff
+    // The view reaches down to the bottom of the swipe hints, so that the eyepiece's black, not
+    // the foot of the prism pole far behind the instrument, lies between the round field and the
+    // hints. The field of view grows with the viewport's height, so that the round field keeps
+    // the size of a telescope's narrow field (about 1.3 m at the staff) on the screen.
+    constexpr float kViewBottom = 0.32f, kRoundFieldHeight = 0.6f, kRoundFieldDegrees = 2.5f;
+    const float halfField = std::tan(kRoundFieldDegrees / 2 * kPi / 180) * (1 - kViewBottom) / kRoundFieldHeight;
+    cam.fieldOfView = 2 * std::atan(halfField) * 180 / kPi;
     cam.nearPlane = 0.05f;
     cam.farPlane = 600.0f;
-    cam.viewport = {0.0f, 0.4f, 1.0f, 0.6f};
+    cam.viewport = {0.0f, kViewBottom, 1.0f, 1 - kViewBottom};
     cam.clearColor = {0.66f, 0.80f, 0.93f, 1};
     const Vec3 eye{-10.0f, -52.935f, -2.38f};
     camera.transform.localPosition = eye;
@@ -125,7 +131,7 @@ void buildTelescopeView(Scene& scene) {
     // The foot of the staff on the ground, the site and the hills behind.
     Material& field = material(scene, "ViewField", {0.50f, 0.66f, 0.36f, 1}, 0.05f, 4, Shading::Unlit);
     Material& far = material(scene, "ViewHills", {0.52f, 0.64f, 0.60f, 1}, 0.05f, 4, Shading::Unlit);
-        Material& soil = material(scene, "ViewSoil", {0.58f, 0.47f, 0.33f, 1}, 0.05f, 4, Shading::Unlit);
+    Material& soil = material(scene, "ViewSoil", {0.58f, 0.47f, 0.33f, 1}, 0.05f, 4, Shading::Unlit);
     part(staff, "", meshes::box({400, 0.02f, 400}), &field, {180, -1.51f, 0});
     part(staff, "", meshes::box({0.6f, 0.02f, 0.6f}), &soil, {0, -1.495f, 0});
     // Low hills far behind: a few metres high at some 400 m, they rise just above the horizon.

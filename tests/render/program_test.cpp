@@ -70,6 +70,31 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
     EXPECT_TRUE(near(seen, expected(color))) << seen << " for " << expected(color);
 }
 
+// During a sight the swipe hint sits on the eyepiece's black below the round field: nothing of
+// the world behind the telescope view (such as the prism pole's foot) shows around it.
+TEST(Program, TheSwipeHintSitsOnTheEyepieceDuringASight) {
+    TempDir dir;
+    const std::string toSight = std::string(kToMenu) +
+                                "tap ObservationBtn\nframes 20\ntap InfoBtn\nframes 20\ntap InfoBtn\nframes 20\n"
+                                "tap InfoBtn\nframes 30\ntap MainBtn\nwait 3\ntap MainBtn\nwait 3\ntap MainBtn\nwait 1\n";
+    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")}, toSight + "screenshot " + dir.file("sight.png") + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Png shot = readPng(dir.file("sight.png"));
+    ASSERT_EQ(shot.height, 960);
+
+    App app(dir.file("inprocess.json"));
+    ASSERT_TRUE(app.run(toSight));
+    Object& hint = *app.engine().find("LeftRight");
+    ASSERT_TRUE(hint.visible());
+    Rect rect = app.engine().ui().screenRect(hint);
+    // The hint's rows above and below its caption, over its whole width.
+    for (int y : {static_cast<int>(rect.y + 3), static_cast<int>(rect.y + rect.height - 3)})
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+            Pixel p = shot.at(x, y);
+            ASSERT_TRUE(p.r < 60 && p.g < 60 && p.b < 60) << p << " at " << x << ", " << y;
+        }
+}
+
 TEST(Program, ScreenshotOfAFolderThatDoesNotExistIsAScriptError) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"}, "screenshot /nonexistent/dir/x.png\n");
     EXPECT_EQ(r.exitCode, 2);

@@ -9,6 +9,7 @@
 #include "render_support.h"
 #include "scenes/build.h"
 #include "scenes/meshes.h"
+#include "text_effects/letter_spacing.h"
 
 namespace survexa::testing {
 namespace {
@@ -173,6 +174,27 @@ TEST_F(RenderTest, TextDrawsItsMeshAsTheEffectsMovedIt) {
     Pixel letter = red.at(static_cast<int>(plain[0]), plainY);
     EXPECT_GT(letter.r, 200) << letter;
     EXPECT_LT(letter.g, 90) << letter;
+}
+
+// The scenes' letter spacing on a centred text: its letters spread to both sides by the tracking
+// step (hundredths of the font size) on the screen.
+TEST_F(RenderTest, LetterSpacingSpreadsACentredTextOnTheScreen) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kWhite);
+        Object& ui = pixelCanvas(scene);
+        for (const char* name : {"Plain", "Tracked"}) {
+            Object& o = ui.addChild(name);
+            o.add<UiRect>().at({0, 0}, {190, 60}, {100, std::string(name) == "Plain" ? 230.0f : 100.0f});
+            build::label(o, "IIII", 40, TextAnchor::MiddleCenter, kBlack);
+        }
+        scene.require("Tracked").add<LetterSpacingTS>().spacing(25);  // 10 pixels at size 40
+    });
+    Frame f = draw();
+    std::vector<float> plain = darkRuns(f, static_cast<int>(rectOf("Plain").center().y));
+    std::vector<float> tracked = darkRuns(f, static_cast<int>(rectOf("Tracked").center().y));
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(tracked.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(tracked[i] - plain[i], 10.0f * i - 15.0f, 1.5f) << "letter " << i;
 }
 
 TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirLayers) {

@@ -59,15 +59,29 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
     }
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << "screenshot " << i;
 
-    // The exercise button shows its colour: the image's colour tinted by its normal state.
-    App app(dir.file("inprocess.json"));
-    app.run(kToMenu);
-    Object& button = *app.engine().find("ObservationBtn");
-    Rect rect = app.engine().ui().screenRect(button);
-    Color color = button.get<Image>()->color * button.get<Button>()->colors.normalColor;
-    // Right of the caption, inside the rounded corners.
-    Pixel seen = shots[0].at(static_cast<int>(rect.x + rect.width - 16), static_cast<int>(rect.center().y));
-    EXPECT_TRUE(near(seen, expected(color))) << seen << " for " << expected(color);
+    // A button of each scene shows its colour where the scene puts it: the image's colour tinted
+    // by its normal state, right of the caption and inside the rounded corners.
+    struct Case {
+        size_t shot;
+        std::string script, button;
+    };
+    const Case cases[] = {
+        {0, kToMenu, "ObservationBtn"},
+        {1, std::string(kToMenu) + "tap ObservationBtn\nframes 20\n", "InfoBtn"},
+        {2, std::string(kToMenu) + "tap PartsBtn\nframes 20\n", "IntroBtn"},
+        {3, std::string(kToMenu) + "tap FinishesBtn\nframes 20\n", "ShareBtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        App app(dir.file("inprocess.json"));
+        ASSERT_TRUE(app.run(c.script));
+        Object& button = *app.engine().find(c.button);
+        ASSERT_TRUE(button.visible());
+        Rect rect = app.engine().ui().screenRect(button);
+        Color color = button.get<Image>()->color * button.get<Button>()->colors.normalColor;
+        Pixel seen = shots[c.shot].at(static_cast<int>(rect.x + rect.width - 16), static_cast<int>(rect.center().y));
+        EXPECT_TRUE(near(seen, expected(color))) << seen << " for " << expected(color);
+    }
 }
 
 // During a sight the swipe hint sits on the eyepiece's black below the round field: nothing of

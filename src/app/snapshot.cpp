@@ -91,6 +91,12 @@ json takeSnapshot(Engine& engine) {
     add(engine.scene());
     add(&engine.persistentScene());
     s["objects"] = objects;
+    // The colour of each of the scene's materials: faded parts (the crosshair) show in its alpha.
+    json materials = json::object();
+    if (const Scene* scene = engine.scene())
+        for (const auto& m : scene->materials())
+            if (!m->name.empty() && !materials.contains(m->name)) materials[m->name] = colorJson(m->color);
+    s["materials"] = materials;
     return s;
 }
 

@@ -156,10 +156,13 @@ tap MainBtn
 tap MainBtn
 tap MainBtn
 touch 270 640
-# focus, then the crosshair: one frame of movement works one stage
+# focus, then the crosshair: one frame of movement works one stage; fifty steps of 0.02 in
+# single precision fall just short of an opaque crosshair
 drag -6 0 31
 dump
-drag -6 0 51
+drag -6 0 50
+dump
+drag -6 0 1
 dump
 # horizontal, then vertical
 drag -6 0 28
@@ -172,17 +175,22 @@ dump
 )");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<Json> s = r.snapshots();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
+    auto crosshairAlpha = [](const Json& snapshot) { return snapshot["materials"]["CrossHair"][3].get<float>(); };
     EXPECT_EQ(obj(s[0], "BlurCube")["position"][0], 31.0);
     EXPECT_EQ(materialOf(s[0], "PitchScrew"), "Glow");
-    EXPECT_EQ(materialOf(s[1], "HorizontalTS"), "Glow");
-    EXPECT_EQ(materialOf(s[2], "VerticalTS"), "Glow");
-    EXPECT_TRUE(shown(s[2], "TopDown"));
-    for (const char* screw : kScrews) EXPECT_EQ(materialOf(s[3], screw), "MainBlack") << screw;
-    EXPECT_TRUE(shown(s[3], "MainBtn"));
-    EXPECT_TRUE(shown(s[4], "TSCanvas"));
-    EXPECT_EQ(s[4]["orientation"], "landscape-left");
-    EXPECT_EQ(obj(s[4], "ViewPortCamera")["depth"], -1);
+    EXPECT_EQ(crosshairAlpha(s[0]), 0.0f);
+    EXPECT_LT(crosshairAlpha(s[1]), 1.0f);
+    EXPECT_EQ(materialOf(s[1], "PitchScrew"), "Glow");
+    EXPECT_GE(crosshairAlpha(s[2]), 1.0f);
+    EXPECT_EQ(materialOf(s[2], "HorizontalTS"), "Glow");
+    EXPECT_EQ(materialOf(s[3], "VerticalTS"), "Glow");
+    EXPECT_TRUE(shown(s[3], "TopDown"));
+    for (const char* screw : kScrews) EXPECT_EQ(materialOf(s[4], screw), "MainBlack") << screw;
+    EXPECT_TRUE(shown(s[4], "MainBtn"));
+    EXPECT_TRUE(shown(s[5], "TSCanvas"));
+    EXPECT_EQ(s[5]["orientation"], "landscape-left");
+    EXPECT_EQ(obj(s[5], "ViewPortCamera")["depth"], -1);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.join(HERE, "scripts")
+# Offscreen runs normally draw only the frames they write out; measured runs draw them all.
+DRAW = ("--draw-every-frame",)
 EXERCISES = ["station_orientation", "observation", "resection", "setting_out", "tilt"]
 
 
@@ -368,7 +370,7 @@ class Report:
         runs = self.args.runs_cold
         app, bare, error = [], [], None
         for _ in range(runs):  # interleaved, so that both see the same machine load
-            r = self.app.run("--offscreen", "frames 1\nquit\n")
+            r = self.app.run("--offscreen", "frames 1\nquit\n", DRAW)
             if r.code != 0:
                 error = (r.err.strip() or f"exit code {r.code}")[:300]
                 break
@@ -377,8 +379,8 @@ class Report:
             if b.code == 0:
                 bare.append(b.wall)
         fig, floor = Figure(app, "s"), Figure(bare, "s")
-        self.add(f"{runs} runs of each, interleaved. The program: `survexa --offscreen` with a script "
-                 "that renders one frame and quits. The bare program (`bench/bench_bare_gl.cpp`): "
+        self.add(f"{runs} runs of each, interleaved. The program: `survexa --offscreen --draw-every-frame` "
+                 "with a script that draws and finishes one frame and quits. The bare program (`bench/bench_bare_gl.cpp`): "
                  "opens an SDL2 OpenGL ES 3.0 context of 540x960 offscreen, clears, presents and "
                  "finishes one frame, quits. Both from exec to exit.")
         self.add()
@@ -410,8 +412,8 @@ class Report:
         def per_frame_app(prefix):
             samples = []
             for _ in range(runs):
-                short = self.app.run("--offscreen", prefix + "\nframes 1\nquit\n")
-                long = self.app.run("--offscreen", prefix + f"\nframes {n + 1}\nquit\n")
+                short = self.app.run("--offscreen", prefix + "\nframes 1\nquit\n", DRAW)
+                long = self.app.run("--offscreen", prefix + f"\nframes {n + 1}\nquit\n", DRAW)
                 if short.code != 0 or long.code != 0:
                     bad = short if short.code != 0 else long
                     return None, (bad.err.strip() or f"exit code {bad.code}")[:300]
@@ -425,7 +427,7 @@ class Report:
             bare.append((long.wall - short.wall) / n)
         floor = Figure(bare, "s")
         self.add(f"Per-frame time as the difference of two runs of the real program that differ only "
-                 f"by {n} frames at the end of the script (start-up and the script's way to the state "
+                 f"by {n} frames at the end of the script, every frame drawn and finished (`--draw-every-frame`; start-up and the script's way to the state "
                  f"cancel out), {runs} pairs each; the floor is the bare program's clear, present and "
                  f"finish of one frame, measured the same way.")
         self.add()
@@ -454,7 +456,7 @@ class Report:
         script = read_script("walkthrough")
         rss, bare, error = [], [], None
         for _ in range(self.args.runs_memory):
-            r = self.app.run("--offscreen", script)
+            r = self.app.run("--offscreen", script, DRAW)
             if r.code != 0:
                 error = (r.err.strip() or f"exit code {r.code}")[:300]
                 break
@@ -464,7 +466,7 @@ class Report:
                     for _ in range(self.args.runs_memory)]
         fig, floor = Figure(rss, "MB"), Figure(bare, "MB")
         self.add("Peak resident set (the kernel's `ru_maxrss` of the exited process) of the five-exercise "
-                 "walkthrough rendered offscreen, beside the bare SDL2/GL program.")
+                 "walkthrough rendered offscreen with every frame drawn, beside the bare SDL2/GL program.")
         self.add()
         rows = [["bare SDL2/GL program (floor)", *floor.cells(), "1.00×", "0"]]
         if error:

@@ -10,6 +10,7 @@ enum class Mode { Window, Offscreen, Headless };
 struct Options {
     Mode mode = Mode::Window;
     bool demo = false;
+    bool drawEveryFrame = false;  // offscreen: draw and finish every frame, as a window does
     std::string script;          // empty: none; "-": standard input
     std::string prefs;           // preferences file
     bool prefsGiven = false;     // --prefs was on the command line

@@ -198,13 +198,20 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     host.reportSize(engine);
     bool driven = script != nullptr || options.demo;
     // A window shows every frame. Nobody looks at an offscreen run between its screenshots, so
-    // it draws only the frames it writes out.
+    // it draws only the frames it writes out, unless asked to draw them all (to measure them).
     if (!host.offscreen())
         session.onFrame = [&] {
             host.present(engine);
             host.pumpEvents(engine, !driven);
             if (host.closed()) engine.application().quit();
         };
+    else if (options.drawEveryFrame)
+        session.onFrame = [&] {
+            host.present(engine);
+            host.renderer().finish();
+        };
+    else
+        session.onFrame = [&] { host.renderer().followTints(engine); };
     session.start();
     ScriptDriver driver(session, std::cout);
     driver.screenshot = [&](const std::string& path, std::string& reason) {

@@ -129,6 +129,8 @@ void Renderer::present(int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::finish() { glFinish(); }
+
 // ---- meshes and cameras ----
 
 Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
@@ -341,28 +343,49 @@ Color Renderer::buttonTint(Engine& engine, Object& object) {
     else target = block.normalColor;
     Color scaled{std::min(target.r * block.colorMultiplier, 1.0f), std::min(target.g * block.colorMultiplier, 1.0f),
                  std::min(target.b * block.colorMultiplier, 1.0f), std::min(target.a * block.colorMultiplier, 1.0f)};
+    const double now = engine.time().time;
     auto [it, fresh] = m_fades.try_emplace(&object);
     ButtonFade& fade = it->second;
-    if (fresh) fade = {scaled, scaled, scaled, 0, 0};
+    if (fresh) fade = {scaled, scaled, scaled, now, 0};
     if (!(fade.to == scaled)) {
         fade.from = fade.current;
         fade.to = scaled;
-        fade.elapsed = 0;
+        // The change came in the frame just ended: the fade has run for that frame already.
+        fade.start = now - engine.time().deltaTime;
         fade.duration = block.fadeDuration;
     }
-    fade.elapsed += engine.time().deltaTime;
-    float t = fade.duration > 0 ? std::min(fade.elapsed / fade.duration, 1.0f) : 1.0f;
+    float t = fade.duration > 0 ? std::min(static_cast<float>((now - fade.start) / fade.duration), 1.0f) : 1.0f;
     fade.current = lerp(fade.from, fade.to, t);
     return fade.current;
 }
 
-void Renderer::drawUi(Engine& engine, Vec2 screen) {
-    // Tints belong to the objects of one scene visit.
+// Tints belong to the objects of one scene visit.
+void Renderer::forgetTintsOfAnotherScene(Engine& engine) {
     if (engine.scene() != m_fadeScene || engine.sceneLoads() != m_fadeLoads) {
         m_fades.clear();
         m_fadeScene = engine.scene();
         m_fadeLoads = engine.sceneLoads();
     }
+}
+
+void Renderer::followTints(Engine& engine) {
+    forgetTintsOfAnotherScene(engine);
+    for (Object* canvas : engine.ui().canvases())
+        if (canvas->visible()) followTintsBelow(engine, *canvas);
+}
+
+// The buttons drawUiObject would tint, in the same order.
+void Renderer::followTintsBelow(Engine& engine, Object& object) {
+    if (!object.activeSelf()) return;
+    if (object.get<UiRect>() && object.get<Image>() && object.get<Button>()) {
+        Rect rect = engine.ui().screenRect(object);
+        if (rect.width > 0 && rect.height > 0) buttonTint(engine, object);
+    }
+    for (const auto& child : object.children()) followTintsBelow(engine, *child);
+}
+
+void Renderer::drawUi(Engine& engine, Vec2 screen) {
+    forgetTintsOfAnotherScene(engine);
     m_uiProgram.use();
     glUniform2f(m_uiProgram.uniform("uScreen"), screen.x, screen.y);
     glUniform1i(m_uiProgram.uniform("uTexture"), 0);

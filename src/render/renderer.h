@@ -40,6 +40,11 @@ public:
     void draw(Engine& engine);
     // Copies the last frame to the bound default framebuffer of that size (the window).
     void present(int drawableWidth, int drawableHeight);
+    // Follows the buttons' tints through a frame that is not drawn, so that the next drawn frame
+    // shows each fade as far along as a window would.
+    void followTints(Engine& engine);
+    // Waits until the GPU has finished every command given so far.
+    void finish();
     // The last frame as RGBA rows, top row first.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
     // Writes the last frame as a PNG; false with a reason.
@@ -51,9 +56,12 @@ public:
 private:
     struct GpuMesh;
     // A button's tint fading from one state colour to the next.
+    // A button's tint fading to a new state, timed by the frame clock so that a run that draws
+    // only some frames (offscreen) shows the same tint as one that draws them all.
     struct ButtonFade {
         Color from, to, current;
-        float elapsed = 0, duration = 0;
+        double start = 0;
+        float duration = 0;
     };
 
     void ensureTargets(int width, int height);
@@ -63,6 +71,8 @@ private:
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     Color buttonTint(Engine& engine, Object& object);
+    void forgetTintsOfAnotherScene(Engine& engine);
+    void followTintsBelow(Engine& engine, Object& object);
     void drawUiVertices(const std::vector<float>& vertices);
 
     GlProgram m_meshProgram;

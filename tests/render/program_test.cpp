@@ -109,6 +109,27 @@ TEST(Program, TheSwipeHintSitsOnTheEyepieceDuringASight) {
         }
 }
 
+// An offscreen run draws only the frames it writes out; one that draws every frame (to measure
+// them) writes the same pictures, fading key colours included.
+TEST(Program, DrawingEveryFrameChangesNoPicture) {
+    TempDir dir;
+    // The panel's keys change colour when F1 is pressed; the picture is taken during the fade.
+    const std::string script = std::string(kToMenu) +
+                               "tap StationOrientationBtn\nframes 1\ntap InfoBtn\ntap InfoBtn\ntap MainBtn\n"
+                               "tap FOne\nframes 2\nscreenshot ";
+    std::vector<Png> shots;
+    for (bool every : {false, true}) {
+        std::vector<std::string> args{"--offscreen", "--prefs", dir.file(every ? "every.json" : "some.json")};
+        if (every) args.push_back("--draw-every-frame");
+        const std::string file = dir.file(every ? "every.png" : "some.png");
+        auto r = runProgram(args, script + file + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        shots.push_back(readPng(file));
+        ASSERT_EQ(shots.back().width, 960);  // the panel is shown in landscape
+    }
+    EXPECT_TRUE(shots[0].rgba == shots[1].rgba);
+}
+
 TEST(Program, ScreenshotOfAFolderThatDoesNotExistIsAScriptError) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"}, "screenshot /nonexistent/dir/x.png\n");
     EXPECT_EQ(r.exitCode, 2);

@@ -112,12 +112,19 @@ TEST_F(RenderTest, ButtonColoursFadeOverTheirDuration) {
     });
     draw();
     engine.find("Btn")->get<Button>()->interactable = false;
-    int first = draw().at(100, 150).r;
-    int second = draw().at(100, 150).r;
+    // The fade follows the frame clock, not the frames drawn.
+    auto next = [&] {
+        engine.frame();
+        return draw().at(100, 150).r;
+    };
+    int first = next();
+    draw();  // the same frame drawn again
+    int second = next();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 255);
     EXPECT_GT(second, first);
-    for (int i = 0; i < 8; ++i) draw();
+    EXPECT_EQ(draw().at(100, 150).r, second);
+    for (int i = 0; i < 8; ++i) engine.frame();
     EXPECT_EQ(draw().at(100, 150).r, 255);
 }
 

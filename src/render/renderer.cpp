@@ -108,8 +108,10 @@ void Renderer::draw(Engine& engine) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    drawCameras(engine, screen);
-    drawUi(engine, screen);
+    // The UI is laid out first: a page over the whole screen hides the 3D view.
+    size_t firstShown = collectUi(engine, screen);
+    if (firstShown == 0 && (m_uiDraws.empty() || !m_uiDraws[0].coversScreen)) drawCameras(engine, screen);
+    drawUi(screen, firstShown);
     drawCaption(screen);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
@@ -182,19 +184,19 @@ Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
 }
 
 void Renderer::drawCameras(Engine& engine, Vec2 screen) {
-    std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> renderers;
+    m_cameras.clear();
+    m_renderers.clear();
     auto gather = [&](const Scene* scene) {
         if (!scene) return;
         scene->visit([&](Object& o) {
             if (!o.visible()) return;
-            if (auto* c = o.get<Camera>()) cameras.push_back(c);
-            if (auto* r = o.get<MeshRenderer>(); r && r->mesh && r->material) renderers.push_back(r);
+            if (auto* c = o.get<Camera>()) m_cameras.push_back(c);
+            if (auto* r = o.get<MeshRenderer>(); r && r->mesh && r->material) m_renderers.push_back(r);
         });
     };
     gather(engine.scene());
     gather(&engine.persistentScene());
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(m_cameras.begin(), m_cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     m_meshProgram.use();
     glUniform1i(m_meshProgram.uniform("uTexture"), 0);
@@ -202,7 +204,6 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     // Closed meshes show their outside only, which also keeps a transparent body to one layer.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     struct PixelBox {
@@ -218,9 +219,9 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     // nothing of what this one would draw (for example the scene camera behind a full-screen
     // telescope view): it is skipped.
     auto hiddenByLater = [&](size_t index, const PixelBox& own) {
-        for (size_t later = index + 1; later < cameras.size(); ++later) {
-            if (cameras[later]->clearFlags != ClearFlags::Color) continue;
-            PixelBox over = box(cameras[later]);
+        for (size_t later = index + 1; later < m_cameras.size(); ++later) {
+            if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
+            PixelBox over = box(m_cameras[later]);
             if (over.w <= 0 || over.h <= 0) continue;
             if (over.x <= own.x && over.y <= own.y && over.x + over.w >= own.x + own.w && over.y + over.h >= own.y + own.h)
                 return true;
@@ -228,8 +229,8 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         return false;
     };
 
-    for (size_t index = 0; index < cameras.size(); ++index) {
-        Camera* camera = cameras[index];
+    for (size_t index = 0; index < m_cameras.size(); ++index) {
+        Camera* camera = m_cameras[index];
         Vec4 rect = camera->pixelRect(screen);
         PixelBox own = box(camera);
         GLint x = own.x, y = own.y;
@@ -257,57 +258,59 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         glUniformMatrix4fv(m_meshProgram.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3f(m_meshProgram.uniform("uCameraPosition"), eye.x, eye.y, eye.z);
 
-        struct Item {
-            MeshRenderer* renderer;
-            Mat4 model;
-            float depth;
-        };
-        std::vector<Item> opaque, transparent;
-        for (MeshRenderer* r : renderers) {
+        m_opaque.clear();
+        m_transparent.clear();
+        for (MeshRenderer* r : m_renderers) {
             if (!camera->draws(r->object().layer)) continue;
             Mat4 model = r->object().transform.worldMatrix();
+            float depth = (view * model[3]).z;
             if (r->material->transparent()) {
                 if (r->material->color.a <= 0.0f) continue;
-                float depth = (view * model[3]).z;  // negative in front of the camera
-                transparent.push_back({r, model, depth});
+                m_transparent.push_back({r, model, depth});
             } else {
-                opaque.push_back({r, model, 0});
+                m_opaque.push_back({r, model, depth});
             }
         }
-        // Farthest first: the most negative view depth.
-        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-
-        auto drawItem = [&](const Item& item) {
-            const Material& m = *item.renderer->material;
-            GpuMesh& gpu = gpuMesh(item.renderer->mesh);
-            if (gpu.count == 0) return;
-            glm::mat3 linear(item.model);
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            // A mirroring scale turns the winding of the triangles around.
-            glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(m_meshProgram.uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
-            glUniformMatrix3fv(m_meshProgram.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-            glUniform4f(m_meshProgram.uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
-            glUniform3f(m_meshProgram.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-            glUniform1f(m_meshProgram.uniform("uSpecular"), m.specular);
-            glUniform1f(m_meshProgram.uniform("uShininess"), m.shininess);
-            glUniform1i(m_meshProgram.uniform("uLit"), m.shading == Shading::Lit ? 1 : 0);
-            bool textured = !m.texture.empty();
-            glUniform1i(m_meshProgram.uniform("uTextured"), textured ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
-        };
-        for (const Item& item : opaque) drawItem(item);
+        // Opaque nearest first, so that the depth test spares the pixels behind them; they
+        // replace what is below, so they need no blending. Transparent farthest first.
+        std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+        glDisable(GL_BLEND);
+        for (const MeshItem& item : m_opaque) drawMesh(item);
+        glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) drawItem(item);
+        for (const MeshItem& item : m_transparent) drawMesh(item);
         glDepthMask(GL_TRUE);
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+}
+
+void Renderer::drawMesh(const MeshItem& item) {
+    const Material& m = *item.renderer->material;
+    GpuMesh& gpu = gpuMesh(item.renderer->mesh);
+    if (gpu.count == 0) return;
+    glm::mat3 linear(item.model);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A mirroring scale turns the winding of the triangles around.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(m_meshProgram.uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(m_meshProgram.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(m_meshProgram.uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
+    glUniform3f(m_meshProgram.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(m_meshProgram.uniform("uSpecular"), m.specular);
+    glUniform1f(m_meshProgram.uniform("uShininess"), m.shininess);
+    glUniform1i(m_meshProgram.uniform("uLit"), m.shading == Shading::Lit ? 1 : 0);
+    bool textured = !m.texture.empty();
+    glUniform1i(m_meshProgram.uniform("uTextured"), textured ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
 }
 
 // ---- UI ----
@@ -368,38 +371,21 @@ void Renderer::forgetTintsOfAnotherScene(Engine& engine) {
     }
 }
 
-void Renderer::followTints(Engine& engine) {
+// Laying the UI out tints the buttons as drawing would.
+void Renderer::followTints(Engine& engine) { collectUi(engine, engine.screen().size()); }
+
+size_t Renderer::collectUi(Engine& engine, Vec2 screen) {
     forgetTintsOfAnotherScene(engine);
+    m_uiDraws.clear();
+    m_uiVertices.clear();
     for (Object* canvas : engine.ui().canvases())
-        if (canvas->visible()) followTintsBelow(engine, *canvas);
+        if (canvas->visible()) collectUiObject(engine, *canvas, Mat4(1.0f), screen);
+    for (size_t i = m_uiDraws.size(); i-- > 0;)
+        if (m_uiDraws[i].coversScreen) return i;
+    return 0;
 }
 
-// The buttons drawUiObject would tint, in the same order.
-void Renderer::followTintsBelow(Engine& engine, Object& object) {
-    if (!object.activeSelf()) return;
-    if (object.get<UiRect>() && object.get<Image>() && object.get<Button>()) {
-        Rect rect = engine.ui().screenRect(object);
-        if (rect.width > 0 && rect.height > 0) buttonTint(engine, object);
-    }
-    for (const auto& child : object.children()) followTintsBelow(engine, *child);
-}
-
-void Renderer::drawUi(Engine& engine, Vec2 screen) {
-    forgetTintsOfAnotherScene(engine);
-    m_uiProgram.use();
-    glUniform2f(m_uiProgram.uniform("uScreen"), screen.x, screen.y);
-    glUniform1i(m_uiProgram.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m_uiVao);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    for (Object* canvas : engine.ui().canvases())
-        if (canvas->visible()) drawUiObject(engine, *canvas, Mat4(1.0f), screen);
-    glBindVertexArray(0);
-}
-
-void Renderer::drawUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen) {
+void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen) {
     if (!object.activeSelf()) return;
     Mat4 transform = parentTransform;
     const UiRect* layout = object.get<UiRect>();
@@ -414,6 +400,7 @@ void Renderer::drawUiObject(Engine& engine, Object& object, const Mat4& parentTr
                         glm::translate(Mat4(1.0f), -pivot);
         }
     }
+    auto vertexCount = [&] { return static_cast<GLint>(m_uiVertices.size() / kUiFloats); };
     if (layout && rect.width > 0 && rect.height > 0) {
         if (Image* image = object.get<Image>()) {
             Color color = image->color;
@@ -437,43 +424,78 @@ void Renderer::drawUiObject(Engine& engine, Object& object, const Mat4& parentTr
                 Vec2 half(area.width * 0.5f, area.height * 0.5f);
                 int shape = static_cast<int>(image->shape);
                 float radius = std::min(image->cornerRadius * scale, std::min(half.x, half.y));
-                float ringInner = std::min(half.x, half.y) * (1.0f - std::clamp(image->ringWidth, 0.0f, 1.0f));
-                glUniform1i(m_uiProgram.uniform("uMode"), 0);
-                glUniform1i(m_uiProgram.uniform("uShape"), shape == 1 && radius <= 0 ? 0 : shape);
-                glUniform1i(m_uiProgram.uniform("uTextured"), texture ? 1 : 0);
-                glUniform2f(m_uiProgram.uniform("uHalfSize"), half.x, half.y);
-                glUniform1f(m_uiProgram.uniform("uRadius"), radius);
-                glUniform1f(m_uiProgram.uniform("uRingInner"), ringInner);
-                glBindTexture(GL_TEXTURE_2D, texture ? texture->id : m_textures.white().id);
-                std::vector<float> v;
+                UiDraw draw;
+                draw.shape = shape == 1 && radius <= 0 ? 0 : shape;
+                draw.textured = texture != nullptr;
+                draw.halfSize = half;
+                draw.radius = radius;
+                draw.ringInner = std::min(half.x, half.y) * (1.0f - std::clamp(image->ringWidth, 0.0f, 1.0f));
+                draw.texture = texture ? texture->id : m_textures.white().id;
+                draw.first = vertexCount();
                 Vec2 low(area.x, area.y), high(area.x + area.width, area.y + area.height);
                 // Pictures are stored top row first.
                 auto corner = [&](float cx, float cy) {
                     Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
-                    pushVertex(v, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
+                    pushVertex(m_uiVertices, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
                 };
                 corner(0, 0); corner(1, 0); corner(1, 1);
                 corner(1, 1); corner(0, 1); corner(0, 0);
-                drawUiVertices(v);
+                draw.count = vertexCount() - draw.first;
+                // A plain opaque rectangle, not turned or scaled, over the whole screen.
+                draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
+                                    low.x <= 0 && low.y <= 0 && high.x >= screen.x && high.y >= screen.y;
+                m_uiDraws.push_back(draw);
             }
         }
         if (Text* text = object.get<Text>()) {
             const auto& mesh = text->mesh();
             if (!mesh.empty()) {
                 float scale = engine.ui().scaleOf(object);
-                std::vector<float> v;
-                v.reserve(mesh.size() * kUiFloats);
+                UiDraw draw;
+                draw.mode = 1;
+                draw.texture = m_textures.glyphAtlas().id;
+                draw.first = vertexCount();
                 for (const UiVertex& vertex : mesh) {
                     Vec2 p(rect.x + vertex.position.x * scale, rect.y + vertex.position.y * scale);
-                    pushVertex(v, transform, p, vertex.uv, vertex.color, Vec2(0));
+                    pushVertex(m_uiVertices, transform, p, vertex.uv, vertex.color, Vec2(0));
                 }
-                glUniform1i(m_uiProgram.uniform("uMode"), 1);
-                glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
-                drawUiVertices(v);
+                draw.count = vertexCount() - draw.first;
+                m_uiDraws.push_back(draw);
             }
         }
     }
-    for (const auto& child : object.children()) drawUiObject(engine, *child, transform, screen);
+    for (const auto& child : object.children()) collectUiObject(engine, *child, transform, screen);
+}
+
+void Renderer::drawUi(Vec2 screen, size_t firstShown) {
+    m_uiProgram.use();
+    glUniform2f(m_uiProgram.uniform("uScreen"), screen.x, screen.y);
+    glUniform1i(m_uiProgram.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_uiVao);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    if (firstShown < m_uiDraws.size()) {
+        // The whole frame's UI in one upload.
+        glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(float)), m_uiVertices.data(),
+                     GL_STREAM_DRAW);
+    }
+    for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
+        const UiDraw& draw = m_uiDraws[i];
+        glUniform1i(m_uiProgram.uniform("uMode"), draw.mode);
+        if (draw.mode == 0) {
+            glUniform1i(m_uiProgram.uniform("uShape"), draw.shape);
+            glUniform1i(m_uiProgram.uniform("uTextured"), draw.textured ? 1 : 0);
+            glUniform2f(m_uiProgram.uniform("uHalfSize"), draw.halfSize.x, draw.halfSize.y);
+            glUniform1f(m_uiProgram.uniform("uRadius"), draw.radius);
+            glUniform1f(m_uiProgram.uniform("uRingInner"), draw.ringInner);
+        }
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+    glBindVertexArray(0);
 }
 
 // ---- caption ----

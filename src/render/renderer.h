@@ -1,7 +1,8 @@
 #pragma once
 // Draws one frame of the engine with OpenGL ES 3.0: the cameras in depth order with their
-// objects (opaque first, then transparent back to front), then the UI canvases in order, then
-// an optional caption (the demo's progress). The frame is drawn into an offscreen multisampled
+// objects (opaque front to back, then transparent back to front), then the UI canvases in order,
+// then an optional caption (the demo's progress). What an opaque full-screen UI rectangle covers
+// (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame is drawn into an offscreen multisampled
 // framebuffer, so the window and offscreen modes draw the same picture and screenshots read
 // it back.
 #include <epoxy/gl.h>
@@ -20,6 +21,8 @@
 namespace survexa {
 class Engine;
 class Object;
+class Camera;
+class MeshRenderer;
 struct Mesh;
 }  // namespace survexa
 
@@ -55,7 +58,6 @@ public:
 
 private:
     struct GpuMesh;
-    // A button's tint fading from one state colour to the next.
     // A button's tint fading to a new state, timed by the frame clock so that a run that draws
     // only some frames (offscreen) shows the same tint as one that draws them all.
     struct ButtonFade {
@@ -64,15 +66,37 @@ private:
         float duration = 0;
     };
 
+    // One mesh to draw with a camera.
+    struct MeshItem {
+        MeshRenderer* renderer;
+        Mat4 model;
+        float depth;  // view-space z, negative in front of the camera
+    };
+    // One UI draw: a range of the frame's UI vertices and what it is drawn with.
+    struct UiDraw {
+        int mode = 0;  // 0 image, 1 glyphs
+        int shape = 0;
+        bool textured = false;
+        Vec2 halfSize{0};
+        float radius = 0, ringInner = 0;
+        GLuint texture = 0;
+        GLint first = 0;
+        GLsizei count = 0;
+        bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
+    };
+
     void ensureTargets(int width, int height);
     void drawCameras(Engine& engine, Vec2 screen);
-    void drawUi(Engine& engine, Vec2 screen);
-    void drawUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
+    void drawMesh(const MeshItem& item);
+    // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the first draw that
+    // shows (the last one that covers the screen, or 0).
+    size_t collectUi(Engine& engine, Vec2 screen);
+    void collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
+    void drawUi(Vec2 screen, size_t firstShown);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     Color buttonTint(Engine& engine, Object& object);
     void forgetTintsOfAnotherScene(Engine& engine);
-    void followTintsBelow(Engine& engine, Object& object);
     void drawUiVertices(const std::vector<float>& vertices);
 
     GlProgram m_meshProgram;
@@ -83,6 +107,12 @@ private:
     const void* m_fadeScene = nullptr;
     int m_fadeLoads = -1;
     GLuint m_uiVao = 0, m_uiVbo = 0;
+    // Kept from frame to frame so that a steady frame allocates nothing.
+    std::vector<Camera*> m_cameras;
+    std::vector<MeshRenderer*> m_renderers;
+    std::vector<MeshItem> m_opaque, m_transparent;
+    std::vector<UiDraw> m_uiDraws;
+    std::vector<float> m_uiVertices;
 
     int m_width = 0, m_height = 0, m_samples = 0;
     GLuint m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;

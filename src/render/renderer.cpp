@@ -229,6 +229,24 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         return false;
     };
 
+    // What is left of a camera's rectangle once the later cameras that clear a band of its full
+    // width at its top or bottom have drawn over it (the scene camera under the telescope view).
+    auto shownPart = [&](size_t index, PixelBox part) {
+        for (size_t later = index + 1; later < m_cameras.size(); ++later) {
+            if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
+            PixelBox over = box(m_cameras[later]);
+            if (over.w <= 0 || over.h <= 0 || over.x > part.x || over.x + over.w < part.x + part.w) continue;
+            GLint top = part.y + part.h, overTop = over.y + over.h;
+            if (over.y <= part.y && overTop > part.y) {
+                part.h = std::max(0, top - overTop);
+                part.y = std::min(overTop, top);
+            } else if (overTop >= top && over.y < top) {
+                part.h = std::max(0, over.y - part.y);
+            }
+        }
+        return part;
+    };
+
     for (size_t index = 0; index < m_cameras.size(); ++index) {
         Camera* camera = m_cameras[index];
         Vec4 rect = camera->pixelRect(screen);
@@ -237,6 +255,8 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         GLsizei w = own.w, h = own.h;
         if (w <= 0 || h <= 0) continue;
         if (hiddenByLater(index, own)) continue;
+        PixelBox shown = shownPart(index, own);
+        if (shown.h <= 0) continue;
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -248,7 +268,8 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         } else if (camera->clearFlags == ClearFlags::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glDisable(GL_SCISSOR_TEST);
+        // Only the part that stays in view is drawn.
+        glScissor(shown.x, shown.y, shown.w, shown.h);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
@@ -282,6 +303,7 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         glDepthMask(GL_FALSE);
         for (const MeshItem& item : m_transparent) drawMesh(item);
         glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
     }
     glEnable(GL_BLEND);
     glBindVertexArray(0);

@@ -236,6 +236,57 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderWithTheirLayers) {
     EXPECT_TRUE(near(f.at(5, 5), expected(kSky))) << f.at(5, 5);
 }
 
+TEST_F(RenderTest, ACameraUnderABandOfALaterOneStillShowsBelowIt) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Main", kSky);
+        Object& band = scene.create("Band");
+        auto& camera = band.add<Camera>();
+        camera.depth = 2;
+        camera.viewport = {0, 0.5f, 1, 0.5f};  // the upper half, the whole width
+        camera.clearColor = {1, 1, 0, 1};
+        camera.cullingMask = 1u << 3;
+        Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+        build::part(scene.create("Cube"), "", meshes::box({1, 1, 1}), &red);
+    });
+    Frame f = draw();
+    EXPECT_TRUE(near(f.at(100, 140), {255, 0, 0})) << f.at(100, 140);  // the cube, below the band
+    EXPECT_TRUE(near(f.at(100, 160), {255, 255, 0})) << f.at(100, 160);
+    EXPECT_TRUE(near(f.at(5, 5), expected(kSky))) << f.at(5, 5);
+}
+
+// A page over the whole screen spares drawing what it covers; anything it lets through shows.
+TEST_F(RenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesTheViewBehindIt) {
+    struct Case {
+        const char* name;
+        Vec2 centre, size;
+        float alpha;
+        float turn;  // degrees
+        bool viewShows;
+    };
+    const Case cases[] = {
+        {"opaque, whole screen", {100, 150}, {200, 300}, 1.0f, 0, false},
+        {"opaque, larger than the screen", {100, 150}, {260, 400}, 1.0f, 0, false},
+        {"nearly opaque", {100, 150}, {200, 300}, 0.9f, 0, true},
+        {"a pixel short of the bottom", {100, 150.5f}, {200, 299}, 1.0f, 0, true},
+        {"turned", {100, 150}, {200, 300}, 1.0f, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](Scene& scene) {
+            backdropCamera(scene, "Main", kBlack);
+            Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+            build::part(scene.create("Cube"), "", meshes::box({20, 20, 1}), &red);  // fills the view
+            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha}, ImageShape::Rectangle);
+            page.object().transform.localRotation = glm::angleAxis(glm::radians(c.turn), Vec3(0, 0, 1));
+        });
+        Frame f = draw();
+        bool red = false;
+        for (Vec2 at : {Vec2(100, 150), Vec2(0, 0), Vec2(199, 0), Vec2(0, 299)})
+            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r > f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
+        EXPECT_EQ(red, c.viewShows) << f.at(100, 150) << " " << f.at(0, 0);
+    }
+}
+
 TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
     load([](Scene& scene) {
         backdropCamera(scene, "Main", kBlack);

@@ -409,11 +409,11 @@ class Report:
         n = self.args.steady_frames
         runs = self.args.runs_steady
 
-        def per_frame_app(prefix):
+        def per_frame_app(prefix, extra):
             samples = []
             for _ in range(runs):
-                short = self.app.run("--offscreen", prefix + "\nframes 1\nquit\n", DRAW)
-                long = self.app.run("--offscreen", prefix + f"\nframes {n + 1}\nquit\n", DRAW)
+                short = self.app.run("--offscreen", prefix + "\nframes 1\nquit\n", DRAW + extra)
+                long = self.app.run("--offscreen", prefix + f"\nframes {n + 1}\nquit\n", DRAW + extra)
                 if short.code != 0 or long.code != 0:
                     bad = short if short.code != 0 else long
                     return None, (bad.err.strip() or f"exit code {bad.code}")[:300]
@@ -432,39 +432,48 @@ class Report:
                  f"finish of one frame, measured the same way.")
         self.add()
         rows = [["bare clear-and-present frame (floor)", *floor.cells(1e3), "1.00×"]]
-        worst = None
-        for label, script in (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
-                              ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
-                              ("telescope view during a sight (`sight_observation`)", "sight_observation")):
-            fig, error = per_frame_app(read_script(script))
-            if error:
-                rows.append([label + f" — not measured: `{error}`", "—", "—", "—", "—"])
-                continue
-            r = ratio(fig, floor)
-            rows.append([label, *fig.cells(1e3), ratio_cell(r)])
-            if r is not None:
-                worst = max(worst or 0, r)
+        worst = {}
+        for setting, extra in (("", ()), (", `--samples 0`", ("--samples", "0"))):
+            for label, script in (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
+                                  ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
+                                  ("telescope view during a sight (`sight_observation`)", "sight_observation")):
+                fig, error = per_frame_app(read_script(script), extra)
+                if error:
+                    rows.append([label + setting + f" — not measured: `{error}`", "—", "—", "—", "—"])
+                    continue
+                r = ratio(fig, floor)
+                rows.append([label + setting, *fig.cells(1e3), ratio_cell(r)])
+                if r is not None:
+                    worst[setting] = max(worst.get(setting, 0), r)
         self.add(table(["frame", "min ms", "median ms", "max ms", "ratio to floor"], rows))
         self.add()
-        self.target("steady offscreen frame, ratio to the bare frame (worse view, medians)", "≤ 2×",
-                    ratio_cell(worst), None if worst is None else worst <= 2.0)
+        self.add("The program draws with 4 samples per pixel unless told otherwise; `--samples 0` draws without "
+                 "multisampling. The bare program clears and presents a single-sampled frame and draws nothing.")
+        self.add()
+        for setting, label in (("", ""), (", `--samples 0`", " without multisampling")):
+            w = worst.get(setting)
+            self.target(f"steady offscreen frame{label}, ratio to the bare frame (worse view, medians)", "≤ 2×",
+                        ratio_cell(w), None if w is None else w <= 2.0)
 
     # 6
     def memory_and_size(self):
         self.add("## 6. Peak resident memory and binary size")
         self.add()
         script = read_script("walkthrough")
-        rss, bare, error = [], [], None
+        rss, rss0, bare, error = [], [], [], None
         for _ in range(self.args.runs_memory):
             r = self.app.run("--offscreen", script, DRAW)
-            if r.code != 0:
-                error = (r.err.strip() or f"exit code {r.code}")[:300]
+            r0 = self.app.run("--offscreen", script, DRAW + ("--samples", "0"))
+            if r.code != 0 or r0.code != 0:
+                bad = r if r.code != 0 else r0
+                error = (bad.err.strip() or f"exit code {bad.code}")[:300]
                 break
             rss.append(r.max_rss_kb / 1024.0)
+            rss0.append(r0.max_rss_kb / 1024.0)
         if os.path.exists(self.bare):
             bare = [run_program([self.bare, "--frames", "1"]).max_rss_kb / 1024.0
                     for _ in range(self.args.runs_memory)]
-        fig, floor = Figure(rss, "MB"), Figure(bare, "MB")
+        fig, fig0, floor = Figure(rss, "MB"), Figure(rss0, "MB"), Figure(bare, "MB")
         self.add("Peak resident set (the kernel's `ru_maxrss` of the exited process) of the five-exercise "
                  "walkthrough rendered offscreen with every frame drawn, beside the bare SDL2/GL program.")
         self.add()
@@ -473,10 +482,12 @@ class Report:
             rows.append([f"walkthrough offscreen — not measured: `{error}`", "—", "—", "—", "—", "—"])
             self.target("peak memory above the bare program", "< 60 MB", "not measured", None)
         else:
-            extra = fig.median - floor.median if floor.ok else None
-            rows.append(["walkthrough offscreen", *fig.cells(), ratio_cell(ratio(fig, floor)), fmt(extra)])
-            self.target("peak memory above the bare program (medians)", "< 60 MB", f"{fmt(extra)} MB",
-                        extra is not None and extra < 60)
+            for label, f, setting in (("walkthrough offscreen", fig, ""),
+                                      ("walkthrough offscreen, `--samples 0`", fig0, " without multisampling")):
+                extra = f.median - floor.median if floor.ok else None
+                rows.append([label, *f.cells(), ratio_cell(ratio(f, floor)), fmt(extra)])
+                self.target(f"peak memory above the bare program{setting} (medians)", "< 60 MB", f"{fmt(extra)} MB",
+                            extra is not None and extra < 60)
         self.add(table(["program", "min MB", "median MB", "max MB", "ratio to floor", "above floor, MB"], rows))
         self.add()
         size_rows = []

@@ -30,12 +30,13 @@ using render::Surface;
 
 class Host {
 public:
-    explicit Host(const Options& options) : m_offscreen(options.mode == Mode::Offscreen) {}
+    explicit Host(const Options& options)
+        : m_offscreen(options.mode == Mode::Offscreen), m_samples(options.samples) {}
     ~Host() { m_renderer.reset(); }
 
     bool open(int width, int height, std::string& why) {
         if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
-        m_renderer = std::make_unique<Renderer>(render::builtPictureFolder());
+        m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples);
         m_width = width;
         m_height = height;
         return true;
@@ -149,6 +150,7 @@ private:
     }
 
     bool m_offscreen;
+    int m_samples;
     GlWindow m_window;
     std::unique_ptr<Renderer> m_renderer;
     AudioOutput m_audio;

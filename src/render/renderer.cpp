@@ -33,8 +33,9 @@ constexpr int kUiFloats = 10;  // position 2, uv 2, colour 4, local 2
 
 }  // namespace
 
-Renderer::Renderer(std::string pictureFolder)
-    : m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh"),
+Renderer::Renderer(std::string pictureFolder, int samples)
+    : m_wantedSamples(samples),
+      m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh"),
       m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
       m_textures(std::move(pictureFolder)) {
     glGenVertexArrays(1, &m_uiVao);
@@ -76,7 +77,7 @@ void Renderer::ensureTargets(int width, int height) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m_samples = std::min(4, static_cast<int>(maxSamples));
+    m_samples = std::min(m_wantedSamples, static_cast<int>(maxSamples));
 
     glGenFramebuffers(1, &m_resolveFbo);
     glGenRenderbuffers(1, &m_resolveColor);
@@ -384,10 +385,12 @@ Color Renderer::buttonTint(Engine& engine, Object& object) {
     return fade.current;
 }
 
-// Tints belong to the objects of one scene visit.
-void Renderer::forgetTintsOfAnotherScene(Engine& engine) {
+// Tints belong to the objects of one scene visit. The pictures of the last visit are let go, so
+// that a long session holds only those of the scene in view.
+void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
     if (engine.scene() != m_fadeScene || engine.sceneLoads() != m_fadeLoads) {
         m_fades.clear();
+        m_textures.forgetPictures();
         m_fadeScene = engine.scene();
         m_fadeLoads = engine.sceneLoads();
     }
@@ -397,7 +400,7 @@ void Renderer::forgetTintsOfAnotherScene(Engine& engine) {
 void Renderer::followTints(Engine& engine) { collectUi(engine, engine.screen().size()); }
 
 size_t Renderer::collectUi(Engine& engine, Vec2 screen) {
-    forgetTintsOfAnotherScene(engine);
+    forgetWhatBelongsToAnotherScene(engine);
     m_uiDraws.clear();
     m_uiVertices.clear();
     for (Object* canvas : engine.ui().canvases())

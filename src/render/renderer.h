@@ -33,8 +33,9 @@ std::string builtPictureFolder();
 
 class Renderer {
 public:
-    // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME.
-    explicit Renderer(std::string pictureFolder);
+    // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME; `samples`
+    // is the multisampling of the frame (0 for none).
+    explicit Renderer(std::string pictureFolder, int samples = 4);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -96,9 +97,10 @@ private:
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     Color buttonTint(Engine& engine, Object& object);
-    void forgetTintsOfAnotherScene(Engine& engine);
+    void forgetWhatBelongsToAnotherScene(Engine& engine);
     void drawUiVertices(const std::vector<float>& vertices);
 
+    int m_wantedSamples;
     GlProgram m_meshProgram;
     GlProgram m_uiProgram;
     TextureCache m_textures;

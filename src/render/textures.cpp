@@ -10,18 +10,18 @@
 
 namespace survexa::render {
 
-Texture uploadRgba(const unsigned char* pixels, int width, int height) {
+Texture uploadRgba(unsigned char* pixels, int width, int height) {
     // Premultiplied alpha keeps the edges of filtered pictures free of dark fringes.
-    std::vector<unsigned char> data(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < data.size(); i += 4) {
-        unsigned a = data[i + 3];
-        for (int k = 0; k < 3; ++k) data[i + k] = static_cast<unsigned char>((data[i + k] * a + 127) / 255);
+    const size_t size = static_cast<size_t>(width) * height * 4;
+    for (size_t i = 0; i < size; i += 4) {
+        unsigned a = pixels[i + 3];
+        for (int k = 0; k < 3; ++k) pixels[i + k] = static_cast<unsigned char>((pixels[i + k] * a + 127) / 255);
     }
     Texture t{0, width, height};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,9 +39,15 @@ TextureCache::~TextureCache() {
         if (t->id) glDeleteTextures(1, &t->id);
 }
 
+void TextureCache::forgetPictures() {
+    for (auto& [name, t] : m_pictures)
+        if (t.id && t.id != m_placeholder.id) glDeleteTextures(1, &t.id);
+    m_pictures.clear();
+}
+
 const Texture& TextureCache::white() {
     if (!m_white.id) {
-        const unsigned char pixel[4] = {255, 255, 255, 255};
+        unsigned char pixel[4] = {255, 255, 255, 255};
         m_white = uploadRgba(pixel, 1, 1);
     }
     return m_white;
@@ -58,7 +64,8 @@ const Texture& TextureCache::picture(const std::string& name) {
         stbi_image_free(pixels);
         return m_pictures.emplace(name, t).first->second;
     }
-    std::fprintf(stderr, "render: no picture %s (%s); showing a placeholder\n", name.c_str(), path.c_str());
+    if (m_reported.insert(name).second)
+        std::fprintf(stderr, "render: no picture %s (%s); showing a placeholder\n", name.c_str(), path.c_str());
     if (!m_placeholder.id) {
         // A light grey card with a soft frame and a cross, so a missing picture is plain to see
         // without looking broken.

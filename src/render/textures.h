@@ -1,10 +1,12 @@
 #pragma once
 // Textures the renderer draws with: the pictures of the scenes (PNG files rasterised at build
-// time, loaded once by name) and the glyph atlas of the UI font.
+// time, loaded by name when first drawn and kept until told to forget them) and the glyph atlas
+// of the UI font.
 #include <epoxy/gl.h>
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace survexa::render {
 
@@ -29,14 +31,18 @@ public:
     const Texture& glyphAtlas();
     // A 1x1 white texture.
     const Texture& white();
+    // Frees the pictures; those drawn again are loaded again.
+    void forgetPictures();
 
 private:
     std::string m_folder;
     std::unordered_map<std::string, Texture> m_pictures;
+    std::unordered_set<std::string> m_reported;  // missing pictures already reported
     Texture m_atlas, m_white, m_placeholder;
 };
 
-// Uploads straight-alpha RGBA pixels as a premultiplied, mipmapped texture.
-Texture uploadRgba(const unsigned char* pixels, int width, int height);
+// Uploads straight-alpha RGBA pixels as a premultiplied, mipmapped texture; the pixels are
+// premultiplied in place.
+Texture uploadRgba(unsigned char* pixels, int width, int height);
 
 }  // namespace survexa::render

@@ -165,6 +165,7 @@ TEST(Program, BadInputEndsWithCodeTwoAndLeavesThePreferencesAlone) {
         {{}, "frames many\n", "line 1"},
         {{"--frobnicate"}, "", "--frobnicate"},
         {{"--platform", "ios"}, "", "--platform"},
+        {{"--samples", "3"}, "", "--samples"},
     };
     for (const auto& c : cases) {
         TempDir dir;

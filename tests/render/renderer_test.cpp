@@ -300,6 +300,25 @@ TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
     EXPECT_TRUE(near(p, {128, 0, 128}, 4)) << p;
 }
 
+// Pictures are let go when the scene changes and loaded again when drawn again.
+TEST_F(RenderTest, APictureShowsTheSameAfterTheSceneWasLeftAndLoadedAgain) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& o = pixelCanvas(scene).addChild("Picture");
+        o.add<UiRect>().stretch({0, 0}, {1, 1});
+        build::fill(o, kWhite, "intro_observation");
+    });
+    Frame first = draw();
+    EXPECT_FALSE(near(first.at(100, 150), expected(kSky), 20));
+    engine.registerScene("Empty", [](Scene& scene) { backdropCamera(scene, "Camera", kSky); });
+    engine.loadSceneNow("Empty");
+    engine.frame();
+    EXPECT_TRUE(near(draw().at(100, 150), expected(kSky)));
+    engine.loadSceneNow("Fixture");
+    engine.frame();
+    EXPECT_TRUE(draw().rgba == first.rgba);
+}
+
 TEST_F(RenderTest, FramesFollowTheScreenOrientationAndMissingPicturesShowAPlaceholder) {
     load([](Scene& scene) {
         backdropCamera(scene, "Camera", kSky);

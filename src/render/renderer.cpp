@@ -58,44 +58,62 @@ Renderer::~Renderer() {
     m_meshes.clear();
     if (m_uiVao) glDeleteVertexArrays(1, &m_uiVao);
     if (m_uiVbo) glDeleteBuffers(1, &m_uiVbo);
-    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
-    if (m_resolveFbo) glDeleteFramebuffers(1, &m_resolveFbo);
-    GLuint buffers[] = {m_msaaColor, m_msaaDepth, m_resolveColor};
-    glDeleteRenderbuffers(3, buffers);
+    for (FrameTargets& t : m_targets) t.release();
 }
 
 // ---- framebuffers ----
 
+void Renderer::FrameTargets::release() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    GLuint buffers[] = {msaaColor, msaaDepth, resolveColor};
+    glDeleteRenderbuffers(3, buffers);
+    *this = FrameTargets{};
+}
+
+// The targets of the two last frame sizes are kept: turning the screen to and fro reuses them
+// instead of freeing and allocating the large multisampled buffers each time.
 void Renderer::ensureTargets(int width, int height) {
     if (width == m_width && height == m_height && m_resolveFbo) return;
-    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
-    if (m_resolveFbo) glDeleteFramebuffers(1, &m_resolveFbo);
-    GLuint buffers[] = {m_msaaColor, m_msaaDepth, m_resolveColor};
-    glDeleteRenderbuffers(3, buffers);
-    m_width = width;
-    m_height = height;
+    FrameTargets* chosen = nullptr;
+    for (FrameTargets& t : m_targets)
+        if (t.resolveFbo && t.width == width && t.height == height) chosen = &t;
+    if (!chosen) {
+        // The slot not in use now.
+        chosen = m_targets[0].resolveFbo == m_resolveFbo && m_resolveFbo ? &m_targets[1] : &m_targets[0];
+        chosen->release();
+        createTargets(*chosen, width, height);
+    }
+    m_width = chosen->width;
+    m_height = chosen->height;
+    m_msaaFbo = chosen->msaaFbo;
+    m_resolveFbo = chosen->resolveFbo;
+}
 
+void Renderer::createTargets(FrameTargets& t, int width, int height) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_samples = std::min(m_wantedSamples, static_cast<int>(maxSamples));
+    t.width = width;
+    t.height = height;
 
-    glGenFramebuffers(1, &m_resolveFbo);
-    glGenRenderbuffers(1, &m_resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColor);
+    glGenFramebuffers(1, &t.resolveFbo);
+    glGenRenderbuffers(1, &t.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
 
-    glGenFramebuffers(1, &m_msaaFbo);
-    glGenRenderbuffers(1, &m_msaaColor);
-    glGenRenderbuffers(1, &m_msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaColor);
+    glGenFramebuffers(1, &t.msaaFbo);
+    glGenRenderbuffers(1, &t.msaaColor);
+    glGenRenderbuffers(1, &t.msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
 }
 
 void Renderer::draw(Engine& engine) {

@@ -116,9 +116,19 @@ private:
     std::vector<UiDraw> m_uiDraws;
     std::vector<float> m_uiVertices;
 
+    // The multisampled frame and the single-sampled copy it resolves to, of one size.
+    struct FrameTargets {
+        int width = 0, height = 0;
+        GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        GLuint resolveFbo = 0, resolveColor = 0;
+        void release();
+    };
+    void createTargets(FrameTargets& targets, int width, int height);
+
+    FrameTargets m_targets[2];
+    // The frame being drawn: its size and framebuffers, from one of m_targets.
     int m_width = 0, m_height = 0, m_samples = 0;
-    GLuint m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;
-    GLuint m_resolveFbo = 0, m_resolveColor = 0;
+    GLuint m_msaaFbo = 0, m_resolveFbo = 0;
     std::string m_caption;
 };
 

@@ -127,10 +127,10 @@ void Renderer::draw(Engine& engine) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The UI is laid out first: a page over the whole screen hides the 3D view.
-    size_t firstShown = collectUi(engine, screen);
-    if (firstShown == 0 && (m_uiDraws.empty() || !m_uiDraws[0].coversScreen)) drawCameras(engine, screen);
-    drawUi(screen, firstShown);
+    // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
+    std::optional<size_t> cover = collectUi(engine, screen);
+    if (!cover) drawCameras(engine, screen);
+    drawUi(screen, cover.value_or(0));
     drawCaption(screen);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
@@ -234,22 +234,9 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
                         static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
     };
-    // A camera drawn later that clears the colour of the whole of this camera's rectangle leaves
-    // nothing of what this one would draw (for example the scene camera behind a full-screen
-    // telescope view): it is skipped.
-    auto hiddenByLater = [&](size_t index, const PixelBox& own) {
-        for (size_t later = index + 1; later < m_cameras.size(); ++later) {
-            if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
-            PixelBox over = box(m_cameras[later]);
-            if (over.w <= 0 || over.h <= 0) continue;
-            if (over.x <= own.x && over.y <= own.y && over.x + over.w >= own.x + own.w && over.y + over.h >= own.y + own.h)
-                return true;
-        }
-        return false;
-    };
-
     // What is left of a camera's rectangle once the later cameras that clear a band of its full
     // width at its top or bottom have drawn over it (the scene camera under the telescope view).
+    // Nothing is left when a later camera clears the whole rectangle: the camera is skipped.
     auto shownPart = [&](size_t index, PixelBox part) {
         for (size_t later = index + 1; later < m_cameras.size(); ++later) {
             if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
@@ -273,7 +260,6 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         GLint x = own.x, y = own.y;
         GLsizei w = own.w, h = own.h;
         if (w <= 0 || h <= 0) continue;
-        if (hiddenByLater(index, own)) continue;
         PixelBox shown = shownPart(index, own);
         if (shown.h <= 0) continue;
         glViewport(x, y, w, h);
@@ -406,18 +392,18 @@ Color Renderer::buttonTint(Engine& engine, Object& object) {
 // Tints belong to the objects of one scene visit. The pictures of the last visit are let go, so
 // that a long session holds only those of the scene in view.
 void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
-    if (engine.scene() != m_fadeScene || engine.sceneLoads() != m_fadeLoads) {
+    if (engine.scene() != m_visitScene || engine.sceneLoads() != m_visitLoads) {
         m_fades.clear();
         m_textures.forgetPictures();
-        m_fadeScene = engine.scene();
-        m_fadeLoads = engine.sceneLoads();
+        m_visitScene = engine.scene();
+        m_visitLoads = engine.sceneLoads();
     }
 }
 
 // Laying the UI out tints the buttons as drawing would.
 void Renderer::followTints(Engine& engine) { collectUi(engine, engine.screen().size()); }
 
-size_t Renderer::collectUi(Engine& engine, Vec2 screen) {
+std::optional<size_t> Renderer::collectUi(Engine& engine, Vec2 screen) {
     forgetWhatBelongsToAnotherScene(engine);
     m_uiDraws.clear();
     m_uiVertices.clear();
@@ -425,7 +411,7 @@ size_t Renderer::collectUi(Engine& engine, Vec2 screen) {
         if (canvas->visible()) collectUiObject(engine, *canvas, Mat4(1.0f), screen);
     for (size_t i = m_uiDraws.size(); i-- > 0;)
         if (m_uiDraws[i].coversScreen) return i;
-    return 0;
+    return std::nullopt;
 }
 
 void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen) {

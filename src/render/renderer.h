@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +90,9 @@ private:
     void ensureTargets(int width, int height);
     void drawCameras(Engine& engine, Vec2 screen);
     void drawMesh(const MeshItem& item);
-    // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the first draw that
-    // shows (the last one that covers the screen, or 0).
-    size_t collectUi(Engine& engine, Vec2 screen);
+    // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the last draw that covers
+    // the whole screen, if any (nothing drawn before it shows).
+    std::optional<size_t> collectUi(Engine& engine, Vec2 screen);
     void collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
     void drawUi(Vec2 screen, size_t firstShown);
     void drawCaption(Vec2 screen);
@@ -106,8 +107,9 @@ private:
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<const Object*, ButtonFade> m_fades;
-    const void* m_fadeScene = nullptr;
-    int m_fadeLoads = -1;
+    // The scene visit the tints and the loaded pictures belong to.
+    const void* m_visitScene = nullptr;
+    int m_visitLoads = -1;
     GLuint m_uiVao = 0, m_uiVbo = 0;
     // Kept from frame to frame so that a steady frame allocates nothing.
     std::vector<Camera*> m_cameras;

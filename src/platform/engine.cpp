@@ -112,9 +112,11 @@ void Engine::forEachVisibleBehaviour(F&& f) {
     } level{++m_passDepth};
     list.clear();
     gatherVisibleBehaviours(list);
-    Scene* current = m_scene.get();
+    // A load inside a step ends the pass: the rest of the list belongs to the old scene, whose
+    // objects are gone. The load count tells, not the scene's address, which a new scene may reuse.
+    const int loads = m_sceneLoads;
     for (Behaviour* b : list) {
-        if (m_scene.get() != current) break;  // a load inside a step: the rest belongs to the old scene
+        if (m_sceneLoads != loads) break;
         if (b->object().visible()) f(*b);
     }
 }

@@ -7,8 +7,26 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "render/mip_chain.h"
 
 namespace survexa::render {
+
+namespace {
+
+// Uploads level 0 and the smaller levels averaged on the CPU (see mip_chain.h for why not
+// glGenerateMipmap).
+void uploadLevels(const unsigned char* pixels, int width, int height, GLenum internal, GLenum format,
+                  int channels, int maxLevel) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    std::vector<MipLevel> levels = mipChain(pixels, width, height, channels, maxLevel);
+    for (size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internal), levels[i].width,
+                     levels[i].height, 0, format, GL_UNSIGNED_BYTE, levels[i].pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+}
+
+}  // namespace
 
 Texture uploadRgba(unsigned char* pixels, int width, int height) {
     // Premultiplied alpha keeps the edges of filtered pictures free of dark fringes.
@@ -20,9 +38,7 @@ Texture uploadRgba(unsigned char* pixels, int width, int height) {
     Texture t{0, width, height};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadLevels(pixels, width, height, GL_RGBA8, GL_RGBA, 4, 32);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -93,12 +109,9 @@ const Texture& TextureCache::glyphAtlas() {
     if (font.atlas().empty()) w = h = 1;
     glGenTextures(1, &m_atlas.id);
     glBindTexture(GL_TEXTURE_2D, m_atlas.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-    glGenerateMipmap(GL_TEXTURE_2D);
     // The atlas is baked large; a few mip levels keep small text smooth without glyphs
     // bleeding into their neighbours.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+    uploadLevels(data, w, h, GL_R8, GL_RED, 1, 2);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -25,7 +25,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--demo", options.demo, "Play the built-in tour through the five exercises");
     cli.add_flag("--draw-every-frame", options.drawEveryFrame,
                  "Offscreen: draw every frame as a window does (for measuring frame cost)");
-    cli.add_option("--samples", options.samples, "Multisampling of the rendered frame: 0 (none), 2 or 4 (default)")
+    cli.add_option("--samples", options.samples, "Multisampling of the rendered frame: 0 (none: edges smoothed by a pass instead), 2 or 4 "
+                   "(default: 4 on a GPU, 0 on a software rasterizer)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--script", options.script, "Drive the app with a script file (- for standard input)");
     cli.add_option("--prefs", options.prefs, "Preferences file");

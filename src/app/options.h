@@ -10,7 +10,7 @@ enum class Mode { Window, Offscreen, Headless };
 struct Options {
     Mode mode = Mode::Window;
     bool demo = false;
-    int samples = 4;              // multisampling of the rendered frame: 0, 2 or 4
+    int samples = -1;             // multisampling of the rendered frame: 0, 2 or 4; -1 chooses by the GL driver
     bool drawEveryFrame = false;  // offscreen: draw and finish every frame, as a window does
     std::string script;          // empty: none; "-": standard input
     std::string prefs;           // preferences file

@@ -33,11 +33,30 @@ constexpr int kUiFloats = 10;  // position 2, uv 2, colour 4, local 2
 
 }  // namespace
 
+bool isSoftwareRasterizer(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+
+int chooseSamples(int wanted) {
+    if (wanted != Renderer::kAutoSamples) return wanted;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && isSoftwareRasterizer(name) ? 0 : 4;
+}
+
+}  // namespace
+
 Renderer::Renderer(std::string pictureFolder, int samples)
-    : m_wantedSamples(samples),
+    : m_wantedSamples(chooseSamples(samples)),
       m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh"),
       m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
       m_textures(std::move(pictureFolder)) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_wantedSamples = std::clamp(m_wantedSamples, 0, static_cast<int>(maxSamples));
     glGenVertexArrays(1, &m_uiVao);
     glGenBuffers(1, &m_uiVbo);
     glBindVertexArray(m_uiVao);
@@ -51,12 +70,14 @@ Renderer::Renderer(std::string pictureFolder, int samples)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glGenVertexArrays(1, &m_emptyVao);
     glBindVertexArray(0);
 }
 
 Renderer::~Renderer() {
     m_meshes.clear();
     if (m_uiVao) glDeleteVertexArrays(1, &m_uiVao);
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_uiVbo) glDeleteBuffers(1, &m_uiVbo);
     for (FrameTargets& t : m_targets) t.release();
 }
@@ -64,86 +85,128 @@ Renderer::~Renderer() {
 // ---- framebuffers ----
 
 void Renderer::FrameTargets::release() {
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-    GLuint buffers[] = {msaaColor, msaaDepth, resolveColor};
+    if (viewFbo) glDeleteFramebuffers(1, &viewFbo);
+    if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
+    if (viewTexture) glDeleteTextures(1, &viewTexture);
+    GLuint buffers[] = {viewColor, viewDepth, outputColor};
     glDeleteRenderbuffers(3, buffers);
     *this = FrameTargets{};
 }
 
 // The targets of the two last frame sizes are kept: turning the screen to and fro reuses them
-// instead of freeing and allocating the large multisampled buffers each time.
+// instead of freeing and allocating the large buffers each time.
 void Renderer::ensureTargets(int width, int height) {
-    if (width == m_width && height == m_height && m_resolveFbo) return;
+    if (width == m_width && height == m_height && m_outputFbo) return;
     FrameTargets* chosen = nullptr;
     for (FrameTargets& t : m_targets)
-        if (t.resolveFbo && t.width == width && t.height == height) chosen = &t;
+        if (t.outputFbo && t.width == width && t.height == height) chosen = &t;
     if (!chosen) {
         // The slot not in use now.
-        chosen = m_targets[0].resolveFbo == m_resolveFbo && m_resolveFbo ? &m_targets[1] : &m_targets[0];
+        chosen = m_targets[0].outputFbo == m_outputFbo && m_outputFbo ? &m_targets[1] : &m_targets[0];
         chosen->release();
         createTargets(*chosen, width, height);
     }
     m_width = chosen->width;
     m_height = chosen->height;
-    m_msaaFbo = chosen->msaaFbo;
-    m_resolveFbo = chosen->resolveFbo;
+    m_viewFbo = chosen->viewFbo;
+    m_viewTexture = chosen->viewTexture;
+    m_outputFbo = chosen->outputFbo;
 }
 
 void Renderer::createTargets(FrameTargets& t, int width, int height) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m_samples = std::min(m_wantedSamples, static_cast<int>(maxSamples));
     t.width = width;
     t.height = height;
 
-    glGenFramebuffers(1, &t.resolveFbo);
-    glGenRenderbuffers(1, &t.resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+    glGenFramebuffers(1, &t.outputFbo);
+    glGenRenderbuffers(1, &t.outputColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.outputColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.outputFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.outputColor);
 
-    glGenFramebuffers(1, &t.msaaFbo);
-    glGenRenderbuffers(1, &t.msaaColor);
-    glGenRenderbuffers(1, &t.msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+    glGenFramebuffers(1, &t.viewFbo);
+    glGenRenderbuffers(1, &t.viewDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.viewFbo);
+    if (m_wantedSamples > 0) {
+        glGenRenderbuffers(1, &t.viewColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_wantedSamples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.viewColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_wantedSamples, GL_DEPTH24_STENCIL8, width, height);
+    } else {
+        glGenTextures(1, &t.viewTexture);
+        glBindTexture(GL_TEXTURE_2D, t.viewTexture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.viewTexture, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
 }
 
 void Renderer::draw(Engine& engine) {
     Vec2 screen = engine.screen().size();
     int width = engine.screen().width(), height = engine.screen().height();
     ensureTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
+    // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
+    std::optional<size_t> cover = collectUi(engine, screen);
+    const bool multisampled = m_wantedSamples > 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_viewFbo : m_outputFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
-    std::optional<size_t> cover = collectUi(engine, screen);
     if (!cover) drawCameras(engine, screen);
+    if (!multisampled) {
+        if (!cover) smoothView();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_outputFbo);
+    }
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_outputFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Meshes no scene holds any more.
     std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
 }
 
+// Draws the single-sampled 3D view into the output with its edges smoothed.
+void Renderer::smoothView() {
+    if (!m_smoothProgram)
+        m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing");
+    glBindFramebuffer(GL_FRAMEBUFFER, m_outputFbo);
+    glViewport(0, 0, m_width, m_height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_smoothProgram->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_viewTexture);
+    glUniform1i(m_smoothProgram->uniform("uView"), 0);
+    glUniform2f(m_smoothProgram->uniform("uTexel"), 1.0f / static_cast<float>(m_width),
+                1.0f / static_cast<float>(m_height));
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
+}
+
 void Renderer::present(int drawableWidth, int drawableHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_outputFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
                       drawableWidth == m_width && drawableHeight == m_height ? GL_NEAREST : GL_LINEAR);
@@ -583,11 +646,11 @@ void Renderer::drawCaption(Vec2 screen) {
 // ---- read-back ----
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-    if (!m_resolveFbo) return false;
+    if (!m_outputFbo) return false;
     width = m_width;
     height = m_height;
     std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_outputFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

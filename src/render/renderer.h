@@ -2,15 +2,17 @@
 // Draws one frame of the engine with OpenGL ES 3.0: the cameras in depth order with their
 // objects (opaque front to back, then transparent back to front), then the UI canvases in order,
 // then an optional caption (the demo's progress). What an opaque full-screen UI rectangle covers
-// (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame is drawn into an offscreen multisampled
-// framebuffer, so the window and offscreen modes draw the same picture and screenshots read
-// it back.
+// (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame
+// is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
+// and screenshots read it back: either multisampled and resolved, or single-sampled with the 3D
+// view's edges smoothed by a pass over it before the UI is drawn on top.
 #include <epoxy/gl.h>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,11 +34,17 @@ namespace survexa::render {
 // Where the build put the rasterised pictures.
 std::string builtPictureFolder();
 
+// Whether GL_RENDERER names a rasterizer that runs on the CPU. There multisampling doubles the
+// cost of a frame and its resolve shader alone delays the first frame by about 80 ms.
+bool isSoftwareRasterizer(std::string_view glRenderer);
+
 class Renderer {
 public:
+    static constexpr int kAutoSamples = -1;
     // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME; `samples`
-    // is the multisampling of the frame (0 for none).
-    explicit Renderer(std::string pictureFolder, int samples = 4);
+    // is the multisampling of the frame: 0 for none, or kAutoSamples for 4 on a GPU and none on
+    // a software rasterizer.
+    explicit Renderer(std::string pictureFolder, int samples = kAutoSamples);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -54,6 +62,9 @@ public:
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
     // Writes the last frame as a PNG; false with a reason.
     bool writePng(const std::string& path, std::string& why);
+
+    // The multisampling frames are drawn with (0: none, edges smoothed instead).
+    int samples() const { return m_wantedSamples; }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -100,10 +111,13 @@ private:
     Color buttonTint(Engine& engine, Object& object);
     void forgetWhatBelongsToAnotherScene(Engine& engine);
     void drawUiVertices(const std::vector<float>& vertices);
+    void smoothView();
 
     int m_wantedSamples;
     GlProgram m_meshProgram;
     GlProgram m_uiProgram;
+    std::unique_ptr<GlProgram> m_smoothProgram;  // made when a frame first needs it
+    GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<const Object*, ButtonFade> m_fades;
@@ -118,19 +132,22 @@ private:
     std::vector<UiDraw> m_uiDraws;
     std::vector<float> m_uiVertices;
 
-    // The multisampled frame and the single-sampled copy it resolves to, of one size.
+    // The framebuffers of one frame size. The view framebuffer is drawn into: multisampled (with
+    // the UI, then resolved into the output by a blit), or single-sampled with its colour in a
+    // texture (the 3D view only, smoothed into the output, where the UI is drawn). Screenshots
+    // and the window read the output.
     struct FrameTargets {
         int width = 0, height = 0;
-        GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-        GLuint resolveFbo = 0, resolveColor = 0;
+        GLuint viewFbo = 0, viewColor = 0, viewTexture = 0, viewDepth = 0;
+        GLuint outputFbo = 0, outputColor = 0;
         void release();
     };
     void createTargets(FrameTargets& targets, int width, int height);
 
     FrameTargets m_targets[2];
     // The frame being drawn: its size and framebuffers, from one of m_targets.
-    int m_width = 0, m_height = 0, m_samples = 0;
-    GLuint m_msaaFbo = 0, m_resolveFbo = 0;
+    int m_width = 0, m_height = 0;
+    GLuint m_viewFbo = 0, m_viewTexture = 0, m_outputFbo = 0;
     std::string m_caption;
 };
 

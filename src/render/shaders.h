@@ -127,4 +127,104 @@ void main() {
 }
 )";
 
+// Edge smoothing of a single-sampled 3D view: one triangle over the screen, which reads the
+// view's colours. A pixel whose brightness differs enough from its four neighbours lies on an
+// edge. The edge runs across the larger second difference; the pixel is blended with its
+// neighbour across the edge by how near it lies to the end of the edge's step (a stair of a
+// sloping edge), found by walking along the edge both ways. A line one pixel thick (darker or brighter than both neighbours
+// across it), such as the crosshair or a scale mark, is kept as it is, and flat areas pass
+// through unchanged.
+inline constexpr const char* kSmoothVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSmoothFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uView;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(vec2 uv) { return luma(texture(uView, uv).rgb); }
+const float kSteps[10] = float[](1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 4.0, 8.0);
+// Walking along an edge between the centre's colour m (on the centre's row, a) and the other
+// colour (on the row across, b): 0 while the edge goes on; 1 where it ends with one colour on
+// both rows; 2 where another colour breaks it (a mark beside a line), which is no end of a stair.
+int edgeState(float a, float b, float m, float other, float q) {
+    if (abs(a - m) < q && abs(b - other) < q) return 0;
+    if ((abs(a - m) < q && abs(b - m) < q) || (abs(a - other) < q && abs(b - other) < q)) return 1;
+    return 2;
+}
+void main() {
+    vec4 centre = texture(uView, vUv);
+    float m = luma(centre.rgb);
+    float n = lumaAt(vUv + vec2(0.0, uTexel.y));
+    float s = lumaAt(vUv - vec2(0.0, uTexel.y));
+    float e = lumaAt(vUv + vec2(uTexel.x, 0.0));
+    float w = lumaAt(vUv - vec2(uTexel.x, 0.0));
+    float high = max(m, max(max(n, s), max(e, w)));
+    float low = min(m, min(min(n, s), min(e, w)));
+    float range = high - low;
+    if (range < max(0.0312, high * 0.125)) {
+        fragColor = centre;
+        return;
+    }
+    float ne = lumaAt(vUv + uTexel);
+    float sw = lumaAt(vUv - uTexel);
+    float nw = lumaAt(vUv + vec2(-uTexel.x, uTexel.y));
+    float se = lumaAt(vUv + vec2(uTexel.x, -uTexel.y));
+    // An edge along x changes brightness along y: its second differences along y are large.
+    float alongX = abs(nw + sw - 2.0 * w) + 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e);
+    float alongY = abs(nw + ne - 2.0 * n) + 2.0 * abs(e + w - 2.0 * m) + abs(sw + se - 2.0 * s);
+    bool horizontal = alongX >= alongY;
+    float before = horizontal ? s : w;
+    float after = horizontal ? n : e;
+    float t = range * 0.25;
+    if ((before - m > t && after - m > t) || (m - before > t && m - after > t)) {
+        fragColor = centre;
+        return;
+    }
+    float other = abs(before - m) >= abs(after - m) ? before : after;
+    float across = horizontal ? uTexel.y : uTexel.x;
+    if (other == before) across = -across;
+    vec2 side = horizontal ? vec2(0.0, across) : vec2(across, 0.0);
+    float localAverage = 0.5 * (m + other);
+    float q = 0.25 * abs(other - m);
+    vec2 step = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+    vec2 uv1 = vUv - step, uv2 = vUv + step;
+    float a1 = lumaAt(uv1), a2 = lumaAt(uv2);
+    int state1 = edgeState(a1, lumaAt(uv1 + side), m, other, q);
+    int state2 = edgeState(a2, lumaAt(uv2 + side), m, other, q);
+    for (int i = 0; i < 10 && (state1 == 0 || state2 == 0); ++i) {
+        if (state1 == 0) {
+            uv1 -= step * kSteps[i];
+            a1 = lumaAt(uv1);
+            state1 = edgeState(a1, lumaAt(uv1 + side), m, other, q);
+        }
+        if (state2 == 0) {
+            uv2 += step * kSteps[i];
+            a2 = lumaAt(uv2);
+            state2 = edgeState(a2, lumaAt(uv2 + side), m, other, q);
+        }
+    }
+    float d1 = horizontal ? vUv.x - uv1.x : vUv.y - uv1.y;
+    float d2 = horizontal ? uv2.x - vUv.x : uv2.y - vUv.y;
+    bool nearer1 = d1 < d2;
+    // The centre is blended only when, at the nearer end, the other colour crosses over into
+    // the centre's row: the true, sloping edge then cuts into the centre pixel.
+    bool crossesIn = (nearer1 ? state1 : state2) == 1 && abs((nearer1 ? a1 : a2) - other) < q;
+    // A stair's other colour keeps the row past the end; a thin line crossing the edge gives the
+    // row back to the centre's colour at once, and is no stair.
+    if (crossesIn && abs(lumaAt(nearer1 ? uv1 - 2.0 * step : uv2 + 2.0 * step) - m) < q) crossesIn = false;
+    float offset = crossesIn ? 0.5 - min(d1, d2) / (d1 + d2) : 0.0;
+    vec2 uv = vUv + side * offset;
+    fragColor = vec4(texture(uView, uv).rgb, centre.a);
+}
+)";
+
 }  // namespace survexa::render::shaders

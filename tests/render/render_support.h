@@ -53,6 +53,10 @@ protected:
         engine.screen().setBaseSize(200, 300);
     }
     void TearDown() override { renderer.reset(); }
+    // Draws from now on with this multisampling (0: none, edges smoothed by a pass instead).
+    void useSamples(int samples) {
+        renderer = std::make_unique<render::Renderer>(render::builtPictureFolder(), samples);
+    }
 
     // Loads a scene built by `build` and runs its first frame.
     void load(std::function<void(Scene&)> build) {

@@ -340,5 +340,55 @@ TEST_F(RenderTest, FramesFollowTheScreenOrientationAndMissingPicturesShowAPlaceh
     EXPECT_EQ(landscape.height, 200);
 }
 
+// Without multisampling the 3D view's edges are smoothed by a pass over it: a gently sloping
+// edge gets in-between shades along its stairs as with multisampling, while a line two pixels
+// wide keeps its full colour where it crosses a bar and leaves no halo beside the crossing.
+TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisampling) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE("samples " + std::to_string(samples));
+        useSamples(samples);
+        load([](Scene& scene) {
+            backdropCamera(scene, "Main", kBlack);
+            Material& white = build::material(scene, "White", {1, 1, 1, 1}, 0, 1, Shading::Unlit);
+            Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+            // 52 pixels to a unit at the camera's distance. The slab's top edge rises 5 degrees
+            // across the screen, about 85 pixels above the bottom.
+            Object& slab = build::part(scene.create("Slab"), "", meshes::box({10, 2, 0.1f}), &white, {0, -2.4f, 0});
+            slab.transform.localRotation = glm::angleAxis(glm::radians(5.0f), Vec3(0, 0, 1));
+            // A vertical line two pixels wide in front of a red bar, in the upper half.
+            build::part(scene.create("Bar"), "", meshes::box({10, 0.2f, 0.1f}), &red, {0, 1.5f, 0});
+            build::part(scene.create("Line"), "", meshes::box({2.0f / 52, 3, 0.1f}), &white, {0, 1.5f, 0.5f});
+        });
+        Frame f = draw();
+        int shaded = 0;
+        for (int x = 40; x < 160; ++x) {
+            bool between = false;
+            for (int y = 60; y < 110; ++y) between = between || (f.at(x, y).r > 40 && f.at(x, y).r < 215);
+            shaded += between ? 1 : 0;
+        }
+        EXPECT_GT(shaded, 60) << "columns with in-between shades on the sloping edge, of 120";
+
+        // The line, where it crosses the bar and above it; beside it, the bar and the black.
+        int barY = 150 + static_cast<int>(1.5f * 52);
+        for (int y : {barY, barY + 20}) {
+            EXPECT_TRUE(near(f.at(99, y), {255, 255, 255}, 8)) << y << " " << f.at(99, y);
+            EXPECT_TRUE(near(f.at(100, y), {255, 255, 255}, 8)) << y << " " << f.at(100, y);
+        }
+        for (int x : {95, 97, 102, 104}) {
+            EXPECT_TRUE(near(f.at(x, barY), {255, 0, 0}, 8)) << x << " " << f.at(x, barY);
+            EXPECT_TRUE(near(f.at(x, barY + 8), {0, 0, 0}, 8)) << x << " " << f.at(x, barY + 8);
+        }
+    }
+}
+
+TEST(SoftwareRasterizer, IsToldFromTheRendererName) {
+    EXPECT_TRUE(render::isSoftwareRasterizer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(render::isSoftwareRasterizer("Google SwiftShader"));
+    EXPECT_TRUE(render::isSoftwareRasterizer("softpipe"));
+    EXPECT_FALSE(render::isSoftwareRasterizer("Mali-G78"));
+    EXPECT_FALSE(render::isSoftwareRasterizer("Adreno (TM) 730"));
+    EXPECT_FALSE(render::isSoftwareRasterizer(""));
+}
+
 }  // namespace
 }  // namespace survexa::testing

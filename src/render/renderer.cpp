@@ -186,9 +186,15 @@ void Renderer::draw(Engine& engine) {
 void Renderer::smoothView() {
     if (!m_smoothProgram)
         m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing");
+    // The view is copied as it is; the pass then draws only the pixels it blends, and a block
+    // of pixels that are all left alone ends its run early, even on a rasterizer that runs
+    // every branch of a shader.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_outputFbo);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, m_outputFbo);
     glViewport(0, 0, m_width, m_height);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -196,8 +202,6 @@ void Renderer::smoothView() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_viewTexture);
     glUniform1i(m_smoothProgram->uniform("uView"), 0);
-    glUniform2f(m_smoothProgram->uniform("uTexel"), 1.0f / static_cast<float>(m_width),
-                1.0f / static_cast<float>(m_height));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -135,23 +135,22 @@ void main() {
 // across it), such as the crosshair or a scale mark, is kept as it is, and flat areas pass
 // through unchanged.
 inline constexpr const char* kSmoothVertex = R"(#version 300 es
-out vec2 vUv;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
+precision highp int;
 uniform sampler2D uView;
-uniform vec2 uTexel;
 out vec4 fragColor;
+ivec2 gLast;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-float lumaAt(vec2 uv) { return luma(texture(uView, uv).rgb); }
-const float kSteps[10] = float[](1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 4.0, 8.0);
+vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), gLast), 0).rgb; }
+float lumaAt(ivec2 p) { return luma(at(p)); }
+const int kSteps[8] = int[](1, 1, 1, 2, 2, 2, 4, 8);
 // Walking along an edge between the centre's colour m (on the centre's row, a) and the other
 // colour (on the row across, b): 0 while the edge goes on; 1 where it ends with one colour on
 // both rows; 2 where another colour breaks it (a mark beside a line), which is no end of a stair.
@@ -161,23 +160,19 @@ int edgeState(float a, float b, float m, float other, float q) {
     return 2;
 }
 void main() {
-    vec4 centre = texture(uView, vUv);
+    gLast = textureSize(uView, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 centre = texelFetch(uView, p, 0);
     float m = luma(centre.rgb);
-    float n = lumaAt(vUv + vec2(0.0, uTexel.y));
-    float s = lumaAt(vUv - vec2(0.0, uTexel.y));
-    float e = lumaAt(vUv + vec2(uTexel.x, 0.0));
-    float w = lumaAt(vUv - vec2(uTexel.x, 0.0));
+    vec3 cn = at(p + ivec2(0, 1)), cs = at(p - ivec2(0, 1));
+    vec3 ce = at(p + ivec2(1, 0)), cw = at(p - ivec2(1, 0));
+    float n = luma(cn), s = luma(cs), e = luma(ce), w = luma(cw);
     float high = max(m, max(max(n, s), max(e, w)));
     float low = min(m, min(min(n, s), min(e, w)));
     float range = high - low;
-    if (range < max(0.0312, high * 0.125)) {
-        fragColor = centre;
-        return;
-    }
-    float ne = lumaAt(vUv + uTexel);
-    float sw = lumaAt(vUv - uTexel);
-    float nw = lumaAt(vUv + vec2(-uTexel.x, uTexel.y));
-    float se = lumaAt(vUv + vec2(uTexel.x, -uTexel.y));
+    if (range < max(0.0312, high * 0.125)) discard;
+    float ne = lumaAt(p + ivec2(1, 1)), sw = lumaAt(p - ivec2(1, 1));
+    float nw = lumaAt(p + ivec2(-1, 1)), se = lumaAt(p + ivec2(1, -1));
     // An edge along x changes brightness along y: its second differences along y are large.
     float alongX = abs(nw + sw - 2.0 * w) + 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e);
     float alongY = abs(nw + ne - 2.0 * n) + 2.0 * abs(e + w - 2.0 * m) + abs(sw + se - 2.0 * s);
@@ -185,46 +180,41 @@ void main() {
     float before = horizontal ? s : w;
     float after = horizontal ? n : e;
     float t = range * 0.25;
-    if ((before - m > t && after - m > t) || (m - before > t && m - after > t)) {
-        fragColor = centre;
-        return;
-    }
-    float other = abs(before - m) >= abs(after - m) ? before : after;
-    float across = horizontal ? uTexel.y : uTexel.x;
-    if (other == before) across = -across;
-    vec2 side = horizontal ? vec2(0.0, across) : vec2(across, 0.0);
-    float localAverage = 0.5 * (m + other);
+    if ((before - m > t && after - m > t) || (m - before > t && m - after > t)) discard;
+    bool towardsBefore = abs(before - m) >= abs(after - m);
+    float other = towardsBefore ? before : after;
+    vec3 otherColor = horizontal ? (towardsBefore ? cs : cn) : (towardsBefore ? cw : ce);
+    ivec2 side = horizontal ? ivec2(0, towardsBefore ? -1 : 1) : ivec2(towardsBefore ? -1 : 1, 0);
     float q = 0.25 * abs(other - m);
-    vec2 step = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
-    vec2 uv1 = vUv - step, uv2 = vUv + step;
-    float a1 = lumaAt(uv1), a2 = lumaAt(uv2);
-    int state1 = edgeState(a1, lumaAt(uv1 + side), m, other, q);
-    int state2 = edgeState(a2, lumaAt(uv2 + side), m, other, q);
-    for (int i = 0; i < 10 && (state1 == 0 || state2 == 0); ++i) {
+    ivec2 step = horizontal ? ivec2(1, 0) : ivec2(0, 1);
+    ivec2 p1 = p - step, p2 = p + step;
+    float a1 = lumaAt(p1), a2 = lumaAt(p2);
+    int state1 = edgeState(a1, lumaAt(p1 + side), m, other, q);
+    int state2 = edgeState(a2, lumaAt(p2 + side), m, other, q);
+    for (int i = 0; i < 8 && (state1 == 0 || state2 == 0); ++i) {
         if (state1 == 0) {
-            uv1 -= step * kSteps[i];
-            a1 = lumaAt(uv1);
-            state1 = edgeState(a1, lumaAt(uv1 + side), m, other, q);
+            p1 -= step * kSteps[i];
+            a1 = lumaAt(p1);
+            state1 = edgeState(a1, lumaAt(p1 + side), m, other, q);
         }
         if (state2 == 0) {
-            uv2 += step * kSteps[i];
-            a2 = lumaAt(uv2);
-            state2 = edgeState(a2, lumaAt(uv2 + side), m, other, q);
+            p2 += step * kSteps[i];
+            a2 = lumaAt(p2);
+            state2 = edgeState(a2, lumaAt(p2 + side), m, other, q);
         }
     }
-    float d1 = horizontal ? vUv.x - uv1.x : vUv.y - uv1.y;
-    float d2 = horizontal ? uv2.x - vUv.x : uv2.y - vUv.y;
+    float d1 = float(horizontal ? p.x - p1.x : p.y - p1.y);
+    float d2 = float(horizontal ? p2.x - p.x : p2.y - p.y);
     bool nearer1 = d1 < d2;
     // The centre is blended only when, at the nearer end, the other colour crosses over into
     // the centre's row: the true, sloping edge then cuts into the centre pixel.
     bool crossesIn = (nearer1 ? state1 : state2) == 1 && abs((nearer1 ? a1 : a2) - other) < q;
     // A stair's other colour keeps the row past the end; a thin line crossing the edge gives the
     // row back to the centre's colour at once, and is no stair.
-    if (crossesIn && abs(lumaAt(nearer1 ? uv1 - 2.0 * step : uv2 + 2.0 * step) - m) < q) crossesIn = false;
-    float offset = crossesIn ? 0.5 - min(d1, d2) / (d1 + d2) : 0.0;
-    vec2 uv = vUv + side * offset;
-    fragColor = vec4(texture(uView, uv).rgb, centre.a);
+    if (crossesIn && abs(lumaAt(nearer1 ? p1 - 2 * step : p2 + 2 * step) - m) < q) crossesIn = false;
+    if (!crossesIn) discard;
+    float offset = 0.5 - min(d1, d2) / (d1 + d2);
+    fragColor = vec4(mix(centre.rgb, otherColor, clamp(offset, 0.0, 0.5)), centre.a);
 }
 )";
-
 }  // namespace survexa::render::shaders

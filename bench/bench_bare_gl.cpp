@@ -1,7 +1,9 @@
 // The floor for the rendered figures: a bare program that opens an SDL2 OpenGL ES 3.0 context
 // of the app's portrait size without a window on screen, clears and presents frames, and quits.
-//   bench_bare_gl [--frames N] [--size WxH]
+//   bench_bare_gl [--frames N] [--size WxH] [--mark]
 // With N = 1 (the default) it is the cold-start floor: exec, context, one cleared frame, exit.
+// With --mark it prints "frame" on standard output once the first frame is finished, so that
+// the time from exec to the first frame can be told apart from the time to exit.
 // With a larger N the difference to N = 1 gives the steady clear-and-present frame.
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -13,11 +15,13 @@
 int main(int argc, char** argv) {
     long frames = 1;
     int width = 540, height = 960;
+    bool mark = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (!std::strcmp(argv[i], "--mark")) mark = true;
         else {
-            std::fprintf(stderr, "usage: bench_bare_gl [--frames N] [--size WxH]\n");
+            std::fprintf(stderr, "usage: bench_bare_gl [--frames N] [--size WxH] [--mark]\n");
             return 2;
         }
     }
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
         // Without a display the swap does not wait for the frame; finishing it makes every
         // frame really drawn, as presenting it on a screen would.
         glFinish();
+        if (mark && i == 0) {
+            std::fputs("frame\n", stdout);
+            std::fflush(stdout);
+        }
     }
     // Reading one pixel back makes sure the last frame was really drawn.
     unsigned char pixel[4] = {0, 0, 0, 0};

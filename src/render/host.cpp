@@ -9,15 +9,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/modes.h"
 #include "app/session.h"
 #include "render/audio_output.h"
+#include "platform/font.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
 #include "render/gl_window.h"
+#include "render/picture_decode.h"
 #include "render/renderer.h"
 
 namespace survexa {
@@ -36,10 +43,27 @@ public:
 
     bool open(int width, int height, std::string& why) {
         if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
-        m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples);
         m_width = width;
         m_height = height;
         return true;
+    }
+
+    // Starts decoding the pictures the engine's scenes show now, on a worker thread; the
+    // renderer takes them when it first draws them.
+    void prefetchPictures(Engine& engine) {
+        std::vector<std::string> names;
+        auto gather = [&](const Scene* scene) {
+            if (!scene) return;
+            scene->visit([&](Object& o) {
+                if (!o.visible()) return;
+                if (auto* image = o.get<Image>(); image && !image->picture.empty()) names.push_back(image->picture);
+                if (auto* r = o.get<MeshRenderer>(); r && r->material && !r->material->texture.empty())
+                    names.push_back(r->material->texture);
+            });
+        };
+        gather(engine.scene());
+        gather(&engine.persistentScene());
+        if (!names.empty()) m_prefetch.start(render::builtPictureFolder(), std::move(names));
     }
 
     // Says how large the window is (it follows the screen's orientation).
@@ -72,7 +96,7 @@ public:
             m_height = h;
             reportSize(engine);
         }
-        m_renderer->draw(engine);
+        renderer().draw(engine);
         if (!m_offscreen) {
             int dw = 0, dh = 0;
             m_window.drawableSize(dw, dh);
@@ -141,7 +165,11 @@ public:
 
     bool closed() const { return m_closed; }
     bool offscreen() const { return m_offscreen; }
-    Renderer& renderer() { return *m_renderer; }
+    // Made when first needed, so that compiling its shaders overlaps the prefetch.
+    Renderer& renderer() {
+        if (!m_renderer) m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch);
+        return *m_renderer;
+    }
 
 private:
     static Vec2 fingerPixel(Engine& engine, float x, float y) {
@@ -152,6 +180,7 @@ private:
     bool m_offscreen;
     int m_samples;
     GlWindow m_window;
+    render::PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
@@ -188,6 +217,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     Options options = given;
     DemoPreferences demoPreferences(options);
     Host host(options);
+    // The font's glyph atlas is made on a worker thread while the window and its GL context are.
+    std::future<void> fontMade = std::async(std::launch::async, [] { Font::shared(); });
     std::string why;
     if (!host.open(options.width, options.height, why)) {
         std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
@@ -215,6 +246,7 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     else
         session.onFrame = [&] { host.renderer().followTints(engine); };
     session.start();
+    host.prefetchPictures(engine);
     ScriptDriver driver(session, std::cout);
     driver.screenshot = [&](const std::string& path, std::string& reason) {
         if (host.offscreen()) host.present(engine);

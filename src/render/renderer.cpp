@@ -49,11 +49,10 @@ int chooseSamples(int wanted) {
 
 }  // namespace
 
-Renderer::Renderer(std::string pictureFolder, int samples)
+Renderer::Renderer(std::string pictureFolder, int samples, PicturePrefetch* prefetch)
     : m_wantedSamples(chooseSamples(samples)),
-      m_meshProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh"),
       m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
-      m_textures(std::move(pictureFolder)) {
+      m_textures(std::move(pictureFolder), prefetch) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_wantedSamples = std::clamp(m_wantedSamples, 0, static_cast<int>(maxSamples));
@@ -123,7 +122,12 @@ void Renderer::createTargets(FrameTargets& t, int width, int height) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.outputFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.outputColor);
+}
 
+// The view framebuffer is made when a frame first draws into it: a first frame that is all
+// page (the start screen) needs only the output.
+void Renderer::createViewTarget(FrameTargets& t) {
+    const int width = t.width, height = t.height;
     glGenFramebuffers(1, &t.viewFbo);
     glGenRenderbuffers(1, &t.viewDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, t.viewFbo);
@@ -156,6 +160,14 @@ void Renderer::draw(Engine& engine) {
     // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
     std::optional<size_t> cover = collectUi(engine, screen);
     const bool multisampled = m_wantedSamples > 0;
+    if ((multisampled || !cover) && !m_viewFbo) {
+        for (FrameTargets& t : m_targets)
+            if (t.outputFbo == m_outputFbo) {
+                createViewTarget(t);
+                m_viewFbo = t.viewFbo;
+                m_viewTexture = t.viewTexture;
+            }
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_viewFbo : m_outputFbo);
     glViewport(0, 0, width, height);
@@ -284,8 +296,9 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     gather(&engine.persistentScene());
     std::stable_sort(m_cameras.begin(), m_cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    m_meshProgram.use();
-    glUniform1i(m_meshProgram.uniform("uTexture"), 0);
+    if (!m_meshProgram) m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    m_meshProgram->use();
+    glUniform1i(m_meshProgram->uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     // Closed meshes show their outside only, which also keeps a transparent body to one layer.
     glEnable(GL_CULL_FACE);
@@ -348,8 +361,8 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
         Mat4 view = camera->viewMatrix();
         Mat4 viewProjection = camera->projectionMatrix(rect.z / std::max(rect.w, 1.0f)) * view;
         Vec3 eye = camera->object().transform.worldPosition();
-        glUniformMatrix4fv(m_meshProgram.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3f(m_meshProgram.uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+        glUniformMatrix4fv(m_meshProgram->uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(m_meshProgram->uniform("uCameraPosition"), eye.x, eye.y, eye.z);
 
         m_opaque.clear();
         m_transparent.clear();
@@ -393,15 +406,15 @@ void Renderer::drawMesh(const MeshItem& item) {
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // A mirroring scale turns the winding of the triangles around.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(m_meshProgram.uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
-    glUniformMatrix3fv(m_meshProgram.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4f(m_meshProgram.uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
-    glUniform3f(m_meshProgram.uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-    glUniform1f(m_meshProgram.uniform("uSpecular"), m.specular);
-    glUniform1f(m_meshProgram.uniform("uShininess"), m.shininess);
-    glUniform1i(m_meshProgram.uniform("uLit"), m.shading == Shading::Lit ? 1 : 0);
+    glUniformMatrix4fv(m_meshProgram->uniform("uModel"), 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(m_meshProgram->uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(m_meshProgram->uniform("uColor"), m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
+    glUniform3f(m_meshProgram->uniform("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(m_meshProgram->uniform("uSpecular"), m.specular);
+    glUniform1f(m_meshProgram->uniform("uShininess"), m.shininess);
+    glUniform1i(m_meshProgram->uniform("uLit"), m.shading == Shading::Lit ? 1 : 0);
     bool textured = !m.texture.empty();
-    glUniform1i(m_meshProgram.uniform("uTextured"), textured ? 1 : 0);
+    glUniform1i(m_meshProgram->uniform("uTextured"), textured ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
@@ -567,7 +580,11 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
     m_uiProgram.use();
     glUniform2f(m_uiProgram.uniform("uScreen"), screen.x, screen.y);
     glUniform1i(m_uiProgram.uniform("uTexture"), 0);
+    glUniform1i(m_uiProgram.uniform("uAtlas"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.white().id);
     glBindVertexArray(m_uiVao);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -587,8 +604,8 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
             glUniform2f(m_uiProgram.uniform("uHalfSize"), draw.halfSize.x, draw.halfSize.y);
             glUniform1f(m_uiProgram.uniform("uRadius"), draw.radius);
             glUniform1f(m_uiProgram.uniform("uRingInner"), draw.ringInner);
+            glBindTexture(GL_TEXTURE_2D, draw.texture);
         }
-        glBindTexture(GL_TEXTURE_2D, draw.texture);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
     glBindVertexArray(0);
@@ -641,8 +658,7 @@ void Renderer::drawCaption(Vec2 screen) {
         }
         pen += q.advance;
     }
-    glUniform1i(m_uiProgram.uniform("uMode"), 1);
-    glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
+    glUniform1i(m_uiProgram.uniform("uMode"), 1);  // the atlas is on unit 1 since drawUi
     drawUiVertices(v);
     glBindVertexArray(0);
 }

@@ -43,8 +43,9 @@ public:
     static constexpr int kAutoSamples = -1;
     // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME; `samples`
     // is the multisampling of the frame: 0 for none, or kAutoSamples for 4 on a GPU and none on
-    // a software rasterizer.
-    explicit Renderer(std::string pictureFolder, int samples = kAutoSamples);
+    // a software rasterizer. Pictures `prefetch` (if any) decoded already are taken from it; it
+    // must outlive the renderer.
+    explicit Renderer(std::string pictureFolder, int samples = kAutoSamples, PicturePrefetch* prefetch = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -114,9 +115,10 @@ private:
     void smoothView();
 
     int m_wantedSamples;
-    GlProgram m_meshProgram;
     GlProgram m_uiProgram;
-    std::unique_ptr<GlProgram> m_smoothProgram;  // made when a frame first needs it
+    // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
+    // does not wait for them.
+    std::unique_ptr<GlProgram> m_meshProgram, m_smoothProgram;
     GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
@@ -143,6 +145,7 @@ private:
         void release();
     };
     void createTargets(FrameTargets& targets, int width, int height);
+    void createViewTarget(FrameTargets& targets);
 
     FrameTargets m_targets[2];
     // The frame being drawn: its size and framebuffers, from one of m_targets.

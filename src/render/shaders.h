@@ -69,7 +69,9 @@ void main() {
 )";
 
 // UI: pictures and colours in shapes, anti-aliased by a signed distance in pixels, and glyphs
-// from the coverage atlas. Output is premultiplied.
+// from the coverage atlas. Output is premultiplied. The atlas has a unit of its own, so every
+// UI draw runs with the same kinds of textures bound: a software rasterizer then compiles the
+// shader once instead of once for glyphs and once for pictures.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -98,7 +100,8 @@ uniform int uTextured;
 uniform vec2 uHalfSize;   // pixels
 uniform float uRadius;    // corner radius, pixels
 uniform float uRingInner; // inner radius of a ring, pixels
-uniform sampler2D uTexture;
+uniform sampler2D uTexture; // unit 0: the picture, or white
+uniform sampler2D uAtlas;   // unit 1: the glyph atlas, bound for every draw
 out vec4 fragColor;
 float coverage() {
     if (uShape == 1) {
@@ -118,7 +121,7 @@ float coverage() {
 void main() {
     vec4 color = vec4(vColor.rgb * vColor.a, vColor.a);
     if (uMode == 1) {
-        float a = texture(uTexture, vUv).r;
+        float a = texture(uAtlas, vUv).r;
         fragColor = color * a;
         return;
     }

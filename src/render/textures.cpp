@@ -1,44 +1,34 @@
 #include "render/textures.h"
 
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/font.h"
 #include "render/mip_chain.h"
+#include "render/picture_decode.h"
 
 namespace survexa::render {
 
 namespace {
 
-// Uploads level 0 and the smaller levels averaged on the CPU (see mip_chain.h for why not
+// Uploads level 0 and the smaller levels, averaged on the CPU (see mip_chain.h for why not
 // glGenerateMipmap).
-void uploadLevels(const unsigned char* pixels, int width, int height, GLenum internal, GLenum format,
-                  int channels, int maxLevel) {
+void uploadLevels(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels,
+                  GLenum internal, GLenum format) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    std::vector<MipLevel> levels = mipChain(pixels, width, height, channels, maxLevel);
     for (size_t i = 0; i < levels.size(); ++i)
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internal), levels[i].width,
                      levels[i].height, 0, format, GL_UNSIGNED_BYTE, levels[i].pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
 }
 
-}  // namespace
-
-Texture uploadRgba(unsigned char* pixels, int width, int height) {
-    // Premultiplied alpha keeps the edges of filtered pictures free of dark fringes.
-    const size_t size = static_cast<size_t>(width) * height * 4;
-    for (size_t i = 0; i < size; i += 4) {
-        unsigned a = pixels[i + 3];
-        for (int k = 0; k < 3; ++k) pixels[i + k] = static_cast<unsigned char>((pixels[i + k] * a + 127) / 255);
-    }
+Texture uploadPicture(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels) {
     Texture t{0, width, height};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    uploadLevels(pixels, width, height, GL_RGBA8, GL_RGBA, 4, 32);
+    uploadLevels(pixels, width, height, levels, GL_RGBA8, GL_RGBA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -46,7 +36,15 @@ Texture uploadRgba(unsigned char* pixels, int width, int height) {
     return t;
 }
 
-TextureCache::TextureCache(std::string pictureFolder) : m_folder(std::move(pictureFolder)) {}
+}  // namespace
+
+Texture uploadRgba(unsigned char* pixels, int width, int height) {
+    premultiply(pixels, width, height);
+    return uploadPicture(pixels, width, height, mipChain(pixels, width, height, 4));
+}
+
+TextureCache::TextureCache(std::string pictureFolder, PicturePrefetch* prefetch)
+    : m_folder(std::move(pictureFolder)), m_prefetch(prefetch) {}
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : m_pictures)
@@ -63,8 +61,10 @@ void TextureCache::forgetPictures() {
 
 const Texture& TextureCache::white() {
     if (!m_white.id) {
-        unsigned char pixel[4] = {255, 255, 255, 255};
-        m_white = uploadRgba(pixel, 1, 1);
+        // 3x3 rather than 1x1: a texture whose sides are not powers of two samples with the
+        // same code as the pictures, so a software rasterizer compiles one variant less.
+        std::vector<unsigned char> pixels(3 * 3 * 4, 255);
+        m_white = uploadRgba(pixels.data(), 3, 3);
     }
     return m_white;
 }
@@ -73,11 +73,11 @@ const Texture& TextureCache::picture(const std::string& name) {
     auto it = m_pictures.find(name);
     if (it != m_pictures.end()) return it->second;
     std::string path = m_folder + "/" + name + ".png";
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (pixels) {
-        Texture t = uploadRgba(pixels, w, h);
-        stbi_image_free(pixels);
+    std::optional<DecodedPicture> decoded;
+    if (m_prefetch) decoded = m_prefetch->take(m_folder, name);
+    if (!decoded) decoded = decodePicture(path);
+    if (decoded) {
+        Texture t = uploadPicture(decoded->pixels.get(), decoded->width, decoded->height, decoded->levels);
         return m_pictures.emplace(name, t).first->second;
     }
     if (m_reported.insert(name).second)
@@ -111,7 +111,7 @@ const Texture& TextureCache::glyphAtlas() {
     glBindTexture(GL_TEXTURE_2D, m_atlas.id);
     // The atlas is baked large; a few mip levels keep small text smooth without glyphs
     // bleeding into their neighbours.
-    uploadLevels(data, w, h, GL_R8, GL_RED, 1, 2);
+    uploadLevels(data, w, h, mipChain(data, w, h, 1, 2), GL_R8, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -10,6 +10,8 @@
 
 namespace survexa::render {
 
+class PicturePrefetch;
+
 struct Texture {
     GLuint id = 0;
     int width = 0;
@@ -18,8 +20,9 @@ struct Texture {
 
 class TextureCache {
 public:
-    // Folder of the pictures: NAME.png for the picture NAME.
-    explicit TextureCache(std::string pictureFolder);
+    // Folder of the pictures: NAME.png for the picture NAME. Pictures a prefetch (if any)
+    // decoded already are taken from it.
+    explicit TextureCache(std::string pictureFolder, PicturePrefetch* prefetch = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -36,6 +39,7 @@ public:
 
 private:
     std::string m_folder;
+    PicturePrefetch* m_prefetch;
     std::unordered_map<std::string, Texture> m_pictures;
     std::unordered_set<std::string> m_reported;  // missing pictures already reported
     Texture m_atlas, m_white, m_placeholder;

@@ -1,0 +1,52 @@
+#include "render/picture_decode.h"
+
+#include <stb/stb_image.h>
+
+namespace survexa::render {
+
+void premultiply(unsigned char* rgba, int width, int height) {
+    const size_t size = static_cast<size_t>(width) * height * 4;
+    for (size_t i = 0; i < size; i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int k = 0; k < 3; ++k) rgba[i + k] = static_cast<unsigned char>((rgba[i + k] * a + 127) / 255);
+    }
+}
+
+std::optional<DecodedPicture> decodePicture(const std::string& path) {
+    DecodedPicture picture;
+    int channels = 0;
+    picture.pixels = {stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free};
+    if (!picture.pixels) return std::nullopt;
+    premultiply(picture.pixels.get(), picture.width, picture.height);
+    picture.levels = mipChain(picture.pixels.get(), picture.width, picture.height, 4);
+    return picture;
+}
+
+PicturePrefetch::~PicturePrefetch() {
+    if (m_work.valid()) m_work.wait();
+}
+
+void PicturePrefetch::start(const std::string& folder, std::vector<std::string> names) {
+    if (m_work.valid()) m_work.wait();
+    m_folder = folder;
+    m_done.clear();
+    m_work = std::async(std::launch::async, [folder, names = std::move(names)] {
+        std::map<std::string, DecodedPicture> done;
+        for (const std::string& name : names)
+            if (!done.count(name))
+                if (auto picture = decodePicture(folder + "/" + name + ".png")) done.emplace(name, std::move(*picture));
+        return done;
+    });
+}
+
+std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, const std::string& name) {
+    if (folder != m_folder) return std::nullopt;
+    if (m_work.valid()) m_done = m_work.get();
+    auto it = m_done.find(name);
+    if (it == m_done.end()) return std::nullopt;
+    DecodedPicture picture = std::move(it->second);
+    m_done.erase(it);
+    return picture;
+}
+
+}  // namespace survexa::render

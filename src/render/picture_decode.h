@@ -1,0 +1,48 @@
+#pragma once
+// Pictures made ready for upload without a GL context: read from their PNG files, premultiplied
+// and with their smaller levels built. A prefetch does this on a worker thread while the window
+// and its GL context are still being made, so the first frame only uploads them.
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/mip_chain.h"
+
+namespace survexa::render {
+
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};  // premultiplied RGBA
+    std::vector<MipLevel> levels;  // level 1 and on
+};
+
+// Premultiplies straight-alpha RGBA pixels in place: filtered edges then stay free of dark fringes.
+void premultiply(unsigned char* rgba, int width, int height);
+
+// The PNG at `path`, ready to upload; nullopt when it cannot be read.
+std::optional<DecodedPicture> decodePicture(const std::string& path);
+
+// Decodes the named pictures of a folder (NAME.png) on a worker thread.
+class PicturePrefetch {
+public:
+    PicturePrefetch() = default;
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+    void start(const std::string& folder, std::vector<std::string> names);
+    // The picture NAME of that folder if it was asked for and could be read, waiting for the
+    // worker if it is not done yet; each picture is handed out once.
+    std::optional<DecodedPicture> take(const std::string& folder, const std::string& name);
+
+private:
+    std::string m_folder;
+    std::future<std::map<std::string, DecodedPicture>> m_work;
+    std::map<std::string, DecodedPicture> m_done;
+};
+
+}  // namespace survexa::render

@@ -1,3 +1,17 @@
+#include <cstdlib>  // defines __GLIBC__ on glibc
+
 #include "app/app.h"
 
-int main(int argc, char** argv) { return survexa::runApp(argc, argv); }
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large buffers (decoded pictures and their levels, mesh uploads) each get a mapping of their
+    // own that goes back to the system when freed. glibc otherwise raises this threshold after the
+    // first such buffer is freed, and later ones stay in the heap, keeping the peak high.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    return survexa::runApp(argc, argv);
+}

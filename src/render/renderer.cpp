@@ -78,7 +78,7 @@ Renderer::~Renderer() {
     if (m_uiVao) glDeleteVertexArrays(1, &m_uiVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_uiVbo) glDeleteBuffers(1, &m_uiVbo);
-    for (FrameTargets& t : m_targets) t.release();
+    m_frame.release();
 }
 
 // ---- framebuffers ----
@@ -92,24 +92,17 @@ void Renderer::FrameTargets::release() {
     *this = FrameTargets{};
 }
 
-// The targets of the two last frame sizes are kept: turning the screen to and fro reuses them
-// instead of freeing and allocating the large buffers each time.
+// The targets follow the frame's size; turning the screen makes them anew (the old size's
+// buffers are freed rather than kept for a turn back, which is rare).
 void Renderer::ensureTargets(int width, int height) {
-    if (width == m_width && height == m_height && m_outputFbo) return;
-    FrameTargets* chosen = nullptr;
-    for (FrameTargets& t : m_targets)
-        if (t.outputFbo && t.width == width && t.height == height) chosen = &t;
-    if (!chosen) {
-        // The slot not in use now.
-        chosen = m_targets[0].outputFbo == m_outputFbo && m_outputFbo ? &m_targets[1] : &m_targets[0];
-        chosen->release();
-        createTargets(*chosen, width, height);
-    }
-    m_width = chosen->width;
-    m_height = chosen->height;
-    m_viewFbo = chosen->viewFbo;
-    m_viewTexture = chosen->viewTexture;
-    m_outputFbo = chosen->outputFbo;
+    if (m_frame.outputFbo && m_frame.width == width && m_frame.height == height) return;
+    m_frame.release();
+    createTargets(m_frame, width, height);
+    m_width = width;
+    m_height = height;
+    m_viewFbo = 0;
+    m_viewTexture = 0;
+    m_outputFbo = m_frame.outputFbo;
 }
 
 void Renderer::createTargets(FrameTargets& t, int width, int height) {
@@ -161,12 +154,9 @@ void Renderer::draw(Engine& engine) {
     std::optional<size_t> cover = collectUi(engine, screen);
     const bool multisampled = m_wantedSamples > 0;
     if ((multisampled || !cover) && !m_viewFbo) {
-        for (FrameTargets& t : m_targets)
-            if (t.outputFbo == m_outputFbo) {
-                createViewTarget(t);
-                m_viewFbo = t.viewFbo;
-                m_viewTexture = t.viewTexture;
-            }
+        createViewTarget(m_frame);
+        m_viewFbo = m_frame.viewFbo;
+        m_viewTexture = m_frame.viewTexture;
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_viewFbo : m_outputFbo);
@@ -192,6 +182,7 @@ void Renderer::draw(Engine& engine) {
 
     // Meshes no scene holds any more.
     std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
+    forgetUnusedPictures(engine);
 }
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
@@ -472,6 +463,7 @@ Color Renderer::buttonTint(Engine& engine, Object& object) {
 // Tints belong to the objects of one scene visit. The pictures of the last visit are let go, so
 // that a long session holds only those of the scene in view.
 void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
+    m_textures.setClock(engine.time().time);
     if (engine.scene() != m_visitScene || engine.sceneLoads() != m_visitLoads) {
         m_fades.clear();
         m_textures.forgetPictures();
@@ -481,7 +473,17 @@ void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
 }
 
 // Laying the UI out tints the buttons as drawing would.
-void Renderer::followTints(Engine& engine) { collectUi(engine, engine.screen().size()); }
+void Renderer::followTints(Engine& engine) {
+    collectUi(engine, engine.screen().size());
+    forgetUnusedPictures(engine);
+}
+
+// A page's picture is let go a while after the page is left (the introductions show several,
+// one after another), so that only the pictures in view stay loaded.
+void Renderer::forgetUnusedPictures(Engine& engine) {
+    constexpr double kUnusedSeconds = 2.0;
+    m_textures.forgetPicturesUnusedSince(engine.time().time - kUnusedSeconds);
+}
 
 std::optional<size_t> Renderer::collectUi(Engine& engine, Vec2 screen) {
     forgetWhatBelongsToAnotherScene(engine);

@@ -64,6 +64,8 @@ public:
     // Writes the last frame as a PNG; false with a reason.
     bool writePng(const std::string& path, std::string& why);
 
+    // How many pictures are loaded now: those drawn in the last two seconds of frame time.
+    size_t picturesLoaded() const { return m_textures.picturesLoaded(); }
     // The multisampling frames are drawn with (0: none, edges smoothed instead).
     int samples() const { return m_wantedSamples; }
 
@@ -111,6 +113,7 @@ private:
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     Color buttonTint(Engine& engine, Object& object);
     void forgetWhatBelongsToAnotherScene(Engine& engine);
+    void forgetUnusedPictures(Engine& engine);
     void drawUiVertices(const std::vector<float>& vertices);
     void smoothView();
 
@@ -147,8 +150,8 @@ private:
     void createTargets(FrameTargets& targets, int width, int height);
     void createViewTarget(FrameTargets& targets);
 
-    FrameTargets m_targets[2];
-    // The frame being drawn: its size and framebuffers, from one of m_targets.
+    FrameTargets m_frame;
+    // The frame being drawn: its size and framebuffers, from m_frame.
     int m_width = 0, m_height = 0;
     GLuint m_viewFbo = 0, m_viewTexture = 0, m_outputFbo = 0;
     std::string m_caption;

@@ -47,16 +47,28 @@ TextureCache::TextureCache(std::string pictureFolder, PicturePrefetch* prefetch)
     : m_folder(std::move(pictureFolder)), m_prefetch(prefetch) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [name, t] : m_pictures)
-        if (t.id && t.id != m_placeholder.id) glDeleteTextures(1, &t.id);
+    for (auto& [name, p] : m_pictures)
+        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
     for (Texture* t : {&m_atlas, &m_white, &m_placeholder})
         if (t->id) glDeleteTextures(1, &t->id);
 }
 
 void TextureCache::forgetPictures() {
-    for (auto& [name, t] : m_pictures)
-        if (t.id && t.id != m_placeholder.id) glDeleteTextures(1, &t.id);
+    for (auto& [name, p] : m_pictures)
+        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
     m_pictures.clear();
+}
+
+void TextureCache::forgetPicturesUnusedSince(double time) {
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        Resident& p = it->second;
+        if (p.lastUsed >= time) {
+            ++it;
+            continue;
+        }
+        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
+        it = m_pictures.erase(it);
+    }
 }
 
 const Texture& TextureCache::white() {
@@ -71,14 +83,17 @@ const Texture& TextureCache::white() {
 
 const Texture& TextureCache::picture(const std::string& name) {
     auto it = m_pictures.find(name);
-    if (it != m_pictures.end()) return it->second;
+    if (it != m_pictures.end()) {
+        it->second.lastUsed = m_now;
+        return it->second.texture;
+    }
     std::string path = m_folder + "/" + name + ".png";
     std::optional<DecodedPicture> decoded;
     if (m_prefetch) decoded = m_prefetch->take(m_folder, name);
     if (!decoded) decoded = decodePicture(path);
     if (decoded) {
         Texture t = uploadPicture(decoded->pixels.get(), decoded->width, decoded->height, decoded->levels);
-        return m_pictures.emplace(name, t).first->second;
+        return m_pictures.emplace(name, Resident{t, m_now}).first->second.texture;
     }
     if (m_reported.insert(name).second)
         std::fprintf(stderr, "render: no picture %s (%s); showing a placeholder\n", name.c_str(), path.c_str());
@@ -97,7 +112,7 @@ const Texture& TextureCache::picture(const std::string& name) {
             }
         m_placeholder = uploadRgba(p.data(), size, size);
     }
-    return m_pictures.emplace(name, m_placeholder).first->second;
+    return m_pictures.emplace(name, Resident{m_placeholder, m_now}).first->second.texture;
 }
 
 const Texture& TextureCache::glyphAtlas() {

@@ -1,7 +1,7 @@
 #pragma once
 // Textures the renderer draws with: the pictures of the scenes (PNG files rasterised at build
-// time, loaded by name when first drawn and kept until told to forget them) and the glyph atlas
-// of the UI font.
+// time, loaded by name when first drawn and kept until told to forget them, or until they have
+// not been drawn for a while) and the glyph atlas of the UI font.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -36,11 +36,22 @@ public:
     const Texture& white();
     // Frees the pictures; those drawn again are loaded again.
     void forgetPictures();
+    // The clock pictures are marked with when they are asked for (the engine's frame time).
+    void setClock(double now) { m_now = now; }
+    // Frees the pictures last asked for before `time`.
+    void forgetPicturesUnusedSince(double time);
+    // How many pictures are loaded now.
+    size_t picturesLoaded() const { return m_pictures.size(); }
 
 private:
     std::string m_folder;
     PicturePrefetch* m_prefetch;
-    std::unordered_map<std::string, Texture> m_pictures;
+    struct Resident {
+        Texture texture;
+        double lastUsed = 0;
+    };
+    std::unordered_map<std::string, Resident> m_pictures;
+    double m_now = 0;
     std::unordered_set<std::string> m_reported;  // missing pictures already reported
     Texture m_atlas, m_white, m_placeholder;
 };

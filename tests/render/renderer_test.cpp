@@ -301,6 +301,38 @@ TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
 }
 
 // Pictures are let go when the scene changes and loaded again when drawn again.
+// The introductions page through several pictures: one left behind is let go after two
+// seconds of frame time without being drawn, and shows the same when it comes back.
+TEST_F(RenderTest, APictureNotDrawnForTwoSecondsIsLetGoAndComesBackTheSame) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& ui = pixelCanvas(scene);
+        for (auto [name, picture] : {std::pair{"A", "intro_observation"}, std::pair{"B", "intro_great_job"}}) {
+            Object& o = ui.addChild(name);
+            o.add<UiRect>().stretch({0, 0}, {1, 1});
+            build::fill(o, kWhite, picture);
+        }
+        scene.require("B").setActive(false);
+    });
+    auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.frame();
+    };
+    Frame first = draw();
+    EXPECT_EQ(renderer->picturesLoaded(), 1u);
+    engine.find("A")->setActive(false);
+    engine.find("B")->setActive(true);
+    seconds(1);
+    draw();
+    EXPECT_EQ(renderer->picturesLoaded(), 2u) << "A was drawn a second ago";
+    seconds(1.5);
+    draw();
+    EXPECT_EQ(renderer->picturesLoaded(), 1u) << "A was not drawn for two and a half seconds";
+    engine.find("B")->setActive(false);
+    engine.find("A")->setActive(true);
+    engine.frame();
+    EXPECT_TRUE(draw().rgba == first.rgba);
+}
+
 TEST_F(RenderTest, APictureShowsTheSameAfterTheSceneWasLeftAndLoadedAgain) {
     load([](Scene& scene) {
         backdropCamera(scene, "Camera", kSky);

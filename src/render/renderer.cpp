@@ -182,7 +182,7 @@ void Renderer::draw(Engine& engine) {
 
     // Meshes no scene holds any more.
     std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
-    forgetUnusedPictures(engine);
+    trimPictures();
 }
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
@@ -475,14 +475,15 @@ void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
 // Laying the UI out tints the buttons as drawing would.
 void Renderer::followTints(Engine& engine) {
     collectUi(engine, engine.screen().size());
-    forgetUnusedPictures(engine);
+    trimPictures();
 }
 
-// A page's picture is let go a while after the page is left (the introductions show several,
-// one after another), so that only the pictures in view stay loaded.
-void Renderer::forgetUnusedPictures(Engine& engine) {
-    constexpr double kUnusedSeconds = 2.0;
-    m_textures.forgetPicturesUnusedSince(engine.time().time - kUnusedSeconds);
+// The introductions page through several large pictures: those drawn least recently are let go
+// once the loaded ones pass about two full-screen pictures, so that paging back one page costs
+// nothing and a long introduction does not hold all of its pictures.
+void Renderer::trimPictures() {
+    constexpr size_t kPictureBudget = 8u << 20;
+    m_textures.trimPictures(kPictureBudget);
 }
 
 std::optional<size_t> Renderer::collectUi(Engine& engine, Vec2 screen) {

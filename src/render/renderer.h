@@ -64,7 +64,7 @@ public:
     // Writes the last frame as a PNG; false with a reason.
     bool writePng(const std::string& path, std::string& why);
 
-    // How many pictures are loaded now: those drawn in the last two seconds of frame time.
+    // How many pictures are loaded now.
     size_t picturesLoaded() const { return m_textures.picturesLoaded(); }
     // The multisampling frames are drawn with (0: none, edges smoothed instead).
     int samples() const { return m_wantedSamples; }
@@ -113,7 +113,7 @@ private:
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     Color buttonTint(Engine& engine, Object& object);
     void forgetWhatBelongsToAnotherScene(Engine& engine);
-    void forgetUnusedPictures(Engine& engine);
+    void trimPictures();
     void drawUiVertices(const std::vector<float>& vertices);
     void smoothView();
 

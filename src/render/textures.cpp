@@ -59,15 +59,19 @@ void TextureCache::forgetPictures() {
     m_pictures.clear();
 }
 
-void TextureCache::forgetPicturesUnusedSince(double time) {
-    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
-        Resident& p = it->second;
-        if (p.lastUsed >= time) {
-            ++it;
-            continue;
-        }
+void TextureCache::trimPictures(size_t budgetBytes) {
+    size_t total = 0;
+    for (const auto& [name, p] : m_pictures) total += p.bytes;
+    while (total > budgetBytes) {
+        auto oldest = m_pictures.end();
+        for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
+            if (it->second.lastUsed < m_now && (oldest == m_pictures.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == m_pictures.end()) return;  // all in use now
+        Resident& p = oldest->second;
         if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
-        it = m_pictures.erase(it);
+        total -= p.bytes;
+        m_pictures.erase(oldest);
     }
 }
 
@@ -93,7 +97,9 @@ const Texture& TextureCache::picture(const std::string& name) {
     if (!decoded) decoded = decodePicture(path);
     if (decoded) {
         Texture t = uploadPicture(decoded->pixels.get(), decoded->width, decoded->height, decoded->levels);
-        return m_pictures.emplace(name, Resident{t, m_now}).first->second.texture;
+        // Level 0 and the smaller levels, a third more.
+        size_t bytes = static_cast<size_t>(t.width) * t.height * 4 * 4 / 3;
+        return m_pictures.emplace(name, Resident{t, m_now, bytes}).first->second.texture;
     }
     if (m_reported.insert(name).second)
         std::fprintf(stderr, "render: no picture %s (%s); showing a placeholder\n", name.c_str(), path.c_str());
@@ -112,7 +118,7 @@ const Texture& TextureCache::picture(const std::string& name) {
             }
         m_placeholder = uploadRgba(p.data(), size, size);
     }
-    return m_pictures.emplace(name, Resident{m_placeholder, m_now}).first->second.texture;
+    return m_pictures.emplace(name, Resident{m_placeholder, m_now, 0}).first->second.texture;
 }
 
 const Texture& TextureCache::glyphAtlas() {

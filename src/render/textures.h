@@ -1,7 +1,7 @@
 #pragma once
 // Textures the renderer draws with: the pictures of the scenes (PNG files rasterised at build
-// time, loaded by name when first drawn and kept until told to forget them, or until they have
-// not been drawn for a while) and the glyph atlas of the UI font.
+// time, loaded by name when first drawn and kept until told to forget them, or until pictures
+// drawn since need the room) and the glyph atlas of the UI font.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -38,8 +38,9 @@ public:
     void forgetPictures();
     // The clock pictures are marked with when they are asked for (the engine's frame time).
     void setClock(double now) { m_now = now; }
-    // Frees the pictures last asked for before `time`.
-    void forgetPicturesUnusedSince(double time);
+    // Frees the pictures asked for longest ago, but none asked for at the clock's time now,
+    // until the loaded ones take at most `budgetBytes`.
+    void trimPictures(size_t budgetBytes);
     // How many pictures are loaded now.
     size_t picturesLoaded() const { return m_pictures.size(); }
 
@@ -49,6 +50,7 @@ private:
     struct Resident {
         Texture texture;
         double lastUsed = 0;
+        size_t bytes = 0;  // on the GPU, with the smaller levels; 0 for the shared placeholder
     };
     std::unordered_map<std::string, Resident> m_pictures;
     double m_now = 0;

@@ -301,36 +301,32 @@ TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
 }
 
 // Pictures are let go when the scene changes and loaded again when drawn again.
-// The introductions page through several pictures: one left behind is let go after two
-// seconds of frame time without being drawn, and shows the same when it comes back.
-TEST_F(RenderTest, APictureNotDrawnForTwoSecondsIsLetGoAndComesBackTheSame) {
-    load([](Scene& scene) {
+// The introductions page through several large pictures: about two stay loaded, the one drawn
+// longest ago is let go for a third, and it shows the same when its page comes back.
+TEST_F(RenderTest, PicturesDrawnLongestAgoAreLetGoAndComeBackTheSame) {
+    const char* pictures[] = {"intro_observation", "intro_great_job", "intro_resection"};
+    load([&](Scene& scene) {
         backdropCamera(scene, "Camera", kSky);
         Object& ui = pixelCanvas(scene);
-        for (auto [name, picture] : {std::pair{"A", "intro_observation"}, std::pair{"B", "intro_great_job"}}) {
-            Object& o = ui.addChild(name);
+        for (const char* picture : pictures) {
+            Object& o = ui.addChild(picture);
             o.add<UiRect>().stretch({0, 0}, {1, 1});
             build::fill(o, kWhite, picture);
+            o.setActive(false);
         }
-        scene.require("B").setActive(false);
     });
-    auto seconds = [&](double s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.frame();
+    auto show = [&](int index) {
+        for (int i = 0; i < 3; ++i) engine.find(pictures[i])->setActive(i == index);
+        engine.frame();
+        return draw();
     };
-    Frame first = draw();
-    EXPECT_EQ(renderer->picturesLoaded(), 1u);
-    engine.find("A")->setActive(false);
-    engine.find("B")->setActive(true);
-    seconds(1);
-    draw();
-    EXPECT_EQ(renderer->picturesLoaded(), 2u) << "A was drawn a second ago";
-    seconds(1.5);
-    draw();
-    EXPECT_EQ(renderer->picturesLoaded(), 1u) << "A was not drawn for two and a half seconds";
-    engine.find("B")->setActive(false);
-    engine.find("A")->setActive(true);
-    engine.frame();
-    EXPECT_TRUE(draw().rgba == first.rgba);
+    Frame first = show(0);
+    show(1);
+    EXPECT_EQ(renderer->picturesLoaded(), 2u) << "paging back one page finds its picture loaded";
+    show(2);
+    EXPECT_EQ(renderer->picturesLoaded(), 2u) << "the first page's picture was let go";
+    EXPECT_TRUE(show(0).rgba == first.rgba);
+    EXPECT_EQ(renderer->picturesLoaded(), 2u);
 }
 
 TEST_F(RenderTest, APictureShowsTheSameAfterTheSceneWasLeftAndLoadedAgain) {

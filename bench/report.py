@@ -130,6 +130,25 @@ def run_program(args, stdin_text=None, timeout=600):
                    err.read().decode(errors="replace"))
 
 
+def run_first_line(args, timeout=600):
+    """Runs a program; returns (seconds to its first line on standard output, seconds to its exit,
+    exit code, standard error)."""
+    with tempfile.TemporaryFile() as err:
+        start = time.perf_counter()
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err)
+        process.stdout.readline()
+        first = time.perf_counter() - start
+        process.stdout.read()
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        end = time.perf_counter() - start
+        err.seek(0)
+        return first, end, process.returncode, err.read().decode(errors="replace")
+
+
 def read_script(name):
     with open(os.path.join(SCRIPTS, name + ".txt")) as f:
         return f.read()
@@ -216,6 +235,15 @@ class Report:
         self.program = args.program
         self.bare = os.path.join(self.bin, "bench_bare_gl")
         self.app = App(self.program)
+        self.device = self.gl_device()
+
+    def gl_device(self):
+        """What the program says it draws with: the GL device and its anti-aliasing."""
+        r = self.app.run("--offscreen", "frames 1\nquit\n", DRAW + ("--verbose",))
+        for line in r.err.splitlines():
+            if line.startswith("renderer: "):
+                return line[len("renderer: "):]
+        return "unknown (the program did not say)"
 
     def add(self, text=""):
         self.lines.append(text)
@@ -368,21 +396,32 @@ class Report:
             self.add()
             return
         runs = self.args.runs_cold
-        app, bare, error = [], [], None
-        for _ in range(runs):  # interleaved, so that both see the same machine load
-            r = self.app.run("--offscreen", "frames 1\nquit\n", DRAW)
-            if r.code != 0:
-                error = (r.err.strip() or f"exit code {r.code}")[:300]
+        app_first, app_exit, bare_first, bare_exit, error = [], [], [], [], None
+        for i in range(runs):  # interleaved, so that both see the same machine load
+            self.app.count += 1
+            prefs = os.path.join(self.app.dir, f"prefs-{self.app.count}.json")
+            script = os.path.join(self.app.dir, f"script-{self.app.count}.txt")
+            with open(script, "w") as f:
+                f.write("frames 1\ndump\nquit\n")
+            first, end, code, err = run_first_line([self.program, "--offscreen", *DRAW, "--prefs", prefs,
+                                                    "--script", script])
+            if code != 0:
+                error = (err.strip() or f"exit code {code}")[:300]
                 break
-            app.append(r.wall)
-            b = run_program([self.bare, "--frames", "1"])
-            if b.code == 0:
-                bare.append(b.wall)
-        fig, floor = Figure(app, "s"), Figure(bare, "s")
+            app_first.append(first)
+            app_exit.append(end)
+            first, end, code, _ = run_first_line([self.bare, "--frames", "1", "--mark"])
+            if code == 0:
+                bare_first.append(first)
+                bare_exit.append(end)
+        fig, floor = Figure(app_first, "s"), Figure(bare_first, "s")
+        fig_exit, floor_exit = Figure(app_exit, "s"), Figure(bare_exit, "s")
         self.add(f"{runs} runs of each, interleaved. The program: `survexa --offscreen --draw-every-frame` "
-                 "with a script that draws and finishes one frame and quits. The bare program (`bench/bench_bare_gl.cpp`): "
-                 "opens an SDL2 OpenGL ES 3.0 context of 540x960 offscreen, clears, presents and "
-                 "finishes one frame, quits. Both from exec to exit.")
+                 "with a script that draws and finishes one frame, prints the state snapshot and quits; the time to "
+                 "the first frame is the time from exec to that line on its standard output. The bare program "
+                 "(`bench/bench_bare_gl.cpp --mark`): opens an SDL2 OpenGL ES 3.0 context of 540x960 offscreen, clears, "
+                 "presents and finishes one frame, prints a line, quits. The times to exit are given as well: "
+                 "they add the save of the preferences and the teardown of the GL driver.")
         self.add()
         if error:
             self.add(f"Not measured: the program failed: `{error}`")
@@ -391,8 +430,10 @@ class Report:
             return
         r = ratio(fig, floor)
         self.add(table(["program", "min ms", "median ms", "max ms", "ratio to floor"], [
-            ["bare SDL2/GL program (floor)", *floor.cells(1e3), "1.00×"],
+            ["bare SDL2/GL program, first frame (floor)", *floor.cells(1e3), "1.00×"],
             ["survexa, first frame", *fig.cells(1e3), ratio_cell(r)],
+            ["bare SDL2/GL program, exit", *floor_exit.cells(1e3), "1.00×"],
+            ["survexa, exit", *fig_exit.cells(1e3), ratio_cell(ratio(fig_exit, floor_exit))],
         ]))
         self.add()
         self.target("cold start to the first frame, ratio to the bare program (medians)", "≤ 1.5×",
@@ -433,7 +474,7 @@ class Report:
         self.add()
         rows = [["bare clear-and-present frame (floor)", *floor.cells(1e3), "1.00×"]]
         worst = {}
-        for setting, extra in (("", ()), (", `--samples 0`", ("--samples", "0"))):
+        for setting, extra in (("", ()), (", `--samples 4`", ("--samples", "4"))):
             for label, script in (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
                                   ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
                                   ("telescope view during a sight (`sight_observation`)", "sight_observation")):
@@ -447,13 +488,15 @@ class Report:
                     worst[setting] = max(worst.get(setting, 0), r)
         self.add(table(["frame", "min ms", "median ms", "max ms", "ratio to floor"], rows))
         self.add()
-        self.add("The program draws with 4 samples per pixel unless told otherwise; `--samples 0` draws without "
-                 "multisampling. The bare program clears and presents a single-sampled frame and draws nothing.")
+        self.add(f"The program chooses its anti-aliasing by the GL driver; here: {self.device}. On a GPU it "
+                 "draws with 4 samples per pixel; on a software rasterizer single-sampled, with a pass that smooths "
+                 "the 3D view's edges. `--samples 4` forces multisampling. The bare program clears and presents a "
+                 "single-sampled frame and draws nothing.")
         self.add()
-        for setting, label in (("", ""), (", `--samples 0`", " without multisampling")):
-            w = worst.get(setting)
-            self.target(f"steady offscreen frame{label}, ratio to the bare frame (worse view, medians)", "≤ 2×",
-                        ratio_cell(w), None if w is None else w <= 2.0)
+        # The target is for what the program does by default; the forced setting is for comparison.
+        w = worst.get("")
+        self.target("steady offscreen frame, ratio to the bare frame (worse view, medians)", "≤ 2×",
+                    ratio_cell(w), None if w is None else w <= 2.0)
 
     # 6
     def memory_and_size(self):
@@ -463,7 +506,7 @@ class Report:
         rss, rss0, bare, error = [], [], [], None
         for _ in range(self.args.runs_memory):
             r = self.app.run("--offscreen", script, DRAW)
-            r0 = self.app.run("--offscreen", script, DRAW + ("--samples", "0"))
+            r0 = self.app.run("--offscreen", script, DRAW + ("--samples", "4"))
             if r.code != 0 or r0.code != 0:
                 bad = r if r.code != 0 else r0
                 error = (bad.err.strip() or f"exit code {bad.code}")[:300]
@@ -483,11 +526,12 @@ class Report:
             self.target("peak memory above the bare program", "< 60 MB", "not measured", None)
         else:
             for label, f, setting in (("walkthrough offscreen", fig, ""),
-                                      ("walkthrough offscreen, `--samples 0`", fig0, " without multisampling")):
+                                      ("walkthrough offscreen, `--samples 4`", fig0, " with 4 samples per pixel")):
                 extra = f.median - floor.median if floor.ok else None
                 rows.append([label, *f.cells(), ratio_cell(ratio(f, floor)), fmt(extra)])
-                self.target(f"peak memory above the bare program{setting} (medians)", "< 60 MB", f"{fmt(extra)} MB",
-                            extra is not None and extra < 60)
+                if not setting:  # the target is for the default; the forced setting is for comparison
+                    self.target("peak memory above the bare program (medians)", "< 60 MB", f"{fmt(extra)} MB",
+                                extra is not None and extra < 60)
         self.add(table(["program", "min MB", "median MB", "max MB", "ratio to floor", "above floor, MB"], rows))
         self.add()
         size_rows = []
@@ -519,6 +563,7 @@ class Report:
             f"- Date (UTC): {datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M')}",
             f"- Commit: {commit or 'unknown'}; program: `{self.program}`; benchmarks: `{self.bin}`",
             f"- Machine: {os.cpu_count()} cores ({cpu}), {platform.system()} {platform.release()}",
+            f"- GL device and anti-aliasing: {self.device}",
             f"- Load average at the start: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
             "(other work on the machine widens the min–max spread; the ratios compare figures measured "
             "side by side)",

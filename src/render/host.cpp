@@ -96,7 +96,13 @@ public:
             m_height = h;
             reportSize(engine);
         }
-        renderer().draw(engine);
+        if (!m_renderer) {
+            Renderer& made = renderer();
+            engine.log().info("renderer: " + made.deviceName() + ", " +
+                              (made.samples() > 0 ? std::to_string(made.samples()) + " samples per pixel"
+                                                  : std::string("single-sampled, 3D edges smoothed")));
+        }
+        m_renderer->draw(engine);
         if (!m_offscreen) {
             int dw = 0, dh = 0;
             m_window.drawableSize(dw, dh);

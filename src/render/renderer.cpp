@@ -41,18 +41,23 @@ bool isSoftwareRasterizer(std::string_view glRenderer) {
 
 namespace {
 
-int chooseSamples(int wanted) {
-    if (wanted != Renderer::kAutoSamples) return wanted;
+std::string glRendererName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name && isSoftwareRasterizer(name) ? 0 : 4;
+    return name ? name : "";
+}
+
+int chooseSamples(int wanted, const std::string& device) {
+    if (wanted != Renderer::kAutoSamples) return wanted;
+    return isSoftwareRasterizer(device) ? 0 : 4;
 }
 
 }  // namespace
 
 Renderer::Renderer(std::string pictureFolder, int samples, PicturePrefetch* prefetch)
-    : m_wantedSamples(chooseSamples(samples)),
+    : m_deviceName(glRendererName()),
       m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
       m_textures(std::move(pictureFolder), prefetch) {
+    m_wantedSamples = chooseSamples(samples, m_deviceName);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_wantedSamples = std::clamp(m_wantedSamples, 0, static_cast<int>(maxSamples));

@@ -64,6 +64,8 @@ public:
     // Writes the last frame as a PNG; false with a reason.
     bool writePng(const std::string& path, std::string& why);
 
+    // The GL driver's name for the device it draws with (GL_RENDERER).
+    const std::string& deviceName() const { return m_deviceName; }
     // How many pictures are loaded now.
     size_t picturesLoaded() const { return m_textures.picturesLoaded(); }
     // The multisampling frames are drawn with (0: none, edges smoothed instead).
@@ -117,7 +119,8 @@ private:
     void drawUiVertices(const std::vector<float>& vertices);
     void smoothView();
 
-    int m_wantedSamples;
+    std::string m_deviceName;
+    int m_wantedSamples = 0;
     GlProgram m_uiProgram;
     // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
     // does not wait for them.

@@ -103,11 +103,6 @@ void Renderer::ensureTargets(int width, int height) {
     if (m_frame.outputFbo && m_frame.width == width && m_frame.height == height) return;
     m_frame.release();
     createTargets(m_frame, width, height);
-    m_width = width;
-    m_height = height;
-    m_viewFbo = 0;
-    m_viewTexture = 0;
-    m_outputFbo = m_frame.outputFbo;
 }
 
 void Renderer::createTargets(FrameTargets& t, int width, int height) {
@@ -158,13 +153,9 @@ void Renderer::draw(Engine& engine) {
     // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
     std::optional<size_t> cover = collectUi(engine, screen);
     const bool multisampled = m_wantedSamples > 0;
-    if ((multisampled || !cover) && !m_viewFbo) {
-        createViewTarget(m_frame);
-        m_viewFbo = m_frame.viewFbo;
-        m_viewTexture = m_frame.viewTexture;
-    }
+    if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget(m_frame);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_viewFbo : m_outputFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_frame.viewFbo : m_frame.outputFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -173,14 +164,14 @@ void Renderer::draw(Engine& engine) {
     if (!cover) drawCameras(engine, screen);
     if (!multisampled) {
         if (!cover) smoothView();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_outputFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     }
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
 
     if (multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_outputFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.viewFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame.outputFbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -198,17 +189,17 @@ void Renderer::smoothView() {
     // of pixels that are all left alone ends its run early, even on a rasterizer that runs
     // every branch of a shader.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_outputFbo);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_outputFbo);
-    glViewport(0, 0, m_width, m_height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.viewFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame.outputFbo);
+    glBlitFramebuffer(0, 0, m_frame.width, m_frame.height, 0, 0, m_frame.width, m_frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
+    glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     m_smoothProgram->use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_viewTexture);
+    glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
     glUniform1i(m_smoothProgram->uniform("uView"), 0);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -218,10 +209,10 @@ void Renderer::smoothView() {
 }
 
 void Renderer::present(int drawableWidth, int drawableHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_outputFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.outputFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      drawableWidth == m_width && drawableHeight == m_height ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, m_frame.width, m_frame.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                      drawableWidth == m_frame.width && drawableHeight == m_frame.height ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -674,11 +665,11 @@ void Renderer::drawCaption(Vec2 screen) {
 // ---- read-back ----
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-    if (!m_outputFbo) return false;
-    width = m_width;
-    height = m_height;
+    if (!m_frame.outputFbo) return false;
+    width = m_frame.width;
+    height = m_frame.height;
     std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_outputFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.outputFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

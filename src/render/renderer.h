@@ -153,10 +153,7 @@ private:
     void createTargets(FrameTargets& targets, int width, int height);
     void createViewTarget(FrameTargets& targets);
 
-    FrameTargets m_frame;
-    // The frame being drawn: its size and framebuffers, from m_frame.
-    int m_width = 0, m_height = 0;
-    GLuint m_viewFbo = 0, m_viewTexture = 0, m_outputFbo = 0;
+    FrameTargets m_frame;  // of the frame being drawn
     std::string m_caption;
 };
 

@@ -39,6 +39,12 @@ void PicturePrefetch::start(const std::string& folder, std::vector<std::string> 
     });
 }
 
+void PicturePrefetch::discard() {
+    if (m_work.valid()) m_work.wait();
+    m_work = {};
+    m_done.clear();
+}
+
 std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, const std::string& name) {
     if (folder != m_folder) return std::nullopt;
     if (m_work.valid()) m_done = m_work.get();

@@ -38,6 +38,8 @@ public:
     // The picture NAME of that folder if it was asked for and could be read, waiting for the
     // worker if it is not done yet; each picture is handed out once.
     std::optional<DecodedPicture> take(const std::string& folder, const std::string& name);
+    // Lets go of every picture not taken yet (their scene is gone).
+    void discard();
 
 private:
     std::string m_folder;

@@ -462,7 +462,8 @@ void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
     m_textures.setClock(engine.time().time);
     if (engine.scene() != m_visitScene || engine.sceneLoads() != m_visitLoads) {
         m_fades.clear();
-        m_textures.forgetPictures();
+        // The first visit is of the scene the pictures were decoded ahead for.
+        if (m_visitLoads >= 0) m_textures.forgetPictures();
         m_visitScene = engine.scene();
         m_visitLoads = engine.sceneLoads();
     }

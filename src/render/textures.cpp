@@ -57,6 +57,7 @@ void TextureCache::forgetPictures() {
     for (auto& [name, p] : m_pictures)
         if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
     m_pictures.clear();
+    if (m_prefetch) m_prefetch->discard();
 }
 
 void TextureCache::trimPictures(size_t budgetBytes) {

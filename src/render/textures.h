@@ -34,7 +34,8 @@ public:
     const Texture& glyphAtlas();
     // A 1x1 white texture.
     const Texture& white();
-    // Frees the pictures; those drawn again are loaded again.
+    // Frees the pictures, and those a prefetch decoded and nobody took; those drawn again are
+    // loaded again.
     void forgetPictures();
     // The clock pictures are marked with when they are asked for (the engine's frame time).
     void setClock(double now) { m_now = now; }

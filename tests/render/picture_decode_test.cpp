@@ -34,6 +34,10 @@ TEST(PicturePrefetch, HandsEachAskedForPictureOutOnce) {
     EXPECT_TRUE(picture->pixels);
     EXPECT_FALSE(prefetch.take(folder, "onboarding_welcome")) << "handed out once";
     EXPECT_FALSE(prefetch.take(folder, "no_such_picture"));
+
+    prefetch.start(folder, {"intro_great_job"});
+    prefetch.discard();
+    EXPECT_FALSE(prefetch.take(folder, "intro_great_job")) << "let go unseen";
 }
 
 }  // namespace

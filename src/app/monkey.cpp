@@ -22,6 +22,7 @@
 #include "app/modes.h"
 #include "app/session.h"
 #include "navigation/main_singleton_controller.h"
+#include "panel/panel_model.h"
 #include "navigation/scene_names.h"
 #include "platform/behaviour.h"
 #include "platform/rendering.h"
@@ -263,7 +264,7 @@ struct Target {
 // The learner follows cues more often than not and leaves a scene less often than the rest:
 // keys showing the cue colour weigh more, back buttons less.
 double weightOf(const Object& o, const Button& button) {
-    const Color cue{0.8f, 0.2f, 0.22f, 1.0f};
+    const Color& cue = kCueColor;
     const Color& c = button.colors.normalColor;
     if (std::fabs(c.r - cue.r) < 0.01f && std::fabs(c.g - cue.g) < 0.01f && std::fabs(c.b - cue.b) < 0.01f) return 4.0;
     if (o.name().find("Back") != std::string::npos) return 0.3;

@@ -113,7 +113,7 @@ void InstrumentPanelController::writePage(const DisplayPage& displayPage) {
 void InstrumentPanelController::setColours() {
     unpressedColor = {0, 0, 0, 0};
     tryParseHtmlColor("#292424", unpressedColor);
-    pressColor = {0.8f, 0.2f, 0.22f, 1.0f};
+    pressColor = kCueColor;
 }
 
 void InstrumentPanelController::saveBlock(const Button* key, ColorBlock& block) {

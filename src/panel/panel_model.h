@@ -18,6 +18,9 @@
 
 namespace survexa {
 
+// The colour of a cued key.
+inline constexpr Color kCueColor{0.8f, 0.2f, 0.22f, 1.0f};
+
 // ---- display pages ----
 
 // One full assignment of the display: the literal of every cell, heading row first, then rows 1
@@ -110,7 +113,7 @@ public:
     // The number of the display page shown; what each value means is the exercise's.
     std::int32_t page = 0;
     // The cue colour and the plain key colour.
-    Color pressColor{0.8f, 0.2f, 0.22f, 1.0f};
+    Color pressColor = kCueColor;
     Color unpressedColor{0, 0, 0, 0};
 
     // The key click: plays `clip` once on `source`.

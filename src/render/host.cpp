@@ -20,6 +20,7 @@
 #include "app/modes.h"
 #include "app/session.h"
 #include "platform/font.h"
+#include "platform/log.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "render/audio_output.h"
@@ -96,13 +97,7 @@ public:
             m_height = h;
             reportSize(engine);
         }
-        if (!m_renderer) {
-            Renderer& made = renderer();
-            engine.log().info("renderer: " + made.deviceName() + ", " +
-                              (made.samples() > 0 ? std::to_string(made.samples()) + " samples per pixel"
-                                                  : std::string("single-sampled, 3D edges smoothed")));
-        }
-        m_renderer->draw(engine);
+        renderer().draw(engine);
         if (!m_offscreen) {
             int dw = 0, dh = 0;
             m_window.drawableSize(dw, dh);
@@ -171,9 +166,17 @@ public:
 
     bool closed() const { return m_closed; }
     bool offscreen() const { return m_offscreen; }
+    // Where the renderer says what it draws with when it is made.
+    void logTo(Log& log) { m_log = &log; }
     // Made when first needed, so that compiling its shaders overlaps the prefetch.
     Renderer& renderer() {
-        if (!m_renderer) m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch);
+        if (!m_renderer) {
+            m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch);
+            if (m_log)
+                m_log->info("renderer: " + m_renderer->deviceName() + ", " +
+                            (m_renderer->samples() > 0 ? std::to_string(m_renderer->samples()) + " samples per pixel"
+                                                       : std::string("single-sampled, 3D edges smoothed")));
+        }
         return *m_renderer;
     }
 
@@ -188,6 +191,7 @@ private:
     GlWindow m_window;
     render::PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;
+    Log* m_log = nullptr;
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
     bool m_closed = false;
@@ -233,6 +237,7 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     }
     Session session(options);
     Engine& engine = session.engine();
+    host.logTo(engine.log());
     host.openAudio(engine);
     host.reportSize(engine);
     bool driven = script != nullptr || options.demo;

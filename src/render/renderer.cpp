@@ -88,6 +88,18 @@ Renderer::~Renderer() {
 
 // ---- framebuffers ----
 
+namespace {
+
+// Copies the colour of one framebuffer into another (0: the window's), scaled when the sizes differ.
+void copyColor(GLuint from, GLuint to, int width, int height, int toWidth, int toHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
+                      toWidth == width && toHeight == height ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
+
 void Renderer::FrameTargets::release() {
     if (viewFbo) glDeleteFramebuffers(1, &viewFbo);
     if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
@@ -162,18 +174,11 @@ void Renderer::draw(Engine& engine) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cover) drawCameras(engine, screen);
-    if (!multisampled) {
-        if (!cover) smoothView();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
-    }
+    if (!multisampled && !cover) smoothView();  // leaves the output bound
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
 
-    if (multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.viewFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame.outputFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    if (multisampled) copyColor(m_frame.viewFbo, m_frame.outputFbo, width, height, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Meshes no scene holds any more.
@@ -189,9 +194,7 @@ void Renderer::smoothView() {
     // of pixels that are all left alone ends its run early, even on a rasterizer that runs
     // every branch of a shader.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.viewFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame.outputFbo);
-    glBlitFramebuffer(0, 0, m_frame.width, m_frame.height, 0, 0, m_frame.width, m_frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
@@ -209,10 +212,7 @@ void Renderer::smoothView() {
 }
 
 void Renderer::present(int drawableWidth, int drawableHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.outputFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_frame.width, m_frame.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      drawableWidth == m_frame.width && drawableHeight == m_frame.height ? GL_NEAREST : GL_LINEAR);
+    copyColor(m_frame.outputFbo, 0, m_frame.width, m_frame.height, drawableWidth, drawableHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

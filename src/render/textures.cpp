@@ -12,28 +12,28 @@ namespace survexa::render {
 
 namespace {
 
-// Uploads level 0 and the smaller levels, averaged on the CPU (see mip_chain.h for why not
-// glGenerateMipmap).
-void uploadLevels(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels,
-                  GLenum internal, GLenum format) {
+// A new texture of level 0 and the smaller levels, averaged on the CPU (see mip_chain.h for why
+// not glGenerateMipmap), sampled trilinearly and clamped at its edges.
+Texture uploadLevels(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels,
+                     GLenum internal, GLenum format) {
+    Texture t{0, width, height};
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     for (size_t i = 0; i < levels.size(); ++i)
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internal), levels[i].width,
                      levels[i].height, 0, format, GL_UNSIGNED_BYTE, levels[i].pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
-}
-
-Texture uploadPicture(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels) {
-    Texture t{0, width, height};
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    uploadLevels(pixels, width, height, levels, GL_RGBA8, GL_RGBA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
+}
+
+Texture uploadPicture(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels) {
+    return uploadLevels(pixels, width, height, levels, GL_RGBA8, GL_RGBA);
 }
 
 }  // namespace
@@ -47,15 +47,18 @@ TextureCache::TextureCache(std::string pictureFolder, PicturePrefetch* prefetch)
     : m_folder(std::move(pictureFolder)), m_prefetch(prefetch) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [name, p] : m_pictures)
-        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
+    for (auto& [name, p] : m_pictures) release(p);
     for (Texture* t : {&m_atlas, &m_white, &m_placeholder})
         if (t->id) glDeleteTextures(1, &t->id);
 }
 
+// The shared placeholder stays for the next missing picture.
+void TextureCache::release(Resident& p) {
+    if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
+}
+
 void TextureCache::forgetPictures() {
-    for (auto& [name, p] : m_pictures)
-        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
+    for (auto& [name, p] : m_pictures) release(p);
     m_pictures.clear();
     if (m_prefetch) m_prefetch->discard();
 }
@@ -69,9 +72,8 @@ void TextureCache::trimPictures(size_t budgetBytes) {
             if (it->second.lastUsed < m_now && (oldest == m_pictures.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == m_pictures.end()) return;  // all in use now
-        Resident& p = oldest->second;
-        if (p.texture.id && p.texture.id != m_placeholder.id) glDeleteTextures(1, &p.texture.id);
-        total -= p.bytes;
+        release(oldest->second);
+        total -= oldest->second.bytes;
         m_pictures.erase(oldest);
     }
 }
@@ -129,17 +131,9 @@ const Texture& TextureCache::glyphAtlas() {
     std::vector<unsigned char> blank(1, 0);
     const unsigned char* data = font.atlas().empty() ? blank.data() : font.atlas().data();
     if (font.atlas().empty()) w = h = 1;
-    glGenTextures(1, &m_atlas.id);
-    glBindTexture(GL_TEXTURE_2D, m_atlas.id);
     // The atlas is baked large; a few mip levels keep small text smooth without glyphs
     // bleeding into their neighbours.
-    uploadLevels(data, w, h, mipChain(data, w, h, 1, 2), GL_R8, GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    m_atlas.width = w;
-    m_atlas.height = h;
+    m_atlas = uploadLevels(data, w, h, mipChain(data, w, h, 1, 2), GL_R8, GL_RED);
     return m_atlas;
 }
 

@@ -53,6 +53,7 @@ private:
         double lastUsed = 0;
         size_t bytes = 0;  // on the GPU, with the smaller levels; 0 for the shared placeholder
     };
+    void release(Resident& picture);
     std::unordered_map<std::string, Resident> m_pictures;
     double m_now = 0;
     std::unordered_set<std::string> m_reported;  // missing pictures already reported

@@ -468,16 +468,27 @@ class Report:
             bare.append((long.wall - short.wall) / n)
         floor = Figure(bare, "s")
         self.add(f"Per-frame time as the difference of two runs of the real program that differ only "
-                 f"by {n} frames at the end of the script, every frame drawn and finished (`--draw-every-frame`; start-up and the script's way to the state "
+                 f"by {n} frames at the end of the script, every frame finished (`--draw-every-frame`; start-up and the script's way to the state "
                  f"cancel out), {runs} pairs each; the floor is the bare program's clear, present and "
                  f"finish of one frame, measured the same way.")
         self.add()
+        self.add("In these states the learner is at rest and the picture does not change. The program does not draw "
+                 "a frame that would hand the GPU just what the last drawn frame did (everything a frame draws is "
+                 "compared, as bytes: the cameras, each mesh's upload, transform and material, the UI's vertices, "
+                 "textures and shapes, the caption); that is the steady frame, the target's figure. The cost of "
+                 "drawing the frame in full, as every frame of a motion is drawn, is measured with "
+                 "`--redraw-unchanged`, which draws every frame all the same.")
+        self.add()
         rows = [["bare clear-and-present frame (floor)", *floor.cells(1e3), "1.00×"]]
         worst = {}
-        for setting, extra in (("", ()), (", `--samples 4`", ("--samples", "4"))):
-            for label, script in (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
-                                  ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
-                                  ("telescope view during a sight (`sight_observation`)", "sight_observation")):
+        states = (("practical scene, introduction page (`practical_observation`)", "practical_observation"),
+                  ("practical scene, 3D view and main button (`overlay_observation`)", "overlay_observation"),
+                  ("telescope view during a sight (`sight_observation`)", "sight_observation"))
+        settings = (("", ()),
+                    (", drawn (`--redraw-unchanged`)", ("--redraw-unchanged",)),
+                    (", drawn with `--samples 4`", ("--redraw-unchanged", "--samples", "4")))
+        for setting, extra in settings:
+            for label, script in states:
                 fig, error = per_frame_app(read_script(script), extra)
                 if error:
                     rows.append([label + setting + f" — not measured: `{error}`", "—", "—", "—", "—"])
@@ -491,12 +502,17 @@ class Report:
         self.add(f"The program chooses its anti-aliasing by the GL driver; here: {self.device}. On a GPU it "
                  "draws with 4 samples per pixel; on a software rasterizer single-sampled, with a pass that smooths "
                  "the 3D view's edges. `--samples 4` forces multisampling. The bare program clears and presents a "
-                 "single-sampled frame and draws nothing.")
+                 "single-sampled frame and draws nothing. A window presents every frame, drawn or not: it copies "
+                 "the frame to the window and swaps, as the bare program does.")
         self.add()
-        # The target is for what the program does by default; the forced setting is for comparison.
+        # The target is for what the program does by default; the drawn figures are for comparison.
         w = worst.get("")
         self.target("steady offscreen frame, ratio to the bare frame (worse view, medians)", "≤ 2×",
                     ratio_cell(w), None if w is None else w <= 2.0)
+        d = worst.get(settings[1][0])
+        if d is not None:
+            self.target("frame drawn in full, ratio to the bare frame (worse view, medians; no target, for comparison)",
+                        "—", ratio_cell(d), None)
 
     # 6
     def memory_and_size(self):

@@ -12,6 +12,7 @@ struct Options {
     bool demo = false;
     int samples = -1;             // multisampling of the rendered frame: 0, 2 or 4; -1 chooses by the GL driver
     bool drawEveryFrame = false;  // offscreen: draw and finish every frame, as a window does
+    bool redrawUnchanged = false; // draw a frame even when it would show what the last one showed
     std::string script;          // empty: none; "-": standard input
     std::string prefs;           // preferences file
     bool prefsGiven = false;     // --prefs was on the command line

@@ -39,7 +39,8 @@ using render::Surface;
 class Host {
 public:
     explicit Host(const Options& options)
-        : m_offscreen(options.mode == Mode::Offscreen), m_samples(options.samples) {}
+        : m_offscreen(options.mode == Mode::Offscreen), m_samples(options.samples),
+          m_redrawUnchanged(options.redrawUnchanged) {}
     ~Host() { m_renderer.reset(); }
 
     bool open(int width, int height, std::string& why) {
@@ -172,6 +173,7 @@ public:
     Renderer& renderer() {
         if (!m_renderer) {
             m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch);
+            m_renderer->setRedrawUnchanged(m_redrawUnchanged);
             if (m_log)
                 m_log->info("renderer: " + m_renderer->deviceName() + ", " +
                             (m_renderer->samples() > 0 ? std::to_string(m_renderer->samples()) + " samples per pixel"
@@ -188,6 +190,7 @@ private:
 
     bool m_offscreen;
     int m_samples;
+    bool m_redrawUnchanged;
     GlWindow m_window;
     render::PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;

@@ -17,6 +17,7 @@ namespace survexa::render {
 
 struct Renderer::GpuMesh {
     std::weak_ptr<Mesh> source;
+    uint64_t serial = 0;  // new for every mesh uploaded: tells a new mesh at an old one's address
     uint32_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -114,6 +115,8 @@ void Renderer::FrameTargets::release() {
 void Renderer::ensureTargets(int width, int height) {
     if (m_frame.outputFbo && m_frame.width == width && m_frame.height == height) return;
     m_frame.release();
+    m_lastDrawn.clear();  // the new output holds no frame yet
+    m_haveLastDrawn = false;
     createTargets(m_frame, width, height);
 }
 
@@ -164,6 +167,21 @@ void Renderer::draw(Engine& engine) {
     ensureTargets(width, height);
     // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
     std::optional<size_t> cover = collectUi(engine, screen);
+    m_cameras.clear();
+    m_renderers.clear();
+    if (!cover) gatherScene(engine);
+
+    // A frame that would draw what the output holds already (the learner at rest, a page being
+    // read) is not drawn again.
+    recordFrame(screen, cover);
+    if (m_haveLastDrawn && !m_redrawUnchanged && m_record == m_lastDrawn) {
+        ++m_framesReused;
+        return;
+    }
+    m_record.swap(m_lastDrawn);
+    m_haveLastDrawn = true;
+    ++m_framesDrawn;
+
     const bool multisampled = m_wantedSamples > 0;
     if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget(m_frame);
 
@@ -173,7 +191,7 @@ void Renderer::draw(Engine& engine) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cover) drawCameras(engine, screen);
+    if (!cover) drawCameras(screen);
     if (!multisampled && !cover) smoothView();  // leaves the output bound
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
@@ -184,6 +202,61 @@ void Renderer::draw(Engine& engine) {
     // Meshes no scene holds any more.
     std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
     trimPictures();
+}
+
+// What the frame about to be drawn hands the GPU: the size, the cameras with what they see, the
+// shown UI and the caption. The meshes are uploaded here if they changed, so that the record
+// names each by its upload.
+void Renderer::recordFrame(Vec2 screen, std::optional<size_t> cover) {
+    FrameRecord& r = m_record;
+    r.clear();
+    r.put(m_frame.width);
+    r.put(m_frame.height);
+    r.put(cover.has_value());
+    auto putMatrix = [&](const Mat4& m) { r.putFloats(&m[0][0], 16); };
+    auto putColor = [&](const Color& c) { r.putFloats(&c.r, 4); };
+    for (const Camera* camera : m_cameras) {
+        Vec4 rect = camera->pixelRect(screen);
+        r.putFloats(&rect.x, 4);
+        r.put(camera->clearFlags);
+        putColor(camera->clearColor);
+        r.put(camera->cullingMask);
+        putMatrix(camera->viewMatrix());
+        putMatrix(camera->projectionMatrix(rect.z / std::max(rect.w, 1.0f)));
+        Vec3 eye = camera->object().transform.worldPosition();
+        r.putFloats(&eye.x, 3);
+    }
+    for (MeshRenderer* renderer : m_renderers) {
+        const GpuMesh& gpu = gpuMesh(renderer->mesh);
+        r.put(gpu.serial);
+        r.put(gpu.version);
+        r.put(renderer->object().layer);
+        putMatrix(renderer->object().transform.worldMatrix());
+        const Material& m = *renderer->material;
+        putColor(m.color);
+        putColor(m.emission);
+        r.put(m.specular);
+        r.put(m.shininess);
+        r.put(m.shading);
+        r.putText(m.texture);
+    }
+    const size_t firstShown = cover.value_or(0);
+    for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
+        const UiDraw& d = m_uiDraws[i];
+        r.put(d.mode);
+        r.put(d.shape);
+        r.put(d.textured);
+        r.putFloats(&d.halfSize.x, 2);
+        r.put(d.radius);
+        r.put(d.ringInner);
+        r.put(d.textureSerial);
+        r.put(d.count);
+    }
+    if (firstShown < m_uiDraws.size()) {
+        size_t from = static_cast<size_t>(m_uiDraws[firstShown].first) * kUiFloats;
+        r.putFloats(m_uiVertices.data() + from, m_uiVertices.size() - from);
+    }
+    r.putText(m_caption);
 }
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
@@ -227,6 +300,7 @@ Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
         slot->source = mesh;
+        slot->serial = ++m_meshSerial;
         glGenVertexArrays(1, &slot->vao);
         glGenBuffers(1, &slot->vbo);
         glGenBuffers(1, &slot->ibo);
@@ -268,9 +342,8 @@ Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     return gpu;
 }
 
-void Renderer::drawCameras(Engine& engine, Vec2 screen) {
-    m_cameras.clear();
-    m_renderers.clear();
+// The visible cameras in drawing order and the visible mesh renderers of both scenes.
+void Renderer::gatherScene(Engine& engine) {
     auto gather = [&](const Scene* scene) {
         if (!scene) return;
         scene->visit([&](Object& o) {
@@ -282,6 +355,9 @@ void Renderer::drawCameras(Engine& engine, Vec2 screen) {
     gather(engine.scene());
     gather(&engine.persistentScene());
     std::stable_sort(m_cameras.begin(), m_cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void Renderer::drawCameras(Vec2 screen) {
 
     if (!m_meshProgram) m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     m_meshProgram->use();
@@ -539,7 +615,9 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                 draw.halfSize = half;
                 draw.radius = radius;
                 draw.ringInner = std::min(half.x, half.y) * (1.0f - std::clamp(image->ringWidth, 0.0f, 1.0f));
-                draw.texture = texture ? texture->id : m_textures.white().id;
+                const Texture& used = texture ? *texture : m_textures.white();
+                draw.texture = used.id;
+                draw.textureSerial = used.serial;
                 draw.first = vertexCount();
                 Vec2 low(area.x, area.y), high(area.x + area.width, area.y + area.height);
                 // Pictures are stored top row first.
@@ -563,6 +641,7 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                 UiDraw draw;
                 draw.mode = 1;
                 draw.texture = m_textures.glyphAtlas().id;
+                draw.textureSerial = m_textures.glyphAtlas().serial;
                 draw.first = vertexCount();
                 for (const UiVertex& vertex : mesh) {
                     Vec2 p(rect.x + vertex.position.x * scale, rect.y + vertex.position.y * scale);

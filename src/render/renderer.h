@@ -1,7 +1,8 @@
 #pragma once
 // Draws one frame of the engine with OpenGL ES 3.0: the cameras in depth order with their
 // objects (opaque front to back, then transparent back to front), then the UI canvases in order,
-// then an optional caption (the demo's progress). What an opaque full-screen UI rectangle covers
+// then an optional caption (the demo's progress). A frame that would draw just what the last one
+// drew is not drawn again. What an opaque full-screen UI rectangle covers
 // (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame
 // is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
 // and screenshots read it back: either multisampled and resolved, or single-sampled with the 3D
@@ -18,6 +19,7 @@
 
 #include "platform/color.h"
 #include "platform/math.h"
+#include "render/frame_record.h"
 #include "render/gl_program.h"
 #include "render/textures.h"
 
@@ -70,6 +72,11 @@ public:
     size_t picturesLoaded() const { return m_textures.picturesLoaded(); }
     // The multisampling frames are drawn with (0: none, edges smoothed instead).
     int samples() const { return m_wantedSamples; }
+    // Frames drawn, and frames that would have drawn the picture shown already and were not.
+    long framesDrawn() const { return m_framesDrawn; }
+    long framesReused() const { return m_framesReused; }
+    // Draws every frame, even one like the last (to measure drawing).
+    void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -98,13 +105,16 @@ private:
         Vec2 halfSize{0};
         float radius = 0, ringInner = 0;
         GLuint texture = 0;
+        uint64_t textureSerial = 0;  // which upload the texture is (GL reuses the names of freed ones)
         GLint first = 0;
         GLsizei count = 0;
         bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
     };
 
     void ensureTargets(int width, int height);
-    void drawCameras(Engine& engine, Vec2 screen);
+    void gatherScene(Engine& engine);
+    void recordFrame(Vec2 screen, std::optional<size_t> cover);
+    void drawCameras(Vec2 screen);
     void drawMesh(const MeshItem& item);
     // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the last draw that covers
     // the whole screen, if any (nothing drawn before it shows).
@@ -139,6 +149,11 @@ private:
     std::vector<MeshItem> m_opaque, m_transparent;
     std::vector<UiDraw> m_uiDraws;
     std::vector<float> m_uiVertices;
+    uint64_t m_meshSerial = 0;
+    // The frame being drawn and the last one drawn into the output.
+    FrameRecord m_record, m_lastDrawn;
+    bool m_haveLastDrawn = false, m_redrawUnchanged = false;
+    long m_framesDrawn = 0, m_framesReused = 0;
 
     // The framebuffers of one frame size. The view framebuffer is drawn into: multisampled (with
     // the UI, then resolved into the output by a blit), or single-sampled with its colour in a

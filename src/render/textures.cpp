@@ -16,7 +16,8 @@ namespace {
 // not glGenerateMipmap), sampled trilinearly and clamped at its edges.
 Texture uploadLevels(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels,
                      GLenum internal, GLenum format) {
-    Texture t{0, width, height};
+    static uint64_t uploads = 0;
+    Texture t{0, width, height, ++uploads};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

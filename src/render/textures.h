@@ -4,6 +4,7 @@
 // drawn since need the room) and the glyph atlas of the UI font.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@ struct Texture {
     GLuint id = 0;
     int width = 0;
     int height = 0;
+    uint64_t serial = 0;  // new for every upload, unlike the GL name, which a freed texture hands on
 };
 
 class TextureCache {

@@ -368,6 +368,71 @@ TEST_F(RenderTest, FramesFollowTheScreenOrientationAndMissingPicturesShowAPlaceh
     EXPECT_EQ(landscape.height, 200);
 }
 
+// A frame that would draw what the output holds already is not drawn again; any change to what
+// the GPU would be given is drawn, including a mesh made anew where a freed one lay.
+TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        useSamples(samples);
+        load([](Scene& scene) {
+            backdropCamera(scene, "Camera", kSky);
+            Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
+            build::part(scene.create("Root"), "Cube", meshes::box({1, 1, 1}), &red);
+            Object& ui = pixelCanvas(scene);
+            shape(ui, "Badge", {30, 270}, {40, 40}, {0, 0, 1, 1}, ImageShape::Rectangle);
+            Object& label = ui.addChild("Label");
+            label.add<UiRect>().at({0, 0}, {190, 40}, {100, 30});
+            build::label(label, "I", 30, TextAnchor::MiddleLeft, kBlack);
+        });
+        auto cube = [&] { return engine.find("Cube")->get<MeshRenderer>(); };
+        struct Change {
+            const char* what;
+            std::function<void()> make;
+        };
+        const Change changes[] = {
+            {"the cube moved", [&] { engine.find("Cube")->transform.localPosition.x = 0.6f; }},
+            {"its colour", [&] { cube()->material->color = {0, 1, 0, 1}; }},
+            {"its mesh made anew, larger",
+             [&] {
+                 cube()->mesh.reset();
+                 cube()->mesh = meshes::box({2, 2, 2});
+             }},
+            {"its mesh's vertices", [&] {
+                 for (Vec3& p : cube()->mesh->positions) p *= 0.5f;
+                 ++cube()->mesh->version;
+             }},
+            {"the camera's clear colour", [&] { engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1}; }},
+            {"the camera turned", [&] { engine.find("Camera")->transform.localPosition.y = 0.4f; }},
+            {"a UI colour", [&] { engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1}; }},
+            {"a UI picture", [&] { engine.find("Badge")->get<Image>()->picture = "intro_observation"; }},
+            {"a text", [&] { engine.find("Label")->get<Text>()->setText("IIII"); }},
+            {"the caption", [&] { renderer->setCaption("Step 1"); }},
+            {"the screen turned", [&] { engine.screen().setOrientation(Orientation::LandscapeLeft); }},
+        };
+        Frame before = draw();
+        long drawn = renderer->framesDrawn();
+        EXPECT_TRUE(draw().rgba == before.rgba);
+        EXPECT_EQ(renderer->framesDrawn(), drawn);
+        EXPECT_EQ(renderer->framesReused(), 1);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.make();
+            engine.frame();
+            Frame after = draw();
+            EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+            EXPECT_FALSE(after.rgba == before.rgba);
+            drawn = renderer->framesDrawn();
+            // And once drawn, the same frame again is not.
+            engine.frame();
+            EXPECT_TRUE(draw().rgba == after.rgba);
+            EXPECT_EQ(renderer->framesDrawn(), drawn);
+            before = after;
+        }
+        engine.screen().setOrientation(Orientation::Portrait);
+        renderer->setCaption("");
+    }
+}
+
 // Without multisampling the 3D view's edges are smoothed by a pass over it: a gently sloping
 // edge gets in-between shades along its stairs as with multisampling, while a line two pixels
 // wide keeps its full colour where it crosses a bar and leaves no halo beside the crossing.

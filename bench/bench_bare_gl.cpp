@@ -6,11 +6,14 @@
 // the time from exec to the first frame can be told apart from the time to exit.
 // With a larger N the difference to N = 1 gives the steady clear-and-present frame.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "render/gl.h"
+
+using namespace survexa::render;
 
 int main(int argc, char** argv) {
     long frames = 1;
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         std::fprintf(stderr, "bench_bare_gl: SDL_GL_CreateContext: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string why;
+    if (!loadGlFunctions(SDL_GL_GetProcAddress, why)) {
+        std::fprintf(stderr, "bench_bare_gl: %s\n", why.c_str());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);

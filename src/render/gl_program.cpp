@@ -1,6 +1,9 @@
 #include "render/gl_program.h"
 
+#include "render/program_cache.h"
+
 #include <stdexcept>
+
 #include <vector>
 
 namespace survexa::render {
@@ -25,7 +28,12 @@ GLuint compile(GLenum kind, const char* source, const char* label) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const char* label) {
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const char* label, ProgramCache* cache) {
+    if (cache) {
+        m_program = cache->load(vertexSource, fragmentSource);
+        m_fromCache = m_program != 0;
+        if (m_fromCache) return;
+    }
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, label);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, label);
     m_program = glCreateProgram();
@@ -41,6 +49,7 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const
         glGetProgramInfoLog(m_program, sizeof log - 1, nullptr, log);
         throw std::runtime_error(std::string("GlProgram: the ") + label + " program does not link: " + log);
     }
+    if (cache) cache->store(m_program, vertexSource, fragmentSource);
 }
 
 GlProgram::~GlProgram() {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "render/gl.h"
+
 namespace survexa::render {
 
 namespace {
@@ -32,7 +34,8 @@ GlWindow::~GlWindow() {
     if (m_sdl) SDL_Quit();
 }
 
-bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
+bool GlWindow::startVideo(Surface surface, std::string& why) {
+    if (m_sdl) return true;
     m_surface = surface;
     if (offscreen()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touch events are handled as touches; no mouse events are made up from them.
@@ -42,6 +45,11 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
         return false;
     }
     m_sdl = true;
+    return true;
+}
+
+bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
+    if (!startVideo(surface, why)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -60,6 +68,7 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    if (!loadGlFunctions(SDL_GL_GetProcAddress, why)) return false;
     keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
     return true;

@@ -16,7 +16,11 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // Opens the window and makes its context current; false with a reason.
+    // Starts SDL's video (quick: the GL driver is loaded with the window); false with a reason,
+    // such as no display.
+    bool startVideo(Surface surface, std::string& why);
+    // Opens the window and makes its context current, starting the video first if need be;
+    // false with a reason.
     bool open(Surface surface, int width, int height, std::string& why);
     // Resizes the window; returns the size it has afterwards.
     void resize(int width, int height);

@@ -2,7 +2,6 @@
 // OpenGL ES 3.0 context, the event loop that feeds the engine's input, the renderer after every
 // engine frame, screenshots and the audio output.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +18,6 @@
 #include "app/driver.h"
 #include "app/modes.h"
 #include "app/session.h"
-#include "platform/font.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -43,6 +41,7 @@ public:
           m_redrawUnchanged(options.redrawUnchanged) {}
     ~Host() { m_renderer.reset(); }
 
+    bool startVideo(std::string& why) { return m_window.startVideo(m_offscreen ? Surface::Offscreen : Surface::Window, why); }
     bool open(int width, int height, std::string& why) {
         if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
         m_width = width;
@@ -167,13 +166,16 @@ public:
 
     bool closed() const { return m_closed; }
     bool offscreen() const { return m_offscreen; }
+    void setGlyphAtlasLevels(std::future<std::vector<render::MipLevel>> levels) { m_atlasLevels = std::move(levels); }
     // Where the renderer says what it draws with when it is made.
     void logTo(Log& log) { m_log = &log; }
-    // Made when first needed, so that compiling its shaders overlaps the prefetch.
+    // Made at the first draw: an offscreen run that writes no frame needs none.
     Renderer& renderer() {
         if (!m_renderer) {
-            m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch);
+            m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch,
+                                                    render::ProgramCache::defaultFolder());
             m_renderer->setRedrawUnchanged(m_redrawUnchanged);
+            if (m_atlasLevels.valid()) m_renderer->setGlyphAtlasLevels(std::move(m_atlasLevels));
             if (m_log)
                 m_log->info("renderer: " + m_renderer->deviceName() + ", " +
                             (m_renderer->samples() > 0 ? std::to_string(m_renderer->samples()) + " samples per pixel"
@@ -191,6 +193,7 @@ private:
     bool m_offscreen;
     int m_samples;
     bool m_redrawUnchanged;
+    std::future<std::vector<render::MipLevel>> m_atlasLevels;  // handed to the renderer when it is made
     GlWindow m_window;
     render::PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;
@@ -230,18 +233,26 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     Options options = given;
     DemoPreferences demoPreferences(options);
     Host host(options);
-    // The font's glyph atlas is made on a worker thread while the window and its GL context are.
-    std::future<void> fontMade = std::async(std::launch::async, [] { Font::shared(); });
+    // The font's glyph atlas and its smaller levels are made on a worker thread while the window
+    // and its GL context are.
+    host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
     std::string why;
-    if (!host.open(options.width, options.height, why)) {
+    auto cannotOpen = [&] {
         std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
         return 2;
-    }
+    };
+    if (!host.startVideo(why)) return cannotOpen();
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
     host.openAudio(engine);
+    // The first scene starts before the window opens, so that its pictures are decoded on a worker
+    // thread meanwhile. Nothing is saved before the session finishes: a window that does not
+    // open leaves the preferences as they were.
+    session.start();
+    host.prefetchPictures(engine);
+    if (!host.open(options.width, options.height, why)) return cannotOpen();
     host.reportSize(engine);
     bool driven = script != nullptr || options.demo;
     // A window shows every frame. Nobody looks at an offscreen run between its screenshots, so
@@ -259,8 +270,6 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         };
     else
         session.onFrame = [&] { host.renderer().followTints(engine); };
-    session.start();
-    host.prefetchPictures(engine);
     ScriptDriver driver(session, std::cout);
     driver.screenshot = [&](const std::string& path, std::string& reason) {
         if (host.offscreen()) host.present(engine);

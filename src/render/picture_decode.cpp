@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/font.h"
+
 namespace survexa::render {
 
 void premultiply(unsigned char* rgba, int width, int height) {
@@ -53,6 +55,18 @@ std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, c
     DecodedPicture picture = std::move(it->second);
     m_done.erase(it);
     return picture;
+}
+
+std::vector<MipLevel> glyphAtlasLevels(const Font& font) {
+    return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, 2);
+}
+
+std::future<std::vector<MipLevel>> prepareGlyphAtlas() {
+    return std::async(std::launch::async, [] {
+        const Font& font = Font::shared();
+        if (font.atlas().empty()) return std::vector<MipLevel>{};
+        return glyphAtlasLevels(font);
+    });
 }
 
 }  // namespace survexa::render

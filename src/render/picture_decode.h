@@ -11,6 +11,10 @@
 
 #include "render/mip_chain.h"
 
+namespace survexa {
+class Font;
+}
+
 namespace survexa::render {
 
 struct DecodedPicture {
@@ -25,6 +29,13 @@ void premultiply(unsigned char* rgba, int width, int height);
 
 // The PNG at `path`, ready to upload; nullopt when it cannot be read.
 std::optional<DecodedPicture> decodePicture(const std::string& path);
+
+// The smaller levels of the font's glyph atlas the renderer draws text with. The atlas is baked
+// large; a few levels keep small text smooth without glyphs bleeding into their neighbours.
+std::vector<MipLevel> glyphAtlasLevels(const Font& font);
+
+// Loads the UI font and makes the smaller levels of its glyph atlas on a worker thread.
+std::future<std::vector<MipLevel>> prepareGlyphAtlas();
 
 // Decodes the named pictures of a folder (NAME.png) on a worker thread.
 class PicturePrefetch {

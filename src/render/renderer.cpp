@@ -54,9 +54,10 @@ int chooseSamples(int wanted, const std::string& device) {
 
 }  // namespace
 
-Renderer::Renderer(std::string pictureFolder, int samples, PicturePrefetch* prefetch)
+Renderer::Renderer(std::string pictureFolder, int samples, PicturePrefetch* prefetch, std::string programCacheFolder)
     : m_deviceName(glRendererName()),
-      m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI"),
+      m_programCache(std::move(programCacheFolder)),
+      m_uiProgram(shaders::kUiVertex, shaders::kUiFragment, "UI", &m_programCache),
       m_textures(std::move(pictureFolder), prefetch) {
     m_wantedSamples = chooseSamples(samples, m_deviceName);
     GLint maxSamples = 0;
@@ -262,7 +263,8 @@ void Renderer::recordFrame(Vec2 screen, std::optional<size_t> cover) {
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
     if (!m_smoothProgram)
-        m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing");
+        m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing",
+                                                      &m_programCache);
     // The view is copied as it is; the pass then draws only the pixels it blends, and a block
     // of pixels that are all left alone ends its run early, even on a rasterizer that runs
     // every branch of a shader.
@@ -358,8 +360,8 @@ void Renderer::gatherScene(Engine& engine) {
 }
 
 void Renderer::drawCameras(Vec2 screen) {
-
-    if (!m_meshProgram) m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    if (!m_meshProgram)
+        m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", &m_programCache);
     m_meshProgram->use();
     glUniform1i(m_meshProgram->uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);

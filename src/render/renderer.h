@@ -7,7 +7,7 @@
 // is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
 // and screenshots read it back: either multisampled and resolved, or single-sampled with the 3D
 // view's edges smoothed by a pass over it before the UI is drawn on top.
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <map>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "platform/math.h"
 #include "render/frame_record.h"
 #include "render/gl_program.h"
+#include "render/program_cache.h"
 #include "render/textures.h"
 
 namespace survexa {
@@ -46,8 +47,10 @@ public:
     // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME; `samples`
     // is the multisampling of the frame: 0 for none, or kAutoSamples for 4 on a GPU and none on
     // a software rasterizer. Pictures `prefetch` (if any) decoded already are taken from it; it
-    // must outlive the renderer.
-    explicit Renderer(std::string pictureFolder, int samples = kAutoSamples, PicturePrefetch* prefetch = nullptr);
+    // must outlive the renderer. Linked shader programs are kept in `programCacheFolder` (empty:
+    // none) and linked from there on a later start.
+    explicit Renderer(std::string pictureFolder, int samples = kAutoSamples, PicturePrefetch* prefetch = nullptr,
+                      std::string programCacheFolder = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -75,6 +78,8 @@ public:
     // Frames drawn, and frames that would have drawn the picture shown already and were not.
     long framesDrawn() const { return m_framesDrawn; }
     long framesReused() const { return m_framesReused; }
+    // The glyph atlas's smaller levels, made ahead on a worker thread.
+    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_textures.setGlyphAtlasLevels(std::move(levels)); }
     // Draws every frame, even one like the last (to measure drawing).
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
 
@@ -131,6 +136,7 @@ private:
 
     std::string m_deviceName;
     int m_wantedSamples = 0;
+    ProgramCache m_programCache;
     GlProgram m_uiProgram;
     // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
     // does not wait for them.

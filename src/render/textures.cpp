@@ -129,12 +129,15 @@ const Texture& TextureCache::glyphAtlas() {
     if (m_atlas.id) return m_atlas;
     const Font& font = Font::shared();
     int w = font.atlasWidth(), h = font.atlasHeight();
-    std::vector<unsigned char> blank(1, 0);
-    const unsigned char* data = font.atlas().empty() ? blank.data() : font.atlas().data();
-    if (font.atlas().empty()) w = h = 1;
-    // The atlas is baked large; a few mip levels keep small text smooth without glyphs
-    // bleeding into their neighbours.
-    m_atlas = uploadLevels(data, w, h, mipChain(data, w, h, 1, 2), GL_R8, GL_RED);
+    if (font.atlas().empty()) {
+        const unsigned char blank = 0;
+        m_atlas = uploadLevels(&blank, 1, 1, {}, GL_R8, GL_RED);
+        return m_atlas;
+    }
+    std::vector<MipLevel> levels;
+    if (m_atlasLevels.valid()) levels = m_atlasLevels.get();
+    if (levels.empty()) levels = glyphAtlasLevels(font);
+    m_atlas = uploadLevels(font.atlas().data(), w, h, levels, GL_R8, GL_RED);
     return m_atlas;
 }
 

@@ -2,12 +2,16 @@
 // Textures the renderer draws with: the pictures of the scenes (PNG files rasterised at build
 // time, loaded by name when first drawn and kept until told to forget them, or until pictures
 // drawn since need the room) and the glyph atlas of the UI font.
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#include "render/mip_chain.h"
 
 namespace survexa::render {
 
@@ -32,8 +36,10 @@ public:
     // The picture, or a neutral placeholder when its file is missing or unreadable (reported
     // once per name on standard error).
     const Texture& picture(const std::string& name);
-    // The font's coverage atlas (one channel).
+    // The font's coverage atlas (one channel), with the smaller levels `levels` will give if it
+    // is set (made on a worker thread while the window opens).
     const Texture& glyphAtlas();
+    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_atlasLevels = std::move(levels); }
     // A 1x1 white texture.
     const Texture& white();
     // Frees the pictures, and those a prefetch decoded and nobody took; those drawn again are
@@ -60,6 +66,7 @@ private:
     double m_now = 0;
     std::unordered_set<std::string> m_reported;  // missing pictures already reported
     Texture m_atlas, m_white, m_placeholder;
+    std::future<std::vector<MipLevel>> m_atlasLevels;
 };
 
 // Uploads straight-alpha RGBA pixels as a premultiplied, mipmapped texture; the pixels are

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -134,6 +135,28 @@ TEST(Program, ScreenshotOfAFolderThatDoesNotExistIsAScriptError) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"}, "screenshot /nonexistent/dir/x.png\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+}
+
+// The first scene starts while the window opens; a video that cannot start (no display) still
+// ends the run with one line and leaves the preferences as they were.
+TEST(Program, NoDisplayEndsWithOneLineAndLeavesThePreferences) {
+    TempDir dir;
+    const std::string prefs = dir.file("prefs.json");
+    const std::string before = "{\n  \"FIRSTTIMEOPENING\": 0,\n  \"IsFirst\": 1,\n  \"RATEUS\": \"LATER\"\n}\n";
+    writeFile(prefs, before);
+    for (const std::string& file : {prefs, dir.file("missing.json")}) {
+        SCOPED_TRACE(file);
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + survexaBinary() + "' --prefs '" +
+                              file + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::string err = readFile(dir.file("err"));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("cannot start the video"), std::string::npos) << err;
+    }
+    EXPECT_EQ(readFile(prefs), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.json")));
 }
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

@@ -1,0 +1,21 @@
+#include "render/gl.h"
+
+namespace survexa::render {
+
+#define SURVEXA_GL_DEFINE(type, name) type name = nullptr;
+SURVEXA_GL_FUNCTIONS(SURVEXA_GL_DEFINE)
+#undef SURVEXA_GL_DEFINE
+
+bool loadGlFunctions(void* (*lookup)(const char* name), std::string& why) {
+#define SURVEXA_GL_LOAD(type, name)                                        \
+    name = reinterpret_cast<type>(lookup(#name));                          \
+    if (!name) {                                                           \
+        why = "the OpenGL ES driver has no " #name;                        \
+        return false;                                                      \
+    }
+    SURVEXA_GL_FUNCTIONS(SURVEXA_GL_LOAD)
+#undef SURVEXA_GL_LOAD
+    return true;
+}
+
+}  // namespace survexa::render

@@ -11,16 +11,21 @@ namespace survexa::render {
 
 namespace {
 
-// Marks the GL driver modules that the context brought in as never to be unloaded. EGL unloads
-// its driver when the last window closes; kept in memory, the driver is not read again for the
-// next window, and the leak checker of the sanitizer build can name the driver's own leftovers
-// (which it otherwise reports as coming from an unknown module, beside the program's).
+// Marks the GL modules that the context brought in (SDL's EGL and GL ES libraries, the driver)
+// as never to be unloaded. SDL unloads the libraries and EGL its driver when the last window
+// closes; kept in memory, they are not read again for the next window, and the leak checker of
+// the sanitizer build can name their own leftovers (which it otherwise reports as coming from an
+// unknown module, beside the program's).
 void keepDriversLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name && std::strstr(name, "/dri/") && std::strstr(name, ".so"))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (!name || !std::strstr(name, ".so")) return 0;
+            for (const char* part : {"/dri/", "libEGL", "libGLES", "libGLdispatch", "libglapi", "libgbm"})
+                if (std::strstr(name, part)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
             return 0;
         },
         nullptr);

@@ -130,12 +130,12 @@ def run_program(args, stdin_text=None, timeout=600):
                    err.read().decode(errors="replace"))
 
 
-def run_first_line(args, timeout=600):
+def run_first_line(args, timeout=600, env=None):
     """Runs a program; returns (seconds to its first line on standard output, seconds to its exit,
     exit code, standard error)."""
     with tempfile.TemporaryFile() as err:
         start = time.perf_counter()
-        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err)
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err, env=env)
         process.stdout.readline()
         first = time.perf_counter() - start
         process.stdout.read()
@@ -396,15 +396,24 @@ class Report:
             self.add()
             return
         runs = self.args.runs_cold
-        app_first, app_exit, bare_first, bare_exit, error = [], [], [], [], None
-        for i in range(runs):  # interleaved, so that both see the same machine load
+        app_first, app_exit, bare_first, bare_exit, fresh_first, error = [], [], [], [], [], None
+        # The program keeps its linked shader programs in $XDG_CACHE_HOME/survexa/programs: the
+        # runs share a folder of their own, filled by the first of them; a first start after
+        # installing is timed with an empty folder each time.
+        kept = os.path.join(self.app.dir, "cache-kept")
+
+        def app_run(cache):
             self.app.count += 1
             prefs = os.path.join(self.app.dir, f"prefs-{self.app.count}.json")
             script = os.path.join(self.app.dir, f"script-{self.app.count}.txt")
             with open(script, "w") as f:
                 f.write("frames 1\ndump\nquit\n")
-            first, end, code, err = run_first_line([self.program, "--offscreen", *DRAW, "--prefs", prefs,
-                                                    "--script", script])
+            return run_first_line([self.program, "--offscreen", *DRAW, "--prefs", prefs, "--script", script],
+                                  env={**os.environ, "XDG_CACHE_HOME": cache})
+
+        app_run(kept)
+        for i in range(runs):  # interleaved, so that all see the same machine load
+            first, end, code, err = app_run(kept)
             if code != 0:
                 error = (err.strip() or f"exit code {code}")[:300]
                 break
@@ -414,14 +423,21 @@ class Report:
             if code == 0:
                 bare_first.append(first)
                 bare_exit.append(end)
+            first, _, code, _ = app_run(os.path.join(self.app.dir, f"cache-fresh-{i}"))
+            if code == 0:
+                fresh_first.append(first)
         fig, floor = Figure(app_first, "s"), Figure(bare_first, "s")
         fig_exit, floor_exit = Figure(app_exit, "s"), Figure(bare_exit, "s")
+        fresh = Figure(fresh_first, "s")
         self.add(f"{runs} runs of each, interleaved. The program: `survexa --offscreen --draw-every-frame` "
                  "with a script that draws and finishes one frame, prints the state snapshot and quits; the time to "
                  "the first frame is the time from exec to that line on its standard output. The bare program "
                  "(`bench/bench_bare_gl.cpp --mark`): opens an SDL2 OpenGL ES 3.0 context of 540x960 offscreen, clears, "
                  "presents and finishes one frame, prints a line, quits. The times to exit are given as well: "
-                 "they add the save of the preferences and the teardown of the GL driver.")
+                 "they add the save of the preferences and the teardown of the GL driver. The program links its "
+                 "shader programs from the driver binaries it kept on an earlier start; the first start after "
+                 "installing compiles them (its row, with an empty cache folder each run). The GL driver's own "
+                 "shader cache is warm for all rows.")
         self.add()
         if error:
             self.add(f"Not measured: the program failed: `{error}`")
@@ -432,6 +448,8 @@ class Report:
         self.add(table(["program", "min ms", "median ms", "max ms", "ratio to floor"], [
             ["bare SDL2/GL program, first frame (floor)", *floor.cells(1e3), "1.00×"],
             ["survexa, first frame", *fig.cells(1e3), ratio_cell(r)],
+            ["survexa, first frame of the first start (programs compiled)", *fresh.cells(1e3),
+             ratio_cell(ratio(fresh, floor))],
             ["bare SDL2/GL program, exit", *floor_exit.cells(1e3), "1.00×"],
             ["survexa, exit", *fig_exit.cells(1e3), ratio_cell(ratio(fig_exit, floor_exit))],
         ]))

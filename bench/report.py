@@ -401,6 +401,10 @@ class Report:
         # runs share a folder of their own, filled by the first of them; a first start after
         # installing is timed with an empty folder each time.
         kept = os.path.join(self.app.dir, "cache-kept")
+        # The GL driver keeps its own shader cache under $XDG_CACHE_HOME as well; it stays where
+        # it is for every run, so that only the program's own folder differs.
+        mesa = os.environ.get("MESA_SHADER_CACHE_DIR") or os.environ.get("XDG_CACHE_HOME") or \
+            os.path.expanduser("~/.cache")
 
         def app_run(cache):
             self.app.count += 1
@@ -409,7 +413,7 @@ class Report:
             with open(script, "w") as f:
                 f.write("frames 1\ndump\nquit\n")
             return run_first_line([self.program, "--offscreen", *DRAW, "--prefs", prefs, "--script", script],
-                                  env={**os.environ, "XDG_CACHE_HOME": cache})
+                                  env={**os.environ, "XDG_CACHE_HOME": cache, "MESA_SHADER_CACHE_DIR": mesa})
 
         app_run(kept)
         for i in range(runs):  # interleaved, so that all see the same machine load

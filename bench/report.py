@@ -556,7 +556,7 @@ class Report:
                     for _ in range(self.args.runs_memory)]
         fig, fig0, floor = Figure(rss, "MB"), Figure(rss0, "MB"), Figure(bare, "MB")
         self.add("Peak resident set (the kernel's `ru_maxrss` of the exited process) of the five-exercise "
-                 "walkthrough rendered offscreen with every frame drawn, beside the bare SDL2/GL program.")
+                 "walkthrough rendered offscreen with `--draw-every-frame` (each frame that shows something new is drawn), beside the bare SDL2/GL program.")
         self.add()
         rows = [["bare SDL2/GL program (floor)", *floor.cells(), "1.00×", "0"]]
         if error:

@@ -198,7 +198,9 @@ TEST(Program, GarbagePreferencesAreKeptAsideAndTheAppStartsFresh) {
 
 TEST(Program, WindowModesNeedARenderer) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"});
-    if (r.exitCode == 2) EXPECT_NE(r.err.find("renderer"), std::string::npos);
+    if (r.exitCode == 2) {
+        EXPECT_NE(r.err.find("renderer"), std::string::npos);
+    }
 }
 
 }  // namespace

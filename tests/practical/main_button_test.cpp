@@ -42,7 +42,9 @@ void pressAll(const char* exerciseButton, const std::vector<Press>& presses) {
         EXPECT_EQ(shown(s, "TSCanvas"), p.panel);
         EXPECT_EQ(s["orientation"], p.panel ? "landscape-left" : "portrait");
         EXPECT_EQ(guide.sighting() != before, p.sighting);
-        if (p.sighting) EXPECT_TRUE(shown(s, "SkipSightinfBtn"));
+        if (p.sighting) {
+            EXPECT_TRUE(shown(s, "SkipSightinfBtn"));
+        }
         // Between presses: the panel is closed by the exercise, a sight is skipped.
         if (p.panel) run.closePanel();
         if (!p.mainShown) run.state("tap SkipSightinfBtn");

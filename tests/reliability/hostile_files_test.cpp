@@ -128,7 +128,9 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
         case Outcome::MovedAside:
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-            if (!before.empty()) EXPECT_EQ(testing::readFile(aside[0]), before) << "the content is kept as it was";
+            if (!before.empty()) {
+                EXPECT_EQ(testing::readFile(aside[0]), before) << "the content is kept as it was";
+            }
             break;
         case Outcome::LeftAlone:
             EXPECT_TRUE(aside.empty());
@@ -145,7 +147,9 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
         app.finish();
         std::map<std::string, Preferences::Value> values;
         std::string why;
-        if (fs::exists(path)) EXPECT_TRUE(Preferences::parse(testing::readFile(path), values, why)) << why;
+        if (fs::exists(path)) {
+            EXPECT_TRUE(Preferences::parse(testing::readFile(path), values, why)) << why;
+        }
     }
 
     const char* what = c.outcome == Outcome::MovedAside ? "moved aside under a timestamped name; defaults"

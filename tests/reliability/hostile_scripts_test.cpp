@@ -50,7 +50,9 @@ TEST_P(HostileScriptTest, EndsWithCodeTwoAndOneLineAndLeavesThePreferences) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_LT(line.size(), 400u) << "one short line, not the input echoed whole";
     EXPECT_EQ(line.find_first_of(std::string("\x1b\x07\0", 3)), std::string::npos) << "control codes reach the terminal";
-    if (c.line) EXPECT_NE(line.find("line " + std::to_string(c.line) + ":"), std::string::npos) << line;
+    if (c.line) {
+        EXPECT_NE(line.find("line " + std::to_string(c.line) + ":"), std::string::npos) << line;
+    }
     EXPECT_EQ(testing::readFile(prefs), before);
     EXPECT_FALSE(std::filesystem::exists("/tmp/survexa-shell-ran") && c.script.find("/tmp/survexa-shell-ran") != std::string::npos);
     // The message, without the temporary script path.

@@ -65,8 +65,9 @@ TEST_P(SoakTest, EndsWithoutAViolation) {
     EXPECT_NE(r.out.find(" 0 violations\n"), std::string::npos) << r.out;
     std::map<std::string, Preferences::Value> values;
     std::string why;
-    if (std::filesystem::exists(prefs))
+    if (std::filesystem::exists(prefs)) {
         EXPECT_TRUE(Preferences::parse(testing::readFile(prefs), values, why)) << why;
+    }
     if (folder != dir.path()) std::filesystem::remove_all(folder, ec);
 }
 

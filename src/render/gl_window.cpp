@@ -50,6 +50,15 @@ bool GlWindow::startVideo(Surface surface, std::string& why) {
         return false;
     }
     m_sdl = true;
+    // Without a display SDL falls back to a driver that shows nothing; a window asked for is then
+    // an error, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!offscreen() && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+        why = std::string("cannot start the video: SDL has only its ") + driver + " driver here";
+        return false;
+    }
     return true;
 }
 

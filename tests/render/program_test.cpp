@@ -137,23 +137,37 @@ TEST(Program, ScreenshotOfAFolderThatDoesNotExistIsAScriptError) {
     EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
 }
 
-// The first scene starts while the window opens; a video that cannot start (no display) still
-// ends the run with one line and leaves the preferences as they were.
+// The first scene starts while the window opens; a window without a display ends the run with
+// one line and leaves the preferences as they were, whether the video driver asked for is missing
+// or SDL falls back to one that shows nothing.
 TEST(Program, NoDisplayEndsWithOneLineAndLeavesThePreferences) {
     TempDir dir;
     const std::string prefs = dir.file("prefs.json");
     const std::string before = "{\n  \"FIRSTTIMEOPENING\": 0,\n  \"IsFirst\": 1,\n  \"RATEUS\": \"LATER\"\n}\n";
     writeFile(prefs, before);
-    for (const std::string& file : {prefs, dir.file("missing.json")}) {
-        SCOPED_TRACE(file);
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + survexaBinary() + "' --prefs '" +
-                              file + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
-        int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        std::string err = readFile(dir.file("err"));
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find("cannot start the video"), std::string::npos) << err;
+    std::filesystem::create_directory(dir.file("runtime"));  // no display server's socket in it
+    std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
+    const std::string runtime = "XDG_RUNTIME_DIR='" + dir.file("runtime") + "' ";
+    struct Case {
+        const char* driver;  // SDL_VIDEODRIVER, or empty for SDL's own choice
+        const char* says;
+    };
+    const Case cases[] = {{"x11", "cannot start the video: x11 not available"},
+                          {"", "cannot start the video: SDL has only its offscreen driver here"}};
+    for (const Case& c : cases) {
+        for (const std::string& file : {prefs, dir.file("missing.json")}) {
+            SCOPED_TRACE(std::string(c.driver) + " " + file);
+            std::string env = *c.driver ? "env -u DISPLAY -u WAYLAND_DISPLAY " + runtime + "SDL_VIDEODRIVER=" + c.driver
+                                        : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + runtime;
+            std::string command = env + " '" + survexaBinary() + "' --prefs '" + file + "' >'" +
+                                  dir.file("out") + "' 2>'" + dir.file("err") + "' </dev/null";
+            int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 2);
+            std::string err = readFile(dir.file("err"));
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
     }
     EXPECT_EQ(readFile(prefs), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.json")));

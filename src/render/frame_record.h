@@ -30,7 +30,6 @@ public:
     bool operator==(const FrameRecord& other) const = default;
     // Swaps contents, keeping both buffers' room: a steady frame allocates nothing.
     void swap(FrameRecord& other) noexcept { m_bytes.swap(other.m_bytes); }
-    size_t size() const { return m_bytes.size(); }
 
 private:
     void putBytes(const void* data, size_t size) {

@@ -1,10 +1,9 @@
 #include "render/gl_program.h"
 
-#include "render/program_cache.h"
-
 #include <stdexcept>
-
 #include <vector>
+
+#include "render/program_cache.h"
 
 namespace survexa::render {
 namespace {

@@ -41,9 +41,9 @@ public:
           m_redrawUnchanged(options.redrawUnchanged) {}
     ~Host() { m_renderer.reset(); }
 
-    bool startVideo(std::string& why) { return m_window.startVideo(m_offscreen ? Surface::Offscreen : Surface::Window, why); }
+    bool startVideo(std::string& why) { return m_window.startVideo(surface(), why); }
     bool open(int width, int height, std::string& why) {
-        if (!m_window.open(m_offscreen ? Surface::Offscreen : Surface::Window, width, height, why)) return false;
+        if (!m_window.open(surface(), width, height, why)) return false;
         m_width = width;
         m_height = height;
         return true;
@@ -169,7 +169,7 @@ public:
     void setGlyphAtlasLevels(std::future<std::vector<render::MipLevel>> levels) { m_atlasLevels = std::move(levels); }
     // Where the renderer says what it draws with when it is made.
     void logTo(Log& log) { m_log = &log; }
-    // Made at the first draw: an offscreen run that writes no frame needs none.
+    // Made at the first frame, once the window's context is current.
     Renderer& renderer() {
         if (!m_renderer) {
             m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch,
@@ -185,6 +185,7 @@ public:
     }
 
 private:
+    Surface surface() const { return m_offscreen ? Surface::Offscreen : Surface::Window; }
     static Vec2 fingerPixel(Engine& engine, float x, float y) {
         Vec2 size = engine.screen().size();
         return {x * size.x, (1.0f - y) * size.y};

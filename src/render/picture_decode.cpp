@@ -58,15 +58,12 @@ std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, c
 }
 
 std::vector<MipLevel> glyphAtlasLevels(const Font& font) {
+    if (font.atlas().empty()) return {};
     return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, 2);
 }
 
 std::future<std::vector<MipLevel>> prepareGlyphAtlas() {
-    return std::async(std::launch::async, [] {
-        const Font& font = Font::shared();
-        if (font.atlas().empty()) return std::vector<MipLevel>{};
-        return glyphAtlasLevels(font);
-    });
+    return std::async(std::launch::async, [] { return glyphAtlasLevels(Font::shared()); });
 }
 
 }  // namespace survexa::render

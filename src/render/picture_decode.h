@@ -33,6 +33,7 @@ std::optional<DecodedPicture> decodePicture(const std::string& path);
 
 // The smaller levels of the font's glyph atlas the renderer draws text with. The atlas is baked
 // large; a few levels keep small text smooth without glyphs bleeding into their neighbours.
+// None for a font without an atlas.
 std::vector<MipLevel> glyphAtlasLevels(const Font& font);
 
 // Loads the UI font and makes the smaller levels of its glyph atlas on a worker thread.

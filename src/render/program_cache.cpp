@@ -63,21 +63,24 @@ uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fra
 }
 
 std::string ProgramCache::pathFor(std::string_view vertexSource, std::string_view fragmentSource) {
-    if (m_folder.empty()) return {};
+    return m_folder.empty() ? std::string() : pathOf(keyOf(vertexSource, fragmentSource));
+}
+
+std::string ProgramCache::pathOf(uint64_t key) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.bin",
-                  static_cast<unsigned long long>(keyOf(vertexSource, fragmentSource)));
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(key));
     return (fs::path(m_folder) / name).string();
 }
 
 GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragmentSource) {
-    std::string path = pathFor(vertexSource, fragmentSource);
-    if (path.empty()) return 0;
+    if (m_folder.empty()) return 0;
+    const uint64_t key = keyOf(vertexSource, fragmentSource);
+    const std::string path = pathOf(key);
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     Header header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return 0;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != keyOf(vertexSource, fragmentSource) ||
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key ||
         header.length == 0 || header.length > kMaxBinary)
         return 0;
     std::vector<char> binary(header.length);
@@ -94,8 +97,9 @@ GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragme
 }
 
 void ProgramCache::store(GLuint program, std::string_view vertexSource, std::string_view fragmentSource) {
-    std::string path = pathFor(vertexSource, fragmentSource);
-    if (path.empty()) return;
+    if (m_folder.empty()) return;
+    const uint64_t key = keyOf(vertexSource, fragmentSource);
+    const std::string path = pathOf(key);
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0 || static_cast<uint32_t>(length) > kMaxBinary) return;
@@ -106,7 +110,7 @@ void ProgramCache::store(GLuint program, std::string_view vertexSource, std::str
     if (written <= 0) return;
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.key = keyOf(vertexSource, fragmentSource);
+    header.key = key;
     header.format = format;
     header.length = static_cast<uint32_t>(written);
 

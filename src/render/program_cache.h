@@ -32,6 +32,7 @@ public:
 
 private:
     uint64_t keyOf(std::string_view vertexSource, std::string_view fragmentSource);
+    std::string pathOf(uint64_t key) const;
     std::string m_folder;
     std::string m_driver;  // vendor, device and version, read at the first use
 };

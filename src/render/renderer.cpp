@@ -116,12 +116,12 @@ void Renderer::FrameTargets::release() {
 void Renderer::ensureTargets(int width, int height) {
     if (m_frame.outputFbo && m_frame.width == width && m_frame.height == height) return;
     m_frame.release();
-    m_lastDrawn.clear();  // the new output holds no frame yet
-    m_haveLastDrawn = false;
-    createTargets(m_frame, width, height);
+    m_lastDrawn.clear();  // the new output holds no frame yet, and no frame's record is empty
+    createOutputTarget(width, height);
 }
 
-void Renderer::createTargets(FrameTargets& t, int width, int height) {
+void Renderer::createOutputTarget(int width, int height) {
+    FrameTargets& t = m_frame;
     t.width = width;
     t.height = height;
 
@@ -135,7 +135,8 @@ void Renderer::createTargets(FrameTargets& t, int width, int height) {
 
 // The view framebuffer is made when a frame first draws into it: a first frame that is all
 // page (the start screen) needs only the output.
-void Renderer::createViewTarget(FrameTargets& t) {
+void Renderer::createViewTarget() {
+    FrameTargets& t = m_frame;
     const int width = t.width, height = t.height;
     glGenFramebuffers(1, &t.viewFbo);
     glGenRenderbuffers(1, &t.viewDepth);
@@ -175,16 +176,15 @@ void Renderer::draw(Engine& engine) {
     // A frame that would draw what the output holds already (the learner at rest, a page being
     // read) is not drawn again.
     recordFrame(screen, cover);
-    if (m_haveLastDrawn && !m_redrawUnchanged && m_record == m_lastDrawn) {
+    if (!m_redrawUnchanged && m_record == m_lastDrawn) {
         ++m_framesReused;
         return;
     }
     m_record.swap(m_lastDrawn);
-    m_haveLastDrawn = true;
     ++m_framesDrawn;
 
     const bool multisampled = m_wantedSamples > 0;
-    if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget(m_frame);
+    if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget();
 
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_frame.viewFbo : m_frame.outputFbo);
     glViewport(0, 0, width, height);
@@ -538,11 +538,10 @@ Color Renderer::buttonTint(Engine& engine, Object& object) {
 // that a long session holds only those of the scene in view.
 void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
     m_textures.setClock(engine.time().time);
-    if (engine.scene() != m_visitScene || engine.sceneLoads() != m_visitLoads) {
+    if (engine.sceneLoads() != m_visitLoads) {
         m_fades.clear();
         // The first visit is of the scene the pictures were decoded ahead for.
         if (m_visitLoads >= 0) m_textures.forgetPictures();
-        m_visitScene = engine.scene();
         m_visitLoads = engine.sceneLoads();
     }
 }

@@ -9,7 +9,6 @@
 // view's edges smoothed by a pass over it before the UI is drawn on top.
 #include "render/gl.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,8 +144,7 @@ private:
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<const Object*, ButtonFade> m_fades;
-    // The scene visit the tints and the loaded pictures belong to.
-    const void* m_visitScene = nullptr;
+    // The scene visit (by the engine's load count) the tints and the loaded pictures belong to.
     int m_visitLoads = -1;
     GLuint m_uiVao = 0, m_uiVbo = 0;
     // Kept from frame to frame so that a steady frame allocates nothing.
@@ -158,7 +156,7 @@ private:
     uint64_t m_meshSerial = 0;
     // The frame being drawn and the last one drawn into the output.
     FrameRecord m_record, m_lastDrawn;
-    bool m_haveLastDrawn = false, m_redrawUnchanged = false;
+    bool m_redrawUnchanged = false;
     long m_framesDrawn = 0, m_framesReused = 0;
 
     // The framebuffers of one frame size. The view framebuffer is drawn into: multisampled (with
@@ -171,8 +169,8 @@ private:
         GLuint outputFbo = 0, outputColor = 0;
         void release();
     };
-    void createTargets(FrameTargets& targets, int width, int height);
-    void createViewTarget(FrameTargets& targets);
+    void createOutputTarget(int width, int height);
+    void createViewTarget();
 
     FrameTargets m_frame;  // of the frame being drawn
     std::string m_caption;

@@ -134,9 +134,7 @@ const Texture& TextureCache::glyphAtlas() {
         m_atlas = uploadLevels(&blank, 1, 1, {}, GL_R8, GL_RED);
         return m_atlas;
     }
-    std::vector<MipLevel> levels;
-    if (m_atlasLevels.valid()) levels = m_atlasLevels.get();
-    if (levels.empty()) levels = glyphAtlasLevels(font);
+    std::vector<MipLevel> levels = m_atlasLevels.valid() ? m_atlasLevels.get() : glyphAtlasLevels(font);
     m_atlas = uploadLevels(font.atlas().data(), w, h, levels, GL_R8, GL_RED);
     return m_atlas;
 }

@@ -12,6 +12,7 @@
 #include "alloc_counter.h"
 #include "bench_support.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "scenes/scenes.h"
 
@@ -96,6 +97,33 @@ void sceneFrame(benchmark::State& state, const std::string& scriptName) {
     if (session.quit()) state.SkipWithError("the app quit during the run");
 }
 
+// A frame while the learner swipes: the state's script, then a finger that rests on the screen
+// centre and moves a few pixels every frame, back and forth so that it never leaves the screen.
+void sceneFrameSwiping(benchmark::State& state, const std::string& scriptName) {
+    HeadlessApp app;
+    std::string error;
+    if (!app.run(readScript(scriptName), error)) {
+        state.SkipWithError(("not reachable: " + error).c_str());
+        return;
+    }
+    Session& session = app.session();
+    Input& input = session.engine().input();
+    Vec2 position(270.0f, 480.0f);
+    input.pointerDown(position);
+    session.frame();
+    long frame = 0;
+    auto swipe = [&] {
+        position.x += (frame++ / 30) % 2 == 0 ? 4.0f : -4.0f;
+        input.pointerMove(position);
+        session.frame();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) swipe();
+    std::uint64_t before = allocationCount();
+    for (auto _ : state) swipe();
+    reportAllocations(state, allocationCount() - before);
+    if (session.quit()) state.SkipWithError("the app quit during the run");
+}
+
 // Menu to practical scene: the load itself and the first frame of the new scene.
 void practicalSceneLoad(benchmark::State& state) {
     HeadlessApp app;
@@ -145,11 +173,20 @@ const char* const kStates[] = {
     "finish",
 };
 
+// The states in which a swipe turns something: the screws of a sight, the foot screws, the
+// instrument of the menu and of the parts explorer.
+const char* const kSwipeStates[] = {
+    "menu", "sight_observation", "sight_resection", "levelling_tilt", "parts",
+};
+
 int registerAll() {
     benchmark::RegisterBenchmark("frame/empty", emptySceneFrame);
     for (const char* name : kStates)
         benchmark::RegisterBenchmark((std::string("frame/") + name).c_str(),
                                      [name](benchmark::State& state) { sceneFrame(state, name); });
+    for (const char* name : kSwipeStates)
+        benchmark::RegisterBenchmark((std::string("swipe/") + name).c_str(),
+                                     [name](benchmark::State& state) { sceneFrameSwiping(state, name); });
     benchmark::RegisterBenchmark("load/empty", emptySceneLoad)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load/practical", practicalSceneLoad)->Unit(benchmark::kMicrosecond);
     return 0;

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/log.h"
+#include "platform/recent.h"
 
 extern char** environ;
 
@@ -27,7 +28,7 @@ bool Application::openLink(const std::string& link) {
         m_log.warning("link refused (only http, https, mailto and market links open): " + link);
         return false;
     }
-    m_links.push_back(link);
+    appendRecent(m_links, link);
     std::string target = link;
     if (target.rfind("market:", 0) == 0 && !m_marketFallback.empty()) target = m_marketFallback;
     if (m_opener && !m_opener(target)) {

@@ -1,11 +1,12 @@
 #include "platform/audio.h"
 
 #include "platform/engine.h"
+#include "platform/recent.h"
 
 namespace survexa {
 
 void AudioSystem::play(const AudioClip& clip, float volume) {
-    m_played.push_back(clip.name);
+    appendRecent(m_played, clip.name);
     if (m_output) m_output(clip.name, volume);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/bridge.h"
 
+#include "platform/recent.h"
+
 namespace survexa {
 namespace {
 constexpr const char* kIntentClass = "android.content.Intent";
@@ -26,7 +28,7 @@ nlohmann::json AndroidBridge::toJson(const JavaValue& value) {
 void AndroidBridge::record(const std::string& call, const std::vector<JavaValue>& args) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& a : args) list.push_back(toJson(a));
-    m_calls.push_back({call, list});
+    appendRecent(m_calls, BridgeCall{call, list});
 }
 
 JavaObject AndroidBridge::findClass(const std::string& name) {

@@ -3,9 +3,9 @@
 // y up), the back key polled as held, and the pointer that UI hit-testing uses. Hosts (the
 // window, the script driver, the random-input soak) feed raw events; the engine turns them into
 // one state per frame.
-#include <deque>
 #include <vector>
 
+#include "platform/fifo.h"
 #include "platform/math.h"
 
 namespace survexa {
@@ -60,7 +60,7 @@ private:
         EventKind kind;
         Vec2 position;
     };
-    std::deque<Event> m_events;
+    Fifo<Event> m_events;
     std::vector<Touch> m_touches;
     bool m_down = false;
     bool m_pressed = false;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/recent.h"
+
 namespace survexa {
 
 void Log::write(LogLevel level, std::string_view line) {
-    m_recent.emplace_back(line);
+    appendRecent(m_recent, std::string(line));
     for (auto& entry : m_sinks) entry.sink(level, line);
 }
 

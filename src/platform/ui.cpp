@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/rendering.h"
+#include "platform/sort.h"
 #include "platform/text.h"
 
 namespace survexa {
@@ -92,6 +93,12 @@ Rect UiSystem::screenRect(const Object& object) const {
 
 std::vector<Object*> UiSystem::canvases() const {
     std::vector<Object*> out;
+    gatherCanvases(out);
+    return out;
+}
+
+void UiSystem::gatherCanvases(std::vector<Object*>& out) const {
+    out.clear();
     auto gather = [&](const Scene* scene) {
         if (!scene) return;
         for (const auto& root : scene->roots())
@@ -99,10 +106,9 @@ std::vector<Object*> UiSystem::canvases() const {
     };
     gather(m_engine.scene());
     gather(&m_engine.persistentScene());
-    std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
+    stableSortInPlace(out, [](Object* a, Object* b) {
         return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
     });
-    return out;
 }
 
 namespace {
@@ -124,7 +130,8 @@ void topmost(const UiSystem& ui, Object& o, Vec2 pixel, Object*& found) {
 
 Hit UiSystem::hitTest(Vec2 pixel) const {
     Hit hit;
-    auto list = canvases();
+    std::vector<Object*>& list = m_canvasScratch;
+    gatherCanvases(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (!(*it)->visible()) continue;
         Object* found = nullptr;
@@ -141,7 +148,8 @@ Hit UiSystem::hitTest(Vec2 pixel) const {
         }
     }
     // Nothing of the UI: the nearest collider seen by the topmost camera under the point.
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = m_cameraScratch;
+    cameras.clear();
     auto gather = [&](const Scene* scene) {
         if (!scene) return;
         scene->visit([&](Object& o) {
@@ -151,7 +159,7 @@ Hit UiSystem::hitTest(Vec2 pixel) const {
     };
     gather(m_engine.scene());
     gather(&m_engine.persistentScene());
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth > b->depth; });
+    stableSortInPlace(cameras, [](Camera* a, Camera* b) { return a->depth > b->depth; });
     Vec2 screen = m_engine.screen().size();
     for (Camera* camera : cameras) {
         Vec4 r = camera->pixelRect(screen);

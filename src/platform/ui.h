@@ -13,6 +13,7 @@ namespace survexa {
 
 class Engine;
 class Collider;
+class Camera;
 
 // A rectangle: x, y of its bottom-left corner, width, height.
 struct Rect {
@@ -123,7 +124,14 @@ public:
     std::vector<Object*> canvases() const;
 
 private:
+    // Fills `out` with the canvases in drawing order, keeping its room.
+    void gatherCanvases(std::vector<Object*>& out) const;
+
     Engine& m_engine;
+    // Hit-testing runs every frame a finger is down; these keep their room between frames so that
+    // a swipe allocates nothing.
+    mutable std::vector<Object*> m_canvasScratch;
+    mutable std::vector<Camera*> m_cameraScratch;
     Object* m_pressed = nullptr;
     Object* m_hovered = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/behaviour.h"
 #include "platform/object.h"
@@ -68,6 +69,17 @@ int Scheduler::count(const Behaviour& owner) const {
 int Scheduler::count() const {
     return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
                                           [](const auto& e) { return !e->stopped; }));
+}
+
+double Scheduler::secondsUntilDue(double now) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& e : m_entries) {
+        if (e->stopped || e->routine.done()) continue;
+        WaitKind wait = e->routine.handle().promise().wait;
+        if (wait == WaitKind::Seconds) soonest = std::min(soonest, std::max(0.0, e->resumeAt - now));
+        else return 0.0;
+    }
+    return soonest;
 }
 
 void Scheduler::resumeDue(double now, long frame) {

@@ -20,6 +20,9 @@ public:
     bool running(RoutineHandle handle) const;
     int count(const Behaviour& owner) const;
     int count() const;
+    // Seconds of frame time from `now` until the next routine is due: 0 when one waits for the
+    // next frame or the end of a frame, infinity when none waits.
+    double secondsUntilDue(double now) const;
 
     void resumeDue(double now, long frame);
     void resumeEndOfFrame(long frame);

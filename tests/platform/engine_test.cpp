@@ -1,6 +1,7 @@
 // The frame loop, behaviour moments, timed routines and scenes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,26 @@ TEST(Routines, WaitSecondsOfFrameTimeAndStopByHandle) {
     waiter->stopRoutine(waiter->handle);
     for (int i = 0; i < 12; ++i) engine.frame();
     EXPECT_TRUE(waiter->resumedAt.empty());
+}
+
+TEST(Routines, TellWhenTheNextIsDue) {
+    Engine engine;
+    Waiter* waiter = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { waiter = &scene.create("W").add<Waiter>(); });
+    engine.loadSceneNow("A");
+    engine.setFrameTime(0.1f);
+    engine.frame();
+    const double none = engine.scheduler().secondsUntilDue(engine.time().time);
+    EXPECT_TRUE(std::isinf(none) && none > 0);
+    waiter->handle = waiter->startRoutine(waiter->waitTwice(0.5));
+    engine.frame();
+    EXPECT_NEAR(engine.scheduler().secondsUntilDue(engine.time().time), 0.4, 1e-6);
+    EXPECT_EQ(engine.scheduler().secondsUntilDue(engine.time().time + 1.0), 0.0);  // overdue
+
+    // A routine waiting for the next frame or the end of a frame is due at once.
+    Fixture f;
+    f.engine.frame();
+    EXPECT_EQ(f.engine.scheduler().secondsUntilDue(f.engine.time().time), 0.0);
 }
 
 TEST(Scenes, LoadTakesEffectBeforeTheNextFrameAndKeepsPersistentObjects) {

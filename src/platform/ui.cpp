@@ -48,6 +48,63 @@ void Button::click() {
     for (auto& l : snapshot) l.fn();
 }
 
+namespace {
+
+Color lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A state's colour of the block times the block's multiplier, no channel past 1.
+Color scaled(const ColorBlock& block, const Color& state) {
+    const float m = block.colorMultiplier;
+    return {std::min(state.r * m, 1.0f), std::min(state.g * m, 1.0f), std::min(state.b * m, 1.0f),
+            std::min(state.a * m, 1.0f)};
+}
+
+}  // namespace
+
+Color Button::tint() const {
+    if (m_fade.begun) return m_fade.current;
+    return scaled(colors, interactable ? colors.normalColor : colors.disabledColor);
+}
+
+void Button::followTint(const Color& target, double now, float deltaTime) {
+    Fade& fade = m_fade;
+    if (!fade.begun) fade = {target, target, target, now, 0, true};
+    if (!(fade.to == target)) {
+        fade.from = fade.current;
+        fade.to = target;
+        // The change came in the frame just ended: the fade has run for that frame already.
+        fade.start = now - deltaTime;
+        fade.duration = colors.fadeDuration;
+    }
+    float t = fade.duration > 0 ? std::min(static_cast<float>((now - fade.start) / fade.duration), 1.0f) : 1.0f;
+    fade.current = lerp(fade.from, fade.to, t);
+}
+
+void UiSystem::advanceTints() {
+    for (Scene* scene : {m_engine.scene(), &m_engine.persistentScene()}) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots())
+            if (root->get<Canvas>()) advanceTintsBelow(*root);
+    }
+}
+
+// Hidden buttons keep their tint as it was: one shown again goes on from there.
+void UiSystem::advanceTintsBelow(Object& object) {
+    if (!object.activeSelf() || object.destroyedSelf()) return;
+    if (Button* button = object.get<Button>()) {
+        const ColorBlock& block = button->colors;
+        const Input& input = m_engine.input();
+        const Color* state = &block.normalColor;
+        if (!button->interactable) state = &block.disabledColor;
+        else if (m_pressed == &object && input.pointerHeld()) state = &block.pressedColor;
+        else if (m_hovered == &object && input.hasHover()) state = &block.highlightedColor;
+        button->followTint(scaled(block, *state), m_engine.time().time, m_engine.time().deltaTime);
+    }
+    for (const auto& child : object.children()) advanceTintsBelow(*child);
+}
+
 Object* UiSystem::canvasOf(const Object& object) const {
     Object* found = nullptr;
     for (Object* o = const_cast<Object*>(&object); o; o = o->parent())

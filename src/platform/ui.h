@@ -1,6 +1,7 @@
 #pragma once
-// The UI model: canvases, rectangles with anchors, images, buttons with colour blocks, and the
-// hit-testing that sends pointer presses to the topmost visible target. Texts are in text.h.
+// The UI model: canvases, rectangles with anchors, images, buttons with colour blocks and the
+// tints they fade through, and the hit-testing that sends pointer presses to the topmost visible
+// target. Texts are in text.h.
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,7 +84,26 @@ public:
     // Calls every listener in the order added.
     void click();
 
+    // The colour the button's state tints its image with: the colour block's colour of the state
+    // (disabled, pressed, highlighted or normal) times the multiplier, reached over the block's
+    // fade duration. The UI system moves it on at the end of every frame while the button is in
+    // view; a button not in view yet shows the colour of its state at rest.
+    Color tint() const;
+
 private:
+    friend class UiSystem;
+    // The tint fading to a new state, timed by the frame clock.
+    struct Fade {
+        Color from, to, current;
+        double start = 0;
+        float duration = 0;
+        bool begun = false;
+    };
+    // Moves the tint on to the frame that ended at `now`, `deltaTime` after the one before, in
+    // which the button's state asked for `target`.
+    void followTint(const Color& target, double now, float deltaTime);
+
+    Fade m_fade;
     struct Listener {
         int id;
         std::function<void()> fn;
@@ -118,11 +138,16 @@ public:
     Object* pressedReceiver() const { return m_pressed; }
     Object* hoveredReceiver() const { return m_hovered; }
     void reset() { m_pressed = m_hovered = nullptr; }
+    // Moves the tints of the buttons on the visible canvases on to the state this frame left
+    // them in (the engine calls it at the end of every frame).
+    void advanceTints();
 
     // Canvases of the current scene and the persistent set, in drawing order.
     std::vector<Object*> canvases() const;
 
 private:
+    void advanceTintsBelow(Object& object);
+
     Engine& m_engine;
     Object* m_pressed = nullptr;
     Object* m_hovered = nullptr;

@@ -494,10 +494,6 @@ void pushVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, V
     out.insert(out.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, local.x, local.y});
 }
 
-Color lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 void Renderer::drawUiVertices(const std::vector<float>& vertices) {
@@ -507,49 +503,15 @@ void Renderer::drawUiVertices(const std::vector<float>& vertices) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kUiFloats));
 }
 
-Color Renderer::buttonTint(Engine& engine, Object& object) {
-    const Button* button = object.get<Button>();
-    const ColorBlock& block = button->colors;
-    const UiSystem& ui = engine.ui();
-    Color target;
-    if (!button->interactable) target = block.disabledColor;
-    else if (ui.pressedReceiver() == &object && engine.input().pointerHeld()) target = block.pressedColor;
-    else if (ui.hoveredReceiver() == &object && engine.input().hasHover()) target = block.highlightedColor;
-    else target = block.normalColor;
-    Color scaled{std::min(target.r * block.colorMultiplier, 1.0f), std::min(target.g * block.colorMultiplier, 1.0f),
-                 std::min(target.b * block.colorMultiplier, 1.0f), std::min(target.a * block.colorMultiplier, 1.0f)};
-    const double now = engine.time().time;
-    auto [it, fresh] = m_fades.try_emplace(&object);
-    ButtonFade& fade = it->second;
-    if (fresh) fade = {scaled, scaled, scaled, now, 0};
-    if (!(fade.to == scaled)) {
-        fade.from = fade.current;
-        fade.to = scaled;
-        // The change came in the frame just ended: the fade has run for that frame already.
-        fade.start = now - engine.time().deltaTime;
-        fade.duration = block.fadeDuration;
-    }
-    float t = fade.duration > 0 ? std::min(static_cast<float>((now - fade.start) / fade.duration), 1.0f) : 1.0f;
-    fade.current = lerp(fade.from, fade.to, t);
-    return fade.current;
-}
-
-// Tints belong to the objects of one scene visit. The pictures of the last visit are let go, so
-// that a long session holds only those of the scene in view.
-void Renderer::forgetWhatBelongsToAnotherScene(Engine& engine) {
+// The pictures of the last scene visit are let go, so that a long session holds only those of
+// the scene in view.
+void Renderer::forgetPicturesOfAnotherScene(Engine& engine) {
     m_textures.setClock(engine.time().time);
     if (engine.sceneLoads() != m_visitLoads) {
-        m_fades.clear();
         // The first visit is of the scene the pictures were decoded ahead for.
         if (m_visitLoads >= 0) m_textures.forgetPictures();
         m_visitLoads = engine.sceneLoads();
     }
-}
-
-// Laying the UI out tints the buttons as drawing would.
-void Renderer::followTints(Engine& engine) {
-    collectUi(engine, engine.screen().size());
-    trimPictures();
 }
 
 // The introductions page through several large pictures: those drawn least recently are let go
@@ -561,7 +523,7 @@ void Renderer::trimPictures() {
 }
 
 std::optional<size_t> Renderer::collectUi(Engine& engine, Vec2 screen) {
-    forgetWhatBelongsToAnotherScene(engine);
+    forgetPicturesOfAnotherScene(engine);
     m_uiDraws.clear();
     m_uiVertices.clear();
     for (Object* canvas : engine.ui().canvases())
@@ -590,7 +552,7 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
     if (layout && rect.width > 0 && rect.height > 0) {
         if (Image* image = object.get<Image>()) {
             Color color = image->color;
-            if (object.get<Button>()) color = color * buttonTint(engine, object);
+            if (const Button* button = object.get<Button>()) color = color * button->tint();
             if (color.a > 0.0f) {
                 Rect area = rect;
                 const Texture* texture = image->picture.empty() ? nullptr : &m_textures.picture(image->picture);

@@ -58,9 +58,6 @@ public:
     void draw(Engine& engine);
     // Copies the last frame to the bound default framebuffer of that size (the window).
     void present(int drawableWidth, int drawableHeight);
-    // Follows the buttons' tints through a frame that is not drawn, so that the next drawn frame
-    // shows each fade as far along as a window would.
-    void followTints(Engine& engine);
     // Waits until the GPU has finished every command given so far.
     void finish();
     // The last frame as RGBA rows, top row first.
@@ -87,13 +84,6 @@ public:
 
 private:
     struct GpuMesh;
-    // A button's tint fading to a new state, timed by the frame clock so that a run that draws
-    // only some frames (offscreen) shows the same tint as one that draws them all.
-    struct ButtonFade {
-        Color from, to, current;
-        double start = 0;
-        float duration = 0;
-    };
 
     // One mesh to draw with a camera.
     struct MeshItem {
@@ -127,8 +117,7 @@ private:
     void drawUi(Vec2 screen, size_t firstShown);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
-    Color buttonTint(Engine& engine, Object& object);
-    void forgetWhatBelongsToAnotherScene(Engine& engine);
+    void forgetPicturesOfAnotherScene(Engine& engine);
     void trimPictures();
     void drawUiVertices(const std::vector<float>& vertices);
     void smoothView();
@@ -143,8 +132,7 @@ private:
     GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
-    std::unordered_map<const Object*, ButtonFade> m_fades;
-    // The scene visit (by the engine's load count) the tints and the loaded pictures belong to.
+    // The scene visit (by the engine's load count) the loaded pictures belong to.
     int m_visitLoads = -1;
     GLuint m_uiVao = 0, m_uiVbo = 0;
     // Kept from frame to frame so that a steady frame allocates nothing.

@@ -97,7 +97,9 @@ TEST_F(RenderTest, ButtonStateColoursTintTheirImage) {
     engine.frame();
     EXPECT_TRUE(near(draw().at(centre), expected({0.2f, 0.6f, 1.0f, 1})));
 
+    // The tint follows the state at the end of the next frame.
     engine.find("Btn")->get<Button>()->interactable = false;
+    engine.frame();
     EXPECT_TRUE(near(draw().at(centre), expected({0.5f, 0.5f, 0.5f, 1})));
 }
 

@@ -63,6 +63,17 @@ Color scaled(const ColorBlock& block, const Color& state) {
 
 }  // namespace
 
+Button::~Button() {
+    if (m_ui) std::erase(m_ui->m_buttons, this);
+}
+
+void Button::attached() {
+    if (Scene* scene = object().scene()) {
+        m_ui = &scene->engine().ui();
+        m_ui->m_buttons.push_back(this);
+    }
+}
+
 Color Button::tint() const {
     if (m_fade.begun) return m_fade.current;
     return scaled(colors, interactable ? colors.normalColor : colors.disabledColor);
@@ -70,7 +81,7 @@ Color Button::tint() const {
 
 void Button::followTint(const Color& target, double now, float deltaTime) {
     Fade& fade = m_fade;
-    if (!fade.begun) fade = {target, target, target, now, 0, true};
+    if (!fade.begun) fade = {target, target, target, now, 0, true, false};
     if (!(fade.to == target)) {
         fade.from = fade.current;
         fade.to = target;
@@ -80,29 +91,35 @@ void Button::followTint(const Color& target, double now, float deltaTime) {
     }
     float t = fade.duration > 0 ? std::min(static_cast<float>((now - fade.start) / fade.duration), 1.0f) : 1.0f;
     fade.current = lerp(fade.from, fade.to, t);
+    fade.settled = t >= 1.0f;
 }
 
 void UiSystem::advanceTints() {
-    for (Scene* scene : {m_engine.scene(), &m_engine.persistentScene()}) {
-        if (!scene) continue;
-        for (const auto& root : scene->roots())
-            if (root->get<Canvas>()) advanceTintsBelow(*root);
-    }
-}
-
-// Hidden buttons keep their tint as it was: one shown again goes on from there.
-void UiSystem::advanceTintsBelow(Object& object) {
-    if (!object.activeSelf() || object.destroyedSelf()) return;
-    if (Button* button = object.get<Button>()) {
+    const Input& input = m_engine.input();
+    const FrameTime& time = m_engine.time();
+    for (Button* button : m_buttons) {
+        const Object& object = button->object();
         const ColorBlock& block = button->colors;
-        const Input& input = m_engine.input();
         const Color* state = &block.normalColor;
         if (!button->interactable) state = &block.disabledColor;
         else if (m_pressed == &object && input.pointerHeld()) state = &block.pressedColor;
         else if (m_hovered == &object && input.hasHover()) state = &block.highlightedColor;
-        button->followTint(scaled(block, *state), m_engine.time().time, m_engine.time().deltaTime);
+        const Color target = scaled(block, *state);
+        // Most buttons rest at their state's tint: only a change or a fade under way is followed,
+        // and only while the button is in view.
+        const Button::Fade& fade = button->m_fade;
+        if (fade.begun && fade.settled && fade.to == target) continue;
+        if (inView(object)) button->followTint(target, time.time, time.deltaTime);
     }
-    for (const auto& child : object.children()) advanceTintsBelow(*child);
+}
+
+bool UiSystem::inView(const Object& button) {
+    const Object* o = &button;
+    for (;; o = o->parent()) {
+        if (!o->activeSelf() || o->destroyedSelf()) return false;
+        if (!o->parent()) break;
+    }
+    return o->get<Canvas>() != nullptr;
 }
 
 Object* UiSystem::canvasOf(const Object& object) const {

@@ -14,6 +14,7 @@ namespace survexa {
 
 class Engine;
 class Collider;
+class UiSystem;
 
 // A rectangle: x, y of its bottom-left corner, width, height.
 struct Rect {
@@ -74,6 +75,7 @@ struct ColorBlock {
 
 class Button : public Component {
 public:
+    ~Button() override;
     bool interactable = true;
     ColorBlock colors;
 
@@ -97,13 +99,16 @@ private:
         Color from, to, current;
         double start = 0;
         float duration = 0;
-        bool begun = false;
+        bool begun = false;    // in view once at least
+        bool settled = false;  // at `to`: a frame that asks for `to` again changes nothing
     };
+    void attached() override;
     // Moves the tint on to the frame that ended at `now`, `deltaTime` after the one before, in
     // which the button's state asked for `target`.
     void followTint(const Color& target, double now, float deltaTime);
 
     Fade m_fade;
+    UiSystem* m_ui = nullptr;  // which knows the button while it lives
     struct Listener {
         int id;
         std::function<void()> fn;
@@ -139,18 +144,21 @@ public:
     Object* hoveredReceiver() const { return m_hovered; }
     void reset() { m_pressed = m_hovered = nullptr; }
     // Moves the tints of the buttons on the visible canvases on to the state this frame left
-    // them in (the engine calls it at the end of every frame).
+    // them in (the engine calls it at the end of every frame). A hidden button keeps its tint.
     void advanceTints();
 
     // Canvases of the current scene and the persistent set, in drawing order.
     std::vector<Object*> canvases() const;
 
 private:
-    void advanceTintsBelow(Object& object);
+    friend class Button;
+    // Whether the button is drawn: it and its parents active, below a canvas at a scene's root.
+    static bool inView(const Object& button);
 
     Engine& m_engine;
     Object* m_pressed = nullptr;
     Object* m_hovered = nullptr;
+    std::vector<Button*> m_buttons;  // every live button of the engine's scenes
 };
 
 }  // namespace survexa

@@ -1,37 +1,39 @@
 #include "render/renderer_programs.h"
 
+#include <initializer_list>
+
 #include "render/shaders.h"
 
 namespace survexa::render {
+namespace {
 
-UiProgram::UiProgram(ProgramCache* cache)
-    : program(shaders::kUiVertex, shaders::kUiFragment, "UI", cache),
-      screen(program.uniformLocation("uScreen")),
-      texture(program.uniformLocation("uTexture")),
-      atlas(program.uniformLocation("uAtlas")),
-      mode(program.uniformLocation("uMode")),
-      shape(program.uniformLocation("uShape")),
-      textured(program.uniformLocation("uTextured")),
-      halfSize(program.uniformLocation("uHalfSize")),
-      radius(program.uniformLocation("uRadius")),
-      ringInner(program.uniformLocation("uRingInner")) {}
+struct Uniform {
+    GLint* location;
+    const char* name;
+};
 
-MeshProgram::MeshProgram(ProgramCache* cache)
-    : program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", cache),
-      viewProjection(program.uniformLocation("uViewProjection")),
-      cameraPosition(program.uniformLocation("uCameraPosition")),
-      model(program.uniformLocation("uModel")),
-      normalMatrix(program.uniformLocation("uNormalMatrix")),
-      color(program.uniformLocation("uColor")),
-      emission(program.uniformLocation("uEmission")),
-      specular(program.uniformLocation("uSpecular")),
-      shininess(program.uniformLocation("uShininess")),
-      lit(program.uniformLocation("uLit")),
-      textured(program.uniformLocation("uTextured")),
-      texture(program.uniformLocation("uTexture")) {}
+void resolve(const GlProgram& program, std::initializer_list<Uniform> uniforms) {
+    for (const Uniform& u : uniforms) *u.location = program.uniformLocation(u.name);
+}
+
+}  // namespace
+
+UiProgram::UiProgram(ProgramCache* cache) : program(shaders::kUiVertex, shaders::kUiFragment, "UI", cache) {
+    resolve(program, {{&screen, "uScreen"}, {&texture, "uTexture"}, {&atlas, "uAtlas"}, {&mode, "uMode"},
+                      {&shape, "uShape"}, {&textured, "uTextured"}, {&halfSize, "uHalfSize"}, {&radius, "uRadius"},
+                      {&ringInner, "uRingInner"}});
+}
+
+MeshProgram::MeshProgram(ProgramCache* cache) : program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", cache) {
+    resolve(program, {{&viewProjection, "uViewProjection"}, {&cameraPosition, "uCameraPosition"}, {&model, "uModel"},
+                      {&normalMatrix, "uNormalMatrix"}, {&color, "uColor"}, {&emission, "uEmission"},
+                      {&specular, "uSpecular"}, {&shininess, "uShininess"}, {&lit, "uLit"}, {&textured, "uTextured"},
+                      {&texture, "uTexture"}});
+}
 
 SmoothProgram::SmoothProgram(ProgramCache* cache)
-    : program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache),
-      view(program.uniformLocation("uView")) {}
+    : program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+    resolve(program, {{&view, "uView"}});
+}
 
 }  // namespace survexa::render

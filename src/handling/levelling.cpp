@@ -149,7 +149,9 @@ Routine levellingRoutine(Engine& engine, LevellingView view, LevellingAdditions 
 }
 
 TiltControllerTS::TiltControllerTS() {
-    exposeRoutine("TargetSighting", [this] { return TargetSighting(); });
+    expose({
+        SURVEXA_CALLABLE(TiltControllerTS, TargetSighting),
+    });
 }
 
 Routine TiltControllerTS::TargetSighting() {

@@ -33,18 +33,20 @@ const DisplayPage kObservationResult{
 }  // namespace
 
 ObservationTS::ObservationTS() {
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFfourClicked", [this] { OnFfourClicked(); });
-    expose("OnDownClicked", [this] { OnDownClicked(); });
-    expose("OnEnterClicked", [this] { OnEnterClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    expose("OneSecondObservation", [this] { OneSecondObservation(); });
-    expose("ObservationScreen", [this] { ObservationScreen(); });
-    expose("MyF1clickListner", [this] { MyF1clickListner(); });
-    expose("ChangeSelection", [this] { ChangeSelection(); });
-    exposeRoutine("ObservationRoutine", [this] { return ObservationRoutine(); });
+    expose({
+        SURVEXA_CALLABLE(ObservationTS, OnFOneClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnFfourClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnDownClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnEnterClicked),
+        SURVEXA_CALLABLE(ObservationTS, TSInfoCLickListner),
+        SURVEXA_CALLABLE(ObservationTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(ObservationTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(ObservationTS, OneSecondObservation),
+        SURVEXA_CALLABLE(ObservationTS, ObservationScreen),
+        SURVEXA_CALLABLE(ObservationTS, MyF1clickListner),
+        SURVEXA_CALLABLE(ObservationTS, ChangeSelection),
+        SURVEXA_CALLABLE(ObservationTS, ObservationRoutine),
+    });
 }
 
 void ObservationTS::onStart() {

@@ -86,7 +86,9 @@ const std::array<Self::TextField, 28>& InstrumentPanelController::textFields() {
 }
 
 InstrumentPanelController::InstrumentPanelController() {
-    expose("playSound", [this] { playSound(); });
+    expose({
+        SURVEXA_CALLABLE(InstrumentPanelController, playSound),
+    });
 }
 
 void InstrumentPanelController::playSound() {

@@ -84,23 +84,25 @@ const DisplayPage kOnThePoint = angleAndDistance("0m", "00 00 00");
 }  // namespace
 
 SettingOutTS::SettingOutTS() {
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageTwoNext", [this] { ChangeToPageTwoNext(); });
-    expose("ChangeToPageTwoLast", [this] { ChangeToPageTwoLast(); });
-    expose("SOMenu", [this] { SOMenu(); });
-    expose("SOMain", [this] { SOMain(); });
-    expose("SOCoord", [this] { SOCoord(); });
-    expose("SOCoordOkPressed", [this] { SOCoordOkPressed(); });
-    expose("SOH", [this] { SOH(); });
-    expose("SOH2", [this] { SOH2(); });
-    expose("SOH3", [this] { SOH3(); });
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFTwoClicked", [this] { OnFTwoClicked(); });
-    expose("OnFfourClicked", [this] { OnFfourClicked(); });
-    expose("OnDownClicked", [this] { OnDownClicked(); });
-    expose("OnEnterClicked", [this] { OnEnterClicked(); });
-    expose("OnFuncClicked", [this] { OnFuncClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
+    expose({
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwoNext),
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwoLast),
+        SURVEXA_CALLABLE(SettingOutTS, SOMenu),
+        SURVEXA_CALLABLE(SettingOutTS, SOMain),
+        SURVEXA_CALLABLE(SettingOutTS, SOCoord),
+        SURVEXA_CALLABLE(SettingOutTS, SOCoordOkPressed),
+        SURVEXA_CALLABLE(SettingOutTS, SOH),
+        SURVEXA_CALLABLE(SettingOutTS, SOH2),
+        SURVEXA_CALLABLE(SettingOutTS, SOH3),
+        SURVEXA_CALLABLE(SettingOutTS, OnFOneClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFTwoClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFfourClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnDownClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnEnterClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFuncClicked),
+        SURVEXA_CALLABLE(SettingOutTS, TSInfoCLickListner),
+    });
 }
 
 void SettingOutTS::onStart() {

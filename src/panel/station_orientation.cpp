@@ -32,14 +32,16 @@ const DisplayPage kStationCoordinates{
 }  // namespace
 
 StationOrientationTS::StationOrientationTS() {
-    expose("OnFonePressed", [this] { OnFonePressed(); });
-    expose("OnFfourPressed", [this] { OnFfourPressed(); });
-    expose("OnEnterPressed", [this] { OnEnterPressed(); });
-    expose("OnInfoBtnClicked", [this] { OnInfoBtnClicked(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    expose("ChangeToPageFour", [this] { ChangeToPageFour(); });
-    expose("ChangeToPageFive", [this] { ChangeToPageFive(); });
+    expose({
+        SURVEXA_CALLABLE(StationOrientationTS, OnFonePressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnFfourPressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnEnterPressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnInfoBtnClicked),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageFour),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageFive),
+    });
 }
 
 void StationOrientationTS::onStart() {

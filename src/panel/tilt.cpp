@@ -11,14 +11,16 @@ const DisplayPage kTiltPage{};
 }  // namespace
 
 TiltTS::TiltTS() {
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFuncClicked", [this] { OnFuncClicked(); });
-    expose("OnFTwoClicked", [this] { OnFTwoClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageTwoNext", [this] { ChangeToPageTwoNext(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    exposeRoutine("TargetSighting", [this] { return TargetSighting(); });
+    expose({
+        SURVEXA_CALLABLE(TiltTS, OnFOneClicked),
+        SURVEXA_CALLABLE(TiltTS, OnFuncClicked),
+        SURVEXA_CALLABLE(TiltTS, OnFTwoClicked),
+        SURVEXA_CALLABLE(TiltTS, TSInfoCLickListner),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageTwoNext),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(TiltTS, TargetSighting),
+    });
 }
 
 void TiltTS::onStart() {

@@ -116,13 +116,13 @@ void buildPartsScene(Scene& scene) {
     struct Chip {
         const char* name;
         const char* caption;
-        const char* handler;
+        void (SelectorColorTS::*handler)();
     };
     const Chip chips[] = {
-        {"PitchScrewBtn", "CROSSHAIR", "SelectPitchScrew"}, {"FocusScrewBtn", "FOCUS", "SelectFocusScrew"},
-        {"HTangentialBtn", "H MOTION", "SelectHTangentialScrew"}, {"VTangentialBtn", "V MOTION", "SelectVTangentialScrew"},
-        {"BubbleBtn", "BUBBLE", "SelectBubble"}, {"GunBtn", "SIGHT", "SelectGun"},
-        {"LevelScrewBtn", "PLUMMET", "SelectLevelScrew"},
+        {"PitchScrewBtn", "CROSSHAIR", &SelectorColorTS::SelectPitchScrew}, {"FocusScrewBtn", "FOCUS", &SelectorColorTS::SelectFocusScrew},
+        {"HTangentialBtn", "H MOTION", &SelectorColorTS::SelectHTangentialScrew}, {"VTangentialBtn", "V MOTION", &SelectorColorTS::SelectVTangentialScrew},
+        {"BubbleBtn", "BUBBLE", &SelectorColorTS::SelectBubble}, {"GunBtn", "SIGHT", &SelectorColorTS::SelectGun},
+        {"LevelScrewBtn", "PLUMMET", &SelectorColorTS::SelectLevelScrew},
     };
     for (int i = 0; i < 7; ++i) {
         int row = i / 4, column = i % 4;
@@ -177,19 +177,19 @@ void buildPartsScene(Scene& scene) {
 
     struct Tap {
         const char* part;
-        const char* handler;
+        void (SelectorColorTS::*handler)();
     };
     const Tap taps[] = {
-        {"pitchScrew", "SelectPitchScrew"}, {"focusScrew", "SelectFocusScrew"},
-        {"tangentialScrewH", "SelectHTangentialScrew"}, {"tangentialScrewV", "SelectVTangentialScrew"},
-        {"bubble", "SelectBubble"}, {"bubble2", "SelectBubble"}, {"level", "SelectLevelScrew"},
-        {"gunSight", "SelectGun"},
+        {"pitchScrew", &SelectorColorTS::SelectPitchScrew}, {"focusScrew", &SelectorColorTS::SelectFocusScrew},
+        {"tangentialScrewH", &SelectorColorTS::SelectHTangentialScrew}, {"tangentialScrewV", &SelectorColorTS::SelectVTangentialScrew},
+        {"bubble", &SelectorColorTS::SelectBubble}, {"bubble2", &SelectorColorTS::SelectBubble}, {"level", &SelectorColorTS::SelectLevelScrew},
+        {"gunSight", &SelectorColorTS::SelectGun},
     };
-    for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(selector.handler(tap.handler));
-    for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(selector.handler(chip.handler));
+    for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(calls(selector, tap.handler));
+    for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(calls(selector, chip.handler));
     // The chip of the selected part stands out, however the part was chosen.
     struct ChipLook {
-        std::string handler;
+        void (SelectorColorTS::*handler)();
         Image* background;
         Text* caption;
     };
@@ -198,7 +198,7 @@ void buildPartsScene(Scene& scene) {
         Object& o = scene.require(chip.name);
         looks.push_back({chip.handler, o.get<Image>(), o.children().front()->get<Text>()});
     }
-    auto marker = [looks](std::string handler) {
+    auto marker = [looks](void (SelectorColorTS::*handler)()) {
         return [looks, handler] {
             for (const ChipLook& look : looks) {
                 bool on = look.handler == handler;
@@ -209,10 +209,10 @@ void buildPartsScene(Scene& scene) {
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(marker(tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(marker(chip.handler));
-    marker("SelectPitchScrew")();
-    scene.require<Button>("BackBtn").addListener(selector.handler("backButtonClicked"));
-    scene.require<Button>("IntroBtn").addListener(introPanel.handler("ButtonClick"));
-    scene.require<Button>("IntroSkipBtn").addListener(introPanel.handler("SkipButton"));
+    marker(&SelectorColorTS::SelectPitchScrew)();
+    scene.require<Button>("BackBtn").addListener(calls(selector, &SelectorColorTS::backButtonClicked));
+    scene.require<Button>("IntroBtn").addListener(calls(introPanel, &alInfoPanelTS::ButtonClick));
+    scene.require<Button>("IntroSkipBtn").addListener(calls(introPanel, &alInfoPanelTS::SkipButton));
     // The turning instrument belongs to the introduction: it goes when the panel has closed and
     // the explorer's own instrument stands in its place.
     auto introDone = [&panel, &introStage] {

@@ -31,6 +31,8 @@ public:
     void MyF1clickListner();
     void ChangeSelection();
 
+    std::vector<StepCounter> stepCounters() const override { return {{"page", page, true}}; }
+
 protected:
     void onStart() override;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -44,6 +45,14 @@ extern const DisplayPage kCoordinateMenuPage;
 }  // namespace pages
 
 // ---- the panel controller base ----
+
+// A step counter of an exercise: it never goes back, except that, where `endsAtZero`, the end
+// of the exercise sets it to 0, where it then stays.
+struct StepCounter {
+    const char* name;
+    long value;
+    bool endsAtZero = false;
+};
 
 // What every exercise controller holds and does with the panel. The scene sets the references;
 // each exercise connects its own keys and keeps its own step counters.
@@ -115,6 +124,9 @@ public:
     // The cue colour and the plain key colour.
     Color pressColor = kCueColor;
     Color unpressedColor{0, 0, 0, 0};
+
+    // The exercise's step counters (none here), for checks that steps only move forward.
+    virtual std::vector<StepCounter> stepCounters() const { return {}; }
 
     // The key click: plays `clip` once on `source`.
     void playSound();

@@ -22,6 +22,8 @@ public:
     void ChangeToPageFour();
     void ChangeToPageFive();
 
+    std::vector<StepCounter> stepCounters() const override { return {{"page", page, true}}; }
+
 protected:
     void onStart() override;
 };

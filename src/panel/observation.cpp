@@ -50,30 +50,19 @@ ObservationTS::ObservationTS() {
 }
 
 void ObservationTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &ObservationTS::OnFOneClicked);
     connect(FFour, &ObservationTS::OnFfourClicked);
     connect(Enter, &ObservationTS::OnEnterClicked);
     connect(Bottom, &ObservationTS::OnDownClicked);
-    saveBlock(Bottom, DownBLock);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &ObservationTS::TSInfoCLickListner);
-    setInfoText("These are the coordinates of the target point. Press OK to Go Back");
+    openStartPage({{Bottom, &DownBLock}, {FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}}, FOneBlock,
+                  "These are the coordinates of the target point. Press OK to Go Back");
 }
 
 void ObservationTS::OnFOneClicked() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(FFour, FFourBlock);
-    hide(HintPanel);
-    page = 2;
-    ChangeToPageTwo();
+    leaveStartPage(FOneBlock, FFour, FFourBlock);
 }
 
 void ObservationTS::OnFfourClicked() {

@@ -112,6 +112,24 @@ void InstrumentPanelController::writePage(const DisplayPage& displayPage) {
         if (Text* label = softKey(i)) label->setText(std::string(displayPage.softKeys[static_cast<size_t>(i)]));
 }
 
+void InstrumentPanelController::openStartPage(std::initializer_list<SavedBlock> blocks, ColorBlock& fOneBlock,
+                                              std::string_view infoText) {
+    page = 1;
+    writePage(pages::kStartPage);
+    setColours();
+    for (const SavedBlock& saved : blocks) saveBlock(saved.key, *saved.block);
+    cue(FOne, fOneBlock);
+    setInfoText(infoText);
+}
+
+void InstrumentPanelController::leaveStartPage(ColorBlock& fOneBlock, Button* next, ColorBlock& nextBlock) {
+    clearCue(FOne, fOneBlock);
+    cue(next, nextBlock);
+    hide(HintPanel);
+    writePage(pages::kMeasurementPage);
+    page = 2;
+}
+
 void InstrumentPanelController::setColours() {
     unpressedColor = {0, 0, 0, 0};
     tryParseHtmlColor("#292424", unpressedColor);

@@ -7,6 +7,7 @@
 // Sections: display pages; the shared pages; the panel controller base.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -153,6 +154,17 @@ protected:
 
     // Sets all 24 cells and the four labels; nothing of the previous page remains.
     void writePage(const DisplayPage& displayPage);
+
+    // The start every exercise shares: page 1 on the start page, the two colours, the keys'
+    // blocks saved, F1 cued and the TS info panel's text.
+    struct SavedBlock {
+        const Button* key;
+        ColorBlock* block;
+    };
+    void openStartPage(std::initializer_list<SavedBlock> blocks, ColorBlock& fOneBlock, std::string_view infoText);
+    // The first F1 press on the start page: F1's cue moves to `next`, the hint goes and the
+    // measurement page shows as page 2.
+    void leaveStartPage(ColorBlock& fOneBlock, Button* next, ColorBlock& nextBlock);
 
     // The two colours: the plain colour is cleared, then parsed from its colour text.
     void setColours();

@@ -127,33 +127,22 @@ ResectionTS::ResectionTS() {
 }
 
 void ResectionTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &ResectionTS::OnFOneClicked);
     connect(FFour, &ResectionTS::OnFfourClicked);
     connect(Bottom, &ResectionTS::OnDownClicked);
     connect(Enter, &ResectionTS::OnEnterClicked);
     connect(Function, &ResectionTS::OnFuncClicked);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &ResectionTS::TSInfoCLickListner);
-    setInfoText("Lets sight the first point");
+    openStartPage({{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock},
+                   {Bottom, &DownBLock}}, FOneBlock,
+                  "Lets sight the first point");
 }
 
 void ResectionTS::OnFOneClicked() {
     playSound();
     switch (page) {
         case 1:
-            clearCue(FOne, FOneBlock);
-            cue(Function, FuncBLock);
-            hide(HintPanel);
-            ChangeToPageTwo();
-            page = 2;
+            leaveStartPage(FOneBlock, Function, FuncBLock);
             break;
         case 3:
             show(SelectionImage);

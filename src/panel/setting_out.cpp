@@ -106,24 +106,16 @@ SettingOutTS::SettingOutTS() {
 }
 
 void SettingOutTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &SettingOutTS::OnFOneClicked);
     connect(FFour, &SettingOutTS::OnFfourClicked);
     connect(Bottom, &SettingOutTS::OnDownClicked);
     connect(Enter, &SettingOutTS::OnEnterClicked);
     connect(Function, &SettingOutTS::OnFuncClicked);
     connect(FTwo, &SettingOutTS::OnFTwoClicked);
-    setColours();
-    saveBlock(FTwo, FTwoBlock);
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &SettingOutTS::TSInfoCLickListner);
-    setInfoText("This is where you would enter coordinates of the point you want to find out");
+    openStartPage({{FTwo, &FTwoBlock}, {FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock},
+                   {Function, &FuncBLock}, {Bottom, &DownBLock}}, FOneBlock,
+                  "This is where you would enter coordinates of the point you want to find out");
 }
 
 void SettingOutTS::OnFOneClicked() {
@@ -131,11 +123,7 @@ void SettingOutTS::OnFOneClicked() {
     // From page 9 on F1 stays cued; the observations change no colour.
     switch (page) {
         case 1:
-            clearCue(FOne, FOneBlock);
-            cue(Function, FuncBLock);
-            hide(HintPanel);
-            ChangeToPageTwo();
-            page = 2;
+            leaveStartPage(FOneBlock, Function, FuncBLock);
             break;
         case 9:
             setInfoText("Move the prism 3.45m towards you(- means away + means towards you)");

@@ -45,28 +45,18 @@ StationOrientationTS::StationOrientationTS() {
 }
 
 void StationOrientationTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(TSInfoBtn, &StationOrientationTS::OnInfoBtnClicked);
     connect(FOne, &StationOrientationTS::OnFonePressed);
     connect(FFour, &StationOrientationTS::OnFfourPressed);
     connect(Enter, &StationOrientationTS::OnEnterPressed);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    cue(FOne, FOneBlock);
-    setInfoText("This is where you enter your staion coordinates(0,0,0) just press ok and youre done.");
+    openStartPage({{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}}, FOneBlock,
+                  "This is where you enter your staion coordinates(0,0,0) just press ok and youre done.");
 }
 
 void StationOrientationTS::OnFonePressed() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(FFour, FFourBlock);
-    hide(HintPanel);
-    ChangeToPageTwo();
-    page = 2;
+    leaveStartPage(FOneBlock, FFour, FFourBlock);
 }
 
 void StationOrientationTS::OnFfourPressed() {

@@ -22,7 +22,7 @@ public:
     void ChangeToPageFour();
     void ChangeToPageFive();
 
-    std::vector<StepCounter> stepCounters() const override { return {{"page", page, true}}; }
+    std::vector<StepCounter> stepCounters() const override { return {{.name = "page", .value = page, .endsAtZero = true}}; }
 
 protected:
     void onStart() override;

@@ -24,30 +24,18 @@ TiltTS::TiltTS() {
 }
 
 void TiltTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &TiltTS::OnFOneClicked);
     connect(Function, &TiltTS::OnFuncClicked);
     connect(FTwo, &TiltTS::OnFTwoClicked);
     connect(TSInfoBtn, &TiltTS::TSInfoCLickListner);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FTwo, FTwoBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
-    setInfoText("Lets sight the first point");
+    openStartPage({{FOne, &FOneBlock}, {FTwo, &FTwoBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock}, {Bottom, &DownBLock}}, FOneBlock,
+                  "Lets sight the first point");
 }
 
 void TiltTS::OnFOneClicked() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(Function, FuncBLock);
-    hide(HintPanel);
-    ChangeToPageTwo();
-    page = 2;
+    leaveStartPage(FOneBlock, Function, FuncBLock);
 }
 
 void TiltTS::OnFuncClicked() {

@@ -110,6 +110,7 @@ void ActivityChangerTS::launch(bool SO, bool Obs, bool Resec, bool SettOut, bool
 
 void ActivityChangerTS::launchExercise(Exercise exercise) {
     // The flags in the order of the table, which is the order of launch's parameters.
+    static_assert(kExerciseCount == 5, "ActivityChangerTS::launch() takes one flag per exercise of the table");
     std::array<bool, kExerciseCount> flags{};
     flags[indexOf(exercise)] = true;
     launch(flags[0], flags[1], flags[2], flags[3], flags[4]);

@@ -23,7 +23,8 @@ struct ExerciseInfo {
     std::string_view mainButtonLabel;  // the main button's label when the exercise starts
 };
 
-inline constexpr std::array<ExerciseInfo, 5> kExercises{{
+// A new exercise is one more entry here (and one more enumerator, in the same place).
+inline constexpr auto kExercises = std::to_array<ExerciseInfo>({
     {.exercise = Exercise::StationOrientation,
      .flag = "StationOrientation",
      .title = "Station orientation",
@@ -69,7 +70,7 @@ inline constexpr std::array<ExerciseInfo, 5> kExercises{{
      .controller = "TiltController",
      .heading = "TILT",
      .mainButtonLabel = "TS PANEL"},
-}};
+});
 
 inline constexpr std::size_t kExerciseCount = kExercises.size();
 

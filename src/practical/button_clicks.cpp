@@ -105,8 +105,8 @@ using B = ButtonClicksTS;
 // A picture page under the exercise's heading: the picture (none: the picture stays) and the
 // paragraph, which is one holder or two joined directly.
 struct Page {
-    std::optional<int> picture;
-    std::string B::*text;
+    std::optional<int> picture{};
+    std::string B::*text = nullptr;
     std::string B::*textMore = nullptr;
 };
 

@@ -23,10 +23,10 @@ struct Trigger {
 // One press of the main button: the label it sets, the triggers it fires and what else it does.
 // The actions run in the order of the fields.
 struct ButtonClicksTS::MainStep {
-    std::optional<std::string_view> label;  // none: the label stays
-    std::vector<Trigger> triggers;
+    std::optional<std::string_view> label{};  // none: the label stays
+    std::vector<Trigger> triggers{};
     bool hideMainButton = false;
-    std::optional<float> viewDepth;  // the telescope view's camera depth; none: it stays
+    std::optional<float> viewDepth{};  // the telescope view's camera depth; none: it stays
     bool sight = false;
     bool panel = false;
 };

@@ -59,7 +59,7 @@ void ActivityChangerTS::onStart() {
     if (prefs.getInt("SECONDTIMEOPENING", 1) == 1) prefs.setInt("SECONDTIMEOPENING", 0);
 }
 
-void ActivityChangerTS::StartBlinking() { startRoutine("Blink"); }
+void ActivityChangerTS::StartBlinking() { startRoutine(Blink(), "Blink"); }
 
 void ActivityChangerTS::StopBlinking() { stopAllRoutines(); }
 

@@ -5,6 +5,8 @@
 // exercise's facts looks them up with exerciseInfo().
 #include <array>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace survexa {
@@ -83,5 +85,15 @@ static_assert([] {
         if (indexOf(kExercises[i].exercise) != i) return false;
     return true;
 }());
+
+// The row for an exercise in a behaviour's own per-exercise table, whose rows each name their
+// exercise (`table` names the table in the error when a row is missing).
+template <class Rows>
+const auto& rowOf(const Rows& rows, Exercise exercise, const char* table) {
+    for (const auto& row : rows)
+        if (row.exercise == exercise) return row;
+    throw std::logic_error(std::string(table) + ": no row for the exercise " +
+                           std::string(exerciseInfo(exercise).flag));
+}
 
 }  // namespace survexa

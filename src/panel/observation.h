@@ -31,7 +31,9 @@ public:
     void MyF1clickListner();
     void ChangeSelection();
 
-    std::vector<StepCounter> stepCounters() const override { return {{.name = "page", .value = page, .endsAtZero = true}}; }
+    std::vector<StepCounter> stepCounters() const override {
+        return {{.name = "page", .value = page, .endsAtZero = true}};
+    }
 
 protected:
     void onStart() override;

@@ -37,7 +37,9 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
-    std::vector<StepCounter> stepCounters() const override { return {{"page", page}, {"downclick", downclick}, {"buttonClicks", buttonClicks}}; }
+    std::vector<StepCounter> stepCounters() const override {
+        return {{"page", page}, {"downclick", downclick}, {"buttonClicks", buttonClicks}};
+    }
 
 protected:
     void onStart() override;

@@ -34,7 +34,9 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
-    std::vector<StepCounter> stepCounters() const override { return {{"page", page}, {"buttonClicks", buttonClicks}}; }
+    std::vector<StepCounter> stepCounters() const override {
+        return {{"page", page}, {"buttonClicks", buttonClicks}};
+    }
 
 protected:
     void onStart() override;

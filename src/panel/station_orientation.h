@@ -22,7 +22,9 @@ public:
     void ChangeToPageFour();
     void ChangeToPageFive();
 
-    std::vector<StepCounter> stepCounters() const override { return {{.name = "page", .value = page, .endsAtZero = true}}; }
+    std::vector<StepCounter> stepCounters() const override {
+        return {{.name = "page", .value = page, .endsAtZero = true}};
+    }
 
 protected:
     void onStart() override;

@@ -91,8 +91,10 @@ void ButtonClicksTS::onStart() {
     TiltTwoF = "";
 
     if (MainBtn)
-        if (const std::optional<Exercise> exercise = selectedExercise())
-            MainBtn->addListener([this, handler = mainButtonHandlers()[indexOf(*exercise)]] { (this->*handler)(); });
+        if (const std::optional<Exercise> exercise = selectedExercise()) {
+            auto handler = rowOf(mainButtonHandlers(), *exercise, "ButtonClicksTS::onStart()").handler;
+            MainBtn->addListener([this, handler] { (this->*handler)(); });
+        }
     if (ViewPortCamera) ViewPortCamera->depth = kBehind;
 }
 
@@ -115,6 +117,7 @@ struct Page {
 // The pages of an exercise's introduction, the two holders the information canvas shows while
 // it is read, and the two of the closing step.
 struct ButtonClicksTS::Walkthrough {
+    Exercise exercise;
     std::vector<Page> pages;
     std::string B::*bodyOne;
     std::string B::*bodyTwo;
@@ -124,22 +127,26 @@ struct ButtonClicksTS::Walkthrough {
 
 const std::array<ButtonClicksTS::Walkthrough, kExerciseCount>& ButtonClicksTS::walkthroughs() {
     static const std::array<Walkthrough, kExerciseCount> all{{
-        {.pages = {{.text = &B::StaOriTOne, .textMore = &B::StaOriTTwo}},
+        {.exercise = Exercise::StationOrientation,
+         .pages = {{.text = &B::StaOriTOne, .textMore = &B::StaOriTTwo}},
          .bodyOne = &B::StaOriTOne,
          .bodyTwo = &B::StaOriTTwo,
          .closeOne = &B::StaOriTOneF,
          .closeTwo = &B::StaOriTTwoF},
-        {.pages = {{.text = &B::OBSTOne}, {.picture = 0, .text = &B::OBSTTwo}},
+        {.exercise = Exercise::Observation,
+         .pages = {{.text = &B::OBSTOne}, {.picture = 0, .text = &B::OBSTTwo}},
          .bodyOne = &B::OBSTOne,
          .bodyTwo = &B::OBSTTwo,
          .closeOne = &B::OBSTOneF,
          .closeTwo = &B::OBSTTwoF},
-        {.pages = {{.picture = 1, .text = &B::ResecTOne}, {.picture = 2, .text = &B::ResecTTwo}},
+        {.exercise = Exercise::Resection,
+         .pages = {{.picture = 1, .text = &B::ResecTOne}, {.picture = 2, .text = &B::ResecTTwo}},
          .bodyOne = &B::ResecTOne,
          .bodyTwo = &B::ResecTTwo,
          .closeOne = &B::ResecTOneF,
          .closeTwo = &B::ResecTTwoF},
-        {.pages = {{.text = &B::SOTOne},
+        {.exercise = Exercise::SettingOut,
+         .pages = {{.text = &B::SOTOne},
                    {.picture = 3, .text = &B::SOTTwo},
                    {.picture = 4, .text = &B::SOThree},
                    {.picture = 5, .text = &B::SOFour}},
@@ -147,7 +154,8 @@ const std::array<ButtonClicksTS::Walkthrough, kExerciseCount>& ButtonClicksTS::w
          .bodyTwo = &B::SOTTwo,
          .closeOne = &B::SOTOneF,
          .closeTwo = &B::SOTTwoF},
-        {.pages = {{.text = &B::TiltOne},
+        {.exercise = Exercise::Tilt,
+         .pages = {{.text = &B::TiltOne},
                    {.picture = 7, .text = &B::TiltTwo},
                    {.picture = 8, .text = &B::TiltThree},
                    {.picture = 9, .text = &B::TiltFour}},
@@ -177,7 +185,7 @@ void ButtonClicksTS::InfoButton() {
         return;
     }
 
-    const Walkthrough& walk = walkthroughs()[indexOf(*exercise)];
+    const Walkthrough& walk = rowOf(walkthroughs(), *exercise, "ButtonClicksTS::InfoButton()");
     const int pages = static_cast<int>(walk.pages.size());
     if (click < pages) {
         const Page& page = walk.pages[static_cast<size_t>(click)];
@@ -214,7 +222,7 @@ void ButtonClicksTS::closingStep(const std::string& one, const std::string& two)
 
 void ButtonClicksTS::SkipButton() {
     if (const std::optional<Exercise> exercise = selectedExercise()) {
-        const Walkthrough& walk = walkthroughs()[indexOf(*exercise)];
+        const Walkthrough& walk = rowOf(walkthroughs(), *exercise, "ButtonClicksTS::SkipButton()");
         setText(HeadingTxt, "GREAT JOB");
         setText(BodyTxtOne, this->*walk.closeOne);
         setText(BodyTxtTwo, this->*walk.closeTwo);

@@ -86,7 +86,11 @@ private:
     struct Walkthrough;
     static const std::array<Walkthrough, kExerciseCount>& walkthroughs();
     // The main button's handler of each exercise (button_clicks_main_button.cpp).
-    static const std::array<void (ButtonClicksTS::*)(), kExerciseCount>& mainButtonHandlers();
+    struct MainButtonHandler {
+        Exercise exercise;
+        void (ButtonClicksTS::*handler)();
+    };
+    static const std::array<MainButtonHandler, kExerciseCount>& mainButtonHandlers();
 
     void closingStep(const std::string& one, const std::string& two);
     void runMainSequence(const std::vector<MainStep>& steps, bool repeatLast);

@@ -84,11 +84,15 @@ const std::vector<Step>& settingOutSteps() {
 
 }  // namespace
 
-const std::array<void (ButtonClicksTS::*)(), kExerciseCount>& ButtonClicksTS::mainButtonHandlers() {
+const std::array<ButtonClicksTS::MainButtonHandler, kExerciseCount>& ButtonClicksTS::mainButtonHandlers() {
     using B = ButtonClicksTS;
-    static const std::array<void (B::*)(), kExerciseCount> handlers{
-        &B::ButtonClickOnStaOri, &B::ButtonClickOnOBS, &B::ButtonClickOnResec, &B::ButtonClickOnSettOut,
-        &B::ButtonClickOnTilt};
+    static const std::array<MainButtonHandler, kExerciseCount> handlers{{
+        {Exercise::StationOrientation, &B::ButtonClickOnStaOri},
+        {Exercise::Observation, &B::ButtonClickOnOBS},
+        {Exercise::Resection, &B::ButtonClickOnResec},
+        {Exercise::SettingOut, &B::ButtonClickOnSettOut},
+        {Exercise::Tilt, &B::ButtonClickOnTilt},
+    }};
     return handlers;
 }
 

@@ -38,8 +38,8 @@ public:
     Text* HeadingTxtImage = nullptr;
     Text* BodyOneTxtImage = nullptr;
 
-    // The controller field of each exercise, in the table's order.
-    static const std::array<Object* GameInitialiserTS::*, kExerciseCount>& controllerFields();
+    // The controller field of an exercise.
+    Object*& controller(Exercise exercise);
 
 protected:
     void onStart() override;
@@ -48,6 +48,7 @@ private:
     // An exercise's introduction: the picture, the two paragraphs and the holders they are
     // kept in.
     struct Introduction {
+        Exercise exercise;
         int picture;
         const char* paragraphOne;
         const char* paragraphTwo;
@@ -55,6 +56,11 @@ private:
         std::string GameInitialiserTS::*holderTwo;
     };
     static const std::array<Introduction, kExerciseCount>& introductions();
+    struct ControllerField {
+        Exercise exercise;
+        Object* GameInitialiserTS::*field;
+    };
+    static const std::array<ControllerField, kExerciseCount>& controllerFields();
     void applyFinish();
     void introduce(Exercise exercise);
 

@@ -33,7 +33,8 @@ struct Finish {
 constexpr Finish kFinishes[] = {
     {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, &FinishButtonsTS::silverFinish},
     {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, &FinishButtonsTS::goldFinish},
-    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96, &FinishButtonsTS::platinumFinish},
+    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96,
+     &FinishButtonsTS::platinumFinish},
 };
 
 }  // namespace

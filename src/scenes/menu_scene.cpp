@@ -95,7 +95,8 @@ void buildMenuScene(Scene& scene) {
     for (int i = 0; i < static_cast<int>(kExerciseCount); ++i) {
         const ExerciseInfo& exercise = kExercises[static_cast<size_t>(i)];
         Object& b = placed(card, std::string(exercise.menuButton), {0.5f, 1}, {468, 60}, {0, -96.0f - 72.0f * i});
-        button(b, std::string(exercise.menuCaption), std::string(exercise.menuCaptionName), 21, pal::kAccent, pal::kInk);
+        button(b, std::string(exercise.menuCaption), std::string(exercise.menuCaptionName), 21, pal::kAccent,
+               pal::kInk);
         // A small numbered badge on each exercise button.
         Object& badge = placed(b, "", {0, 0.5f}, {36, 36}, {32, 0});
         auto& dot = fill(badge, pal::kNavy);

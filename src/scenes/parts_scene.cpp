@@ -113,16 +113,18 @@ void buildPartsScene(Scene& scene) {
     Object& bodyObject = stretched(card, "BodyText", {0, 0}, {1, 1}, {24, 126}, {24, 86});
     auto& body = label(bodyObject, "", 19, TextAnchor::UpperLeft, pal::kInk);
 
+    using S = SelectorColorTS;
     struct Chip {
         const char* name;
         const char* caption;
-        void (SelectorColorTS::*handler)();
+        void (S::*handler)();
     };
     const Chip chips[] = {
-        {"PitchScrewBtn", "CROSSHAIR", &SelectorColorTS::SelectPitchScrew}, {"FocusScrewBtn", "FOCUS", &SelectorColorTS::SelectFocusScrew},
-        {"HTangentialBtn", "H MOTION", &SelectorColorTS::SelectHTangentialScrew}, {"VTangentialBtn", "V MOTION", &SelectorColorTS::SelectVTangentialScrew},
-        {"BubbleBtn", "BUBBLE", &SelectorColorTS::SelectBubble}, {"GunBtn", "SIGHT", &SelectorColorTS::SelectGun},
-        {"LevelScrewBtn", "PLUMMET", &SelectorColorTS::SelectLevelScrew},
+        {"PitchScrewBtn", "CROSSHAIR", &S::SelectPitchScrew}, {"FocusScrewBtn", "FOCUS", &S::SelectFocusScrew},
+        {"HTangentialBtn", "H MOTION", &S::SelectHTangentialScrew},
+        {"VTangentialBtn", "V MOTION", &S::SelectVTangentialScrew},
+        {"BubbleBtn", "BUBBLE", &S::SelectBubble}, {"GunBtn", "SIGHT", &S::SelectGun},
+        {"LevelScrewBtn", "PLUMMET", &S::SelectLevelScrew},
     };
     for (int i = 0; i < 7; ++i) {
         int row = i / 4, column = i % 4;
@@ -177,19 +179,19 @@ void buildPartsScene(Scene& scene) {
 
     struct Tap {
         const char* part;
-        void (SelectorColorTS::*handler)();
+        void (S::*handler)();
     };
     const Tap taps[] = {
-        {"pitchScrew", &SelectorColorTS::SelectPitchScrew}, {"focusScrew", &SelectorColorTS::SelectFocusScrew},
-        {"tangentialScrewH", &SelectorColorTS::SelectHTangentialScrew}, {"tangentialScrewV", &SelectorColorTS::SelectVTangentialScrew},
-        {"bubble", &SelectorColorTS::SelectBubble}, {"bubble2", &SelectorColorTS::SelectBubble}, {"level", &SelectorColorTS::SelectLevelScrew},
-        {"gunSight", &SelectorColorTS::SelectGun},
+        {"pitchScrew", &S::SelectPitchScrew}, {"focusScrew", &S::SelectFocusScrew},
+        {"tangentialScrewH", &S::SelectHTangentialScrew}, {"tangentialScrewV", &S::SelectVTangentialScrew},
+        {"bubble", &S::SelectBubble}, {"bubble2", &S::SelectBubble}, {"level", &S::SelectLevelScrew},
+        {"gunSight", &S::SelectGun},
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(calls(selector, tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(calls(selector, chip.handler));
     // The chip of the selected part stands out, however the part was chosen.
     struct ChipLook {
-        void (SelectorColorTS::*handler)();
+        void (S::*handler)();
         Image* background;
         Text* caption;
     };
@@ -198,7 +200,7 @@ void buildPartsScene(Scene& scene) {
         Object& o = scene.require(chip.name);
         looks.push_back({chip.handler, o.get<Image>(), o.children().front()->get<Text>()});
     }
-    auto marker = [looks](void (SelectorColorTS::*handler)()) {
+    auto marker = [looks](void (S::*handler)()) {
         return [looks, handler] {
             for (const ChipLook& look : looks) {
                 bool on = look.handler == handler;
@@ -209,8 +211,8 @@ void buildPartsScene(Scene& scene) {
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(marker(tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(marker(chip.handler));
-    marker(&SelectorColorTS::SelectPitchScrew)();
-    scene.require<Button>("BackBtn").addListener(calls(selector, &SelectorColorTS::backButtonClicked));
+    marker(&S::SelectPitchScrew)();
+    scene.require<Button>("BackBtn").addListener(calls(selector, &S::backButtonClicked));
     scene.require<Button>("IntroBtn").addListener(calls(introPanel, &alInfoPanelTS::ButtonClick));
     scene.require<Button>("IntroSkipBtn").addListener(calls(introPanel, &alInfoPanelTS::SkipButton));
     // The turning instrument belongs to the introduction: it goes when the panel has closed and

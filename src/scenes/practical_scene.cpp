@@ -41,8 +41,7 @@ void buildPracticalScene(Scene& scene) {
     init.Canvas = &scene.require("Canvas");
     init.TSCanvas = &scene.require("TSCanvas");
     for (const ExerciseInfo& exercise : kExercises)
-        init.*GameInitialiserTS::controllerFields()[indexOf(exercise.exercise)] =
-            &scene.require(std::string(exercise.controller));
+        init.controller(exercise.exercise) = &scene.require(std::string(exercise.controller));
     init.HeadingTxtImage = &scene.require<Text>("HeadingTxtImage");
     init.BodyOneTxtImage = &scene.require<Text>("BodyOneTxtImage");
 

@@ -8,7 +8,7 @@ namespace survexa {
 
 namespace {
 
-constexpr float kScrewDegreesPerSecond = 40.0f;
+constexpr float kFootScrewDegreesPerSecond = 40.0f;
 
 // Where the first finger moved in this frame: nothing without a touch.
 struct FingerMove {
@@ -33,7 +33,7 @@ void turnAgainst(Object* first, Object* second, float degrees) {
 }
 
 // How far a screw turns in this frame.
-float screwDegrees(Engine& engine) { return kScrewDegreesPerSecond * engine.time().deltaTime; }
+float screwDegrees(Engine& engine) { return kFootScrewDegreesPerSecond * engine.time().deltaTime; }
 
 void setActive(Object* object, bool active) {
     if (object) object->setActive(active);

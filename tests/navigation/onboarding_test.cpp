@@ -108,6 +108,26 @@ TEST(Onboarding, SecondOpeningAfterAnExerciseShowsTheSecondPicture) {
     EXPECT_EQ(s["objects"]["InfoImage"]["picture"], "onboarding_returning");
 }
 
+// The menu entered again takes a tap in its very first frame, whatever way it was entered: the
+// duplicate of the kept controller that the new menu destroys must not cancel the press.
+TEST(Onboarding, TheFirstFrameOfAMenuEnteredAgainTakesATap) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"tap PartsBtn\nframes 1", "tap BackBtn"},
+        {"tap ResectionBtn\nframes 2", "back"},
+    };
+    for (auto [into, out] : ways) {
+        SCOPED_TRACE(out);
+        TempDir dir;
+        App app(dir.file("prefs.json"));
+        ASSERT_TRUE(app.run(std::string("tap OnboardingBtn\n") + into));
+        Json s = app.state(std::string(out) + "\ntap OnboardingBtn\nframes 1");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        ASSERT_EQ(s["scene"], "StartSceneTS");
+        EXPECT_FALSE(s["objects"]["OnboardingPanel"]["visible"]);
+        EXPECT_TRUE(s["objects"]["BPanel"]["visible"]);
+    }
+}
+
 TEST(Onboarding, SettingOutLabelIsSetWhenTheMenuStarts) {
     TempDir dir;
     App app(dir.file("prefs.json"));

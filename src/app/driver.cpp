@@ -19,10 +19,34 @@ bool related(const Object* a, const Object* b) {
     return false;
 }
 
+// Objects that scripts may still know by an earlier name, for a while: the lookup finds them
+// under their name now and logs the change once a use.
+struct Renamed {
+    const char* before;
+    const char* now;
+};
+constexpr Renamed kRenamed[] = {
+    {"IntroHeading", "HeadingText"},
+    {"IntroText", "ImageText"},
+    {"IntroBtnText", "ButtonText"},
+};
+
 }  // namespace
 
+Object* findScripted(Engine& engine, const std::string& name) {
+    if (Object* o = engine.find(name)) return o;
+    for (const Renamed& r : kRenamed)
+        if (name == r.before)
+            if (Object* o = engine.find(r.now)) {
+                engine.log().warning(std::string("script: ") + r.before + " is now named " + r.now +
+                                     "; the old name will go");
+                return o;
+            }
+    return nullptr;
+}
+
 bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string& why) {
-    Object* target = engine.find(name);
+    Object* target = findScripted(engine, name);
     if (!target) {
         why = "no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "");
         return false;
@@ -116,7 +140,7 @@ void ScriptDriver::release() {
 }
 
 bool ScriptDriver::call(const std::string& name, const std::string& method, std::string& why) {
-    Object* target = m_session.engine().find(name);
+    Object* target = findScripted(m_session.engine(), name);
     if (!target) {
         why = "no object named " + name;
         return false;

@@ -38,6 +38,9 @@ private:
     bool m_touching = false;
 };
 
+// The object a script names: by its name, or by an earlier name it had (logged as such).
+Object* findScripted(Engine& engine, const std::string& name);
+
 // Where a tap on the named object lands: the centre of its UI rectangle, or its projected
 // centre for a 3D object. Returns false with a reason when the object is unknown, hidden or
 // another target takes the tap.

@@ -40,6 +40,7 @@ struct Walk {
     std::function<std::set<std::string>(int page)> accepts;  // keys with a step on a page
     std::vector<Step> steps;
 };
+void PrintTo(const Walk& c, std::ostream* os) { *os << c.exercise->name; }
 
 const Exercise& exercise(const char* name) {
     for (const auto& e : exercises())

@@ -221,11 +221,9 @@ public:
         bool readable = false;
         std::string text = readWhole(prefs.path(), readable);
         if (!readable) return fail("the preferences file " + prefs.path() + " is missing after a save");
-        std::map<std::string, Preferences::Value> values;
-        std::string why;
-        if (!Preferences::parse(text, values, why))
-            return fail("the preferences file does not parse after a save (" + why + ")");
-        if (!prefs.dirty() && values != prefs.values())
+        auto values = Preferences::parse(text);
+        if (!values) return fail("the preferences file does not parse after a save (" + values.error() + ")");
+        if (!prefs.dirty() && values.value() != prefs.values())
             return fail("the preferences file does not hold the values just saved");
         return true;
     }
@@ -296,9 +294,7 @@ void collectTargets(Engine& e, std::vector<Target>& buttons, std::vector<Target>
                 if (hit.receiver && related(hit.receiver, &o))
                     buttons.push_back({o.name(), onScreen, {}, true, weightOf(o, *o.get<Button>())});
             } else if (o.get<Collider>() && e.find(o.name()) == &o) {
-                Vec2 p;
-                std::string why;
-                if (tapPoint(e, o.name(), p, why)) parts.push_back({o.name(), {}, p, false});
+                if (auto p = tapPoint(e, o.name())) parts.push_back({o.name(), {}, p.value(), false});
             }
         });
     };
@@ -513,9 +509,13 @@ int Monkey::run() {
                 bool readable = false;
                 std::string text = readWhole(session->engine().preferences().path(), readable);
                 std::map<std::string, Preferences::Value> onDisk;
-                std::string why;
-                if (readable && !Preferences::parse(text, onDisk, why))
-                    return violation("the preferences file does not parse when the app is killed (" + why + ")");
+                if (readable) {
+                    auto parsed = Preferences::parse(text);
+                    if (!parsed)
+                        return violation("the preferences file does not parse when the app is killed (" +
+                                         parsed.error() + ")");
+                    onDisk = std::move(parsed).value();
+                }
                 launch();
                 ++m_report.kills;
                 trail.add("# the app was killed and started again");

@@ -318,9 +318,7 @@ protected:
         const std::set<std::string> accepted = walk.accepts(run.controller().page);
         for (const char* key : kKeys) {
             if (accepted.count(key)) continue;
-            Vec2 pixel;
-            std::string why;
-            if (!tapPoint(engine, key, pixel, why)) continue;  // under the TS info panel
+            if (!tapPoint(engine, key)) continue;  // under the TS info panel
             SCOPED_TRACE(std::string("probe ") + key);
             run.sounds();
             const PanelState before = run.state();

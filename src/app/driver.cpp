@@ -47,7 +47,8 @@ Object* findScripted(Engine& engine, const std::string& name) {
 
 Result<Vec2> tapPoint(Engine& engine, const std::string& name) {
     Object* target = findScripted(engine, name);
-    if (!target) return Failure{"no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "")};
+    if (!target)
+        return Failure{"no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "")};
     if (!target->visible()) return Failure{name + " is hidden"};
     std::vector<Vec2> candidates;
     if (target->get<UiRect>()) {

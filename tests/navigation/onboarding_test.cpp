@@ -201,8 +201,8 @@ TEST(IntroductionPanel, EarlierNamesStillFindTheirObjects) {
     // The labels are found (the panel behind them takes a tap, as on any label).
     for (const char* before : {"IntroHeading", "IntroText"}) {
         s = app.state(std::string("tap ") + before);
-        EXPECT_NE(s.value("error", "").find(std::string("another target takes the tap on ") + before), std::string::npos)
-            << s.value("error", "");
+        const std::string error = s.value("error", "");
+        EXPECT_NE(error.find(std::string("another target takes the tap on ") + before), std::string::npos) << error;
     }
     s = app.state("tap IntroNothing");
     EXPECT_NE(s.value("error", "").find("no object named IntroNothing"), std::string::npos) << s.dump();

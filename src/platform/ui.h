@@ -143,6 +143,9 @@ public:
     Object* pressedReceiver() const { return m_pressed; }
     Object* hoveredReceiver() const { return m_hovered; }
     void reset() { m_pressed = m_hovered = nullptr; }
+    // Lets go of a pressed or hovered receiver that is destroyed (itself or a parent), before
+    // the destroyed objects are freed; a press on any other object stands.
+    void forgetDestroyed();
     // Moves the tints of the buttons on the visible canvases on to the state this frame left
     // them in (the engine calls it at the end of every frame). A hidden button keeps its tint.
     void advanceTints();

@@ -1,6 +1,7 @@
 // The floor for the rendered figures: a bare program that opens an SDL2 OpenGL ES 3.0 context
-// of the app's portrait size without a window on screen, clears and presents frames, and quits.
-//   bench_bare_gl [--frames N] [--size WxH] [--mark]
+// of the app's portrait size without a window on screen (or, with --window, in a window shown on
+// the display, as the app opens its own), clears and presents frames, and quits.
+//   bench_bare_gl [--frames N] [--size WxH] [--mark] [--window]
 // With N = 1 (the default) it is the cold-start floor: exec, context, one cleared frame, exit.
 // With --mark it prints "frame" on standard output once the first frame is finished, so that
 // the time from exec to the first frame can be told apart from the time to exit.
@@ -18,17 +19,18 @@ using namespace survexa::render;
 int main(int argc, char** argv) {
     long frames = 1;
     int width = 540, height = 960;
-    bool mark = false;
+    bool mark = false, shown = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (!std::strcmp(argv[i], "--mark")) mark = true;
+        else if (!std::strcmp(argv[i], "--window")) shown = true;
         else {
-            std::fprintf(stderr, "usage: bench_bare_gl [--frames N] [--size WxH] [--mark]\n");
+            std::fprintf(stderr, "usage: bench_bare_gl [--frames N] [--size WxH] [--mark] [--window]\n");
             return 2;
         }
     }
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!shown && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare_gl: SDL_Init: %s\n", SDL_GetError());
         return 1;
@@ -38,8 +40,9 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
     if (!window) {
         std::fprintf(stderr, "bench_bare_gl: SDL_CreateWindow: %s\n", SDL_GetError());
         return 1;
@@ -49,9 +52,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bare_gl: SDL_GL_CreateContext: %s\n", SDL_GetError());
         return 1;
     }
-    std::string why;
-    if (!loadGlFunctions(SDL_GL_GetProcAddress, why)) {
-        std::fprintf(stderr, "bench_bare_gl: %s\n", why.c_str());
+    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) {
+        std::fprintf(stderr, "bench_bare_gl: %s\n", loaded.error().c_str());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);

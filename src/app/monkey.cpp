@@ -25,6 +25,7 @@
 #include "navigation/scene_names.h"
 #include "panel/panel_model.h"
 #include "platform/behaviour.h"
+#include "platform/frame_sink.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
@@ -128,10 +129,16 @@ std::string readWhole(const std::string& path, bool& ok) {
     return s.str();
 }
 
-class Checker {
+class Checker : public FrameSink {
 public:
-    Checker(Session& session, MonkeyReport& report) : m_session(session), m_report(report) {
+    // Sets `stop` at the first failure.
+    Checker(Session& session, MonkeyReport& report, bool& stop) : m_session(session), m_report(report), m_stop(stop) {
         m_saves = session.engine().preferences().saveCount();
+    }
+
+    // Checks every frame until one fails.
+    void frameDone(Engine&) override {
+        if (!m_stop && !afterFrame()) m_stop = true;
     }
 
     // The checks; returns false with `why` set at the first failure.
@@ -241,6 +248,7 @@ public:
 private:
     Session& m_session;
     MonkeyReport& m_report;
+    bool& m_stop;
     int m_loads = -1;
     int m_saves = 0;
     bool m_launched = false;
@@ -488,12 +496,8 @@ int Monkey::run() {
         session->engine().log().addSink([this](LogLevel level, std::string_view) {
             if (level != LogLevel::Info) ++m_report.warnings;
         });
-        checker = std::make_unique<Checker>(*session, m_report);
-        Checker* c = checker.get();
-        bool* stop = &m_stop;
-        session->engine().afterFrame = [c, stop] {
-            if (!*stop && !c->afterFrame()) *stop = true;
-        };
+        checker = std::make_unique<Checker>(*session, m_report, m_stop);
+        session->engine().setFrameSink(checker.get());
         session->loadPreferences();
         // What the new run read from the file, before its scenes start and change it in memory.
         loaded = session->engine().preferences().values();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "navigation/desktop_activities.h"
+#include "platform/desktop_activities.h"
 #include "scenes/scenes.h"
 
 namespace survexa {
@@ -36,10 +36,7 @@ void Session::loadPreferences() { m_engine->preferences().load(m_options.prefs);
 
 void Session::startFirstScene() { m_engine->loadSceneNow(kStartScene); }
 
-void Session::frame() {
-    m_engine->frame();
-    if (onFrame) onFrame();
-}
+void Session::frame() { m_engine->frame(); }
 
 void Session::finish() {
     if (m_engine->preferences().dirty()) m_engine->preferences().save();

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "navigation/desktop_activities.h"
 #include "platform/bridge.h"
+#include "platform/desktop_activities.h"
 #include "support/harness.h"
 
 namespace survexa {

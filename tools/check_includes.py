@@ -86,6 +86,8 @@ class Layers:
 
 def check(source):
     source = Path(source)
+    if source.resolve().is_relative_to(Path.cwd()):
+        source = source.resolve().relative_to(Path.cwd())
     layersPath = source / "layers.txt"
     if not layersPath.is_file():
         return [f"{layersPath}: error: no layers file"]

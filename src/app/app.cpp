@@ -60,7 +60,7 @@ int runApp(int argc, char** argv) {
         ScriptError error;
         if (!parseScript(text, script, error)) {
             std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
-                     printable(error.message).c_str());
+                         printable(error.message).c_str());
             return 2;
         }
     }

@@ -63,7 +63,9 @@ bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string&
         }
         if (taker.empty()) taker = hit.receiver ? hit.receiver->name() : hit.graphic ? hit.graphic->name() : "nothing";
     }
-    why = candidates.empty() ? name + " is not on the screen" : "another target takes the tap on " + name + " (" + (taker.empty() ? "unnamed" : taker) + ")";
+    why = candidates.empty()
+              ? name + " is not on the screen"
+              : "another target takes the tap on " + name + " (" + (taker.empty() ? "unnamed" : taker) + ")";
     return false;
 }
 

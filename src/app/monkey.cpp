@@ -2,6 +2,7 @@
 // screen; the events; the run.
 #include "app/monkey.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "app/driver.h"
@@ -33,8 +33,10 @@
 #include "practical/button_clicks.h"
 #define SURVEXA_MONKEY_WALKTHROUGH 1
 #endif
-#if __has_include("panel/station_orientation.h") && __has_include("panel/observation.h") && \
-    __has_include("panel/resection.h") && __has_include("panel/setting_out.h") && __has_include("panel/tilt.h")
+#if __has_include("panel/station_orientation.h") && \
+                  __has_include("panel/observation.h") && __has_include("panel/resection.h") && \
+                                                                        __has_include("panel/setting_out.h") && \
+                                                                                      __has_include("panel/tilt.h")
 #include "panel/observation.h"
 #include "panel/resection.h"
 #include "panel/setting_out.h"
@@ -118,8 +120,8 @@ std::vector<std::string> counterObjects(Engine& engine) {
 
 // ---- the checks after every frame ----
 
-constexpr const char* kControllers[] = {"StationOrientationController", "ObservationController",
-                                        "ResectionController", "SettingOutController", "TiltController"};
+constexpr const char* kControllers[] = {"StationOrientationController", "ObservationController", "ResectionController",
+                                        "SettingOutController", "TiltController"};
 
 std::string readWhole(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -189,10 +191,10 @@ public:
                     ++m_report.exercisesFinished;
                     if (auto* s = MainSingletonControllerTS::MyInstance)
                         ++m_report.finishedByExercise[s->GetStationOrientation() ? "StationOrientation"
-                                                      : s->GetObservation()       ? "Observation"
-                                                      : s->GetResection()         ? "Resection"
-                                                      : s->GetSettingOut()        ? "SettingOut"
-                                                                                  : "Tilt"];
+                                                      : s->GetObservation()      ? "Observation"
+                                                      : s->GetResection()        ? "Resection"
+                                                      : s->GetSettingOut()       ? "SettingOut"
+                                                                                 : "Tilt"];
                 }
             }
         }
@@ -263,8 +265,8 @@ private:
 
 struct Target {
     std::string name;
-    Rect rect;      // UI targets: the part of the rectangle on the screen
-    Vec2 point{};   // 3D targets: where the tap lands
+    Rect rect;     // UI targets: the part of the rectangle on the screen
+    Vec2 point{};  // 3D targets: where the tap lands
     bool ui = true;
     double weight = 1.0;  // how likely the learner picks it
 };
@@ -427,7 +429,8 @@ volatile long g_event = 0;
 void tellWhereItCrashed() {
     char line[160];
     int n = std::snprintf(line, sizeof line, "monkey: crashed at event %ld (seed %lu)\n", g_event, g_seed);
-    if (n > 0) [[maybe_unused]] auto written = ::write(2, line, static_cast<size_t>(n));
+    if (n > 0) [[maybe_unused]]
+        auto written = ::write(2, line, static_cast<size_t>(n));
 }
 
 #ifndef SURVEXA_MONKEY_ASAN
@@ -534,7 +537,8 @@ int Monkey::run() {
                 // A normal end, then a fresh start on the same file: what was saved comes back.
                 session->finish();
                 auto saved = session->engine().preferences().values();
-                if (session->engine().preferences().saveCount() > 0 && !checker->preferencesFileHoldsTheStore()) return violation(checker->violation);
+                if (session->engine().preferences().saveCount() > 0 && !checker->preferencesFileHoldsTheStore())
+                    return violation(checker->violation);
                 launch();
                 ++m_report.relaunches;
                 trail.add("# the app quit and was started again");
@@ -561,8 +565,7 @@ int Monkey::run() {
     m_out << "; " << m_report.exercisesFinished << " exercises finished (";
     for (const auto& [name, n] : m_report.finishedByExercise)
         m_out << (name == m_report.finishedByExercise.begin()->first ? "" : ", ") << name << " " << n;
-    m_out << "); " << m_report.kills << " kills; "
-          << m_report.warnings << " warnings\n";
+    m_out << "); " << m_report.kills << " kills; " << m_report.warnings << " warnings\n";
     m_out << "monkey: " << m_report.events << " events, " << m_report.relaunches << " relaunches, 0 violations\n"
           << std::flush;
     return 0;

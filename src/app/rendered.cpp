@@ -88,7 +88,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     if (script) {
         ScriptError error;
         if (!driver.run(*script, error)) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line,
+                         error.message.c_str());
             return 2;
         }
         session.finish();

@@ -15,8 +15,8 @@ Session::Session(const Options& options) : m_options(options), m_engine(std::mak
     bool verbose = options.verbose;
     e.log().addSink([verbose](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info || verbose)
-            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ",
-                         static_cast<int>(line.size()), line.data());
+            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ", static_cast<int>(line.size()),
+                         line.data());
     });
     e.application().setMarketFallback(SURVEXA_LISTING_WEB);
     // Only the window hands links to the system; headless and offscreen runs record them.

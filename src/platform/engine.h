@@ -14,9 +14,9 @@
 //  10. the frame sink, if any (the host's drawing, or the soak's checks)
 #include <deque>
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/audio.h"

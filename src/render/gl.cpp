@@ -7,11 +7,11 @@ SURVEXA_GL_FUNCTIONS(SURVEXA_GL_DEFINE)
 #undef SURVEXA_GL_DEFINE
 
 bool loadGlFunctions(void* (*lookup)(const char* name), std::string& why) {
-#define SURVEXA_GL_LOAD(type, name)                                        \
-    name = reinterpret_cast<type>(lookup(#name));                          \
-    if (!name) {                                                           \
-        why = "the OpenGL ES driver has no " #name;                        \
-        return false;                                                      \
+#define SURVEXA_GL_LOAD(type, name) \
+    name = reinterpret_cast<type>(lookup(#name)); \
+    if (!name) { \
+        why = "the OpenGL ES driver has no " #name; \
+        return false; \
     }
     SURVEXA_GL_FUNCTIONS(SURVEXA_GL_LOAD)
 #undef SURVEXA_GL_LOAD

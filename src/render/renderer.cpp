@@ -263,8 +263,8 @@ void Renderer::recordFrame(Vec2 screen, std::optional<size_t> cover) {
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
     if (!m_smoothProgram)
-        m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing",
-                                                      &m_programCache);
+        m_smoothProgram = std::make_unique<GlProgram>(shaders::kSmoothVertex, shaders::kSmoothFragment,
+                                                      "edge smoothing", &m_programCache);
     // The view is copied as it is; the pass then draws only the pixels it blends, and a block
     // of pixels that are all left alone ends its run early, even on a rasterizer that runs
     // every branch of a shader.
@@ -327,10 +327,11 @@ Renderer::GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
         indices.resize(indices.size() / 3 * 3);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -361,7 +362,8 @@ void Renderer::gatherScene(Engine& engine) {
 
 void Renderer::drawCameras(Vec2 screen) {
     if (!m_meshProgram)
-        m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", &m_programCache);
+        m_meshProgram = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment, "mesh",
+                                                    &m_programCache);
     m_meshProgram->use();
     glUniform1i(m_meshProgram->uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
@@ -444,7 +446,8 @@ void Renderer::drawCameras(Vec2 screen) {
         }
         // Opaque nearest first, so that the depth test spares the pixels behind them; they
         // replace what is below, so they need no blending. Transparent farthest first.
-        std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        std::stable_sort(m_opaque.begin(), m_opaque.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
         std::stable_sort(m_transparent.begin(), m_transparent.end(),
                          [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
         glDisable(GL_BLEND);
@@ -489,7 +492,8 @@ void Renderer::drawMesh(const MeshItem& item) {
 
 namespace {
 
-void pushVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color, Vec2 local) {
+void pushVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
+                Vec2 local) {
     Vec4 p = transform * Vec4(position, 0.0f, 1.0f);
     out.insert(out.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, local.x, local.y});
 }
@@ -503,7 +507,8 @@ Color lerp(const Color& a, const Color& b, float t) {
 void Renderer::drawUiVertices(const std::vector<float>& vertices) {
     if (vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kUiFloats));
 }
 
@@ -626,8 +631,12 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                     Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
                     pushVertex(m_uiVertices, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
                 };
-                corner(0, 0); corner(1, 0); corner(1, 1);
-                corner(1, 1); corner(0, 1); corner(0, 0);
+                corner(0, 0);
+                corner(1, 0);
+                corner(1, 1);
+                corner(1, 1);
+                corner(0, 1);
+                corner(0, 0);
                 draw.count = vertexCount() - draw.first;
                 // A plain opaque rectangle, not turned or scaled, over the whole screen.
                 draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
@@ -719,8 +728,12 @@ void Renderer::drawCaption(Vec2 screen) {
         Vec2 p(low.x + cx * boxW, low.y + cy * boxH);
         pushVertex(v, identity, p, {0, 0}, box, p - centre);
     };
-    corner(0, 0); corner(1, 0); corner(1, 1);
-    corner(1, 1); corner(0, 1); corner(0, 0);
+    corner(0, 0);
+    corner(1, 0);
+    corner(1, 1);
+    corner(1, 1);
+    corner(0, 1);
+    corner(0, 0);
     drawUiVertices(v);
 
     v.clear();
@@ -733,8 +746,12 @@ void Renderer::drawCaption(Vec2 screen) {
             auto at = [&](float gx, float gy, float u, float vv) {
                 pushVertex(v, identity, {pen + gx, baseline + gy}, {u, vv}, ink, Vec2(0));
             };
-            at(q.x0, q.y1, q.u0, q.v1); at(q.x1, q.y1, q.u1, q.v1); at(q.x1, q.y0, q.u1, q.v0);
-            at(q.x1, q.y0, q.u1, q.v0); at(q.x0, q.y0, q.u0, q.v0); at(q.x0, q.y1, q.u0, q.v1);
+            at(q.x0, q.y1, q.u0, q.v1);
+            at(q.x1, q.y1, q.u1, q.v1);
+            at(q.x1, q.y0, q.u1, q.v0);
+            at(q.x1, q.y0, q.u1, q.v0);
+            at(q.x0, q.y0, q.u0, q.v0);
+            at(q.x0, q.y1, q.u0, q.v1);
         }
         pen += q.advance;
     }

@@ -73,7 +73,8 @@ void buildFinishScene(Scene& scene) {
     // the practical scene checks them).
     for (const Finish& f : kFinishes) {
         if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
-        for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
+        for (const char* name : {"todBody", "telescope"})
+            scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
         break;
     }
 
@@ -122,7 +123,8 @@ void buildFinishScene(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
                            {i % 2 == 0 ? 4.0f : -4.0f, 126.0f - 78.0f * (i / 2)});
-        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight, i == 0 ? pal::kInk : pal::kWhiteText);
+        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight,
+               i == 0 ? pal::kInk : pal::kWhiteText);
     }
     Object& back = placed(ui, "BackBtn", {0, 1}, {60, 60}, {48, -48});
     button(back, "<", "", 30, pal::kNavyLight, pal::kWhiteText, 30);

@@ -27,14 +27,10 @@ struct TapBox {
     Vec3 size;
 };
 constexpr TapBox kTapBoxes[] = {
-    {"pitchScrew", {0, 0, 0}, {0.034f, 0.03f, 0.034f}},
-    {"focusScrew", {0, 0, -0.004f}, {0.044f, 0.044f, 0.02f}},
-    {"tangentialScrewH", {0, 0, 0}, {0.03f, 0.026f, 0.026f}},
-    {"tangentialScrewV", {0, 0, 0}, {0.03f, 0.024f, 0.024f}},
-    {"bubble", {0, 0.008f, 0}, {0.012f, 0.016f, 0.012f}},
-    {"bubble2", {-0.012f, 0, 0}, {0.008f, 0.008f, 0.03f}},
-    {"level", {0, 0, 0}, {0.024f, 0.034f, 0.024f}},
-    {"gunSight", {0, 0.002f, 0}, {0.05f, 0.014f, 0.016f}},
+    {"pitchScrew", {0, 0, 0}, {0.034f, 0.03f, 0.034f}},       {"focusScrew", {0, 0, -0.004f}, {0.044f, 0.044f, 0.02f}},
+    {"tangentialScrewH", {0, 0, 0}, {0.03f, 0.026f, 0.026f}}, {"tangentialScrewV", {0, 0, 0}, {0.03f, 0.024f, 0.024f}},
+    {"bubble", {0, 0.008f, 0}, {0.012f, 0.016f, 0.012f}},     {"bubble2", {-0.012f, 0, 0}, {0.008f, 0.008f, 0.03f}},
+    {"level", {0, 0, 0}, {0.024f, 0.034f, 0.024f}},           {"gunSight", {0, 0.002f, 0}, {0.05f, 0.014f, 0.016f}},
 };
 
 }  // namespace
@@ -100,7 +96,8 @@ void buildPartsScene(Scene& scene) {
     fill(header, pal::kNavy);
     Object& heading = stretched(header, "PartsHeading", {0, 0}, {1, 1}, {100, 0}, {20, 0});
     {
-        auto& t = label(heading, "PARTS OF THE INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kWhiteText, FontStyle::Bold);
+        auto& t = label(heading, "PARTS OF THE INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kWhiteText,
+                        FontStyle::Bold);
         t.object().add<LetterSpacingTS>().spacing(8);
     }
     Object& card = stretched(ui, "PartsCard", {0, 0}, {1, 0}, {14, 14}, {14, -400});
@@ -119,9 +116,12 @@ void buildPartsScene(Scene& scene) {
         const char* handler;
     };
     const Chip chips[] = {
-        {"PitchScrewBtn", "CROSSHAIR", "SelectPitchScrew"}, {"FocusScrewBtn", "FOCUS", "SelectFocusScrew"},
-        {"HTangentialBtn", "H MOTION", "SelectHTangentialScrew"}, {"VTangentialBtn", "V MOTION", "SelectVTangentialScrew"},
-        {"BubbleBtn", "BUBBLE", "SelectBubble"}, {"GunBtn", "SIGHT", "SelectGun"},
+        {"PitchScrewBtn", "CROSSHAIR", "SelectPitchScrew"},
+        {"FocusScrewBtn", "FOCUS", "SelectFocusScrew"},
+        {"HTangentialBtn", "H MOTION", "SelectHTangentialScrew"},
+        {"VTangentialBtn", "V MOTION", "SelectVTangentialScrew"},
+        {"BubbleBtn", "BUBBLE", "SelectBubble"},
+        {"GunBtn", "SIGHT", "SelectGun"},
         {"LevelScrewBtn", "PLUMMET", "SelectLevelScrew"},
     };
     for (int i = 0; i < 7; ++i) {
@@ -180,9 +180,13 @@ void buildPartsScene(Scene& scene) {
         const char* handler;
     };
     const Tap taps[] = {
-        {"pitchScrew", "SelectPitchScrew"}, {"focusScrew", "SelectFocusScrew"},
-        {"tangentialScrewH", "SelectHTangentialScrew"}, {"tangentialScrewV", "SelectVTangentialScrew"},
-        {"bubble", "SelectBubble"}, {"bubble2", "SelectBubble"}, {"level", "SelectLevelScrew"},
+        {"pitchScrew", "SelectPitchScrew"},
+        {"focusScrew", "SelectFocusScrew"},
+        {"tangentialScrewH", "SelectHTangentialScrew"},
+        {"tangentialScrewV", "SelectVTangentialScrew"},
+        {"bubble", "SelectBubble"},
+        {"bubble2", "SelectBubble"},
+        {"level", "SelectLevelScrew"},
         {"gunSight", "SelectGun"},
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(selector.handler(tap.handler));

@@ -68,9 +68,10 @@ TEST_P(FinishChoice, IsSavedAtOnceShownOnReturnAndWornByThePracticalInstrument) 
 
 INSTANTIATE_TEST_SUITE_P(
     Finishes, FinishChoice,
-    ::testing::Values(Choice{"SilverBtn", "Silver", {"ACTIVE", "INACTIVE", "INACTIVE"}, {"ACTIVE", "INACTIVE", "INACTIVE"}},
-                      Choice{"GoldBtn", "Gold", {"INACTIVE", "ACTIVE", "INACTIVE"}, {"INACTIVE", "ACTIVE", "INACTIVE"}},
-                      Choice{"PlatinumBtn", "Platinum", {"INACTIVE", "INACTIVE", "ACTIVE"}, {"INACTIVE", "INACTIVE", "ACTIVE"}}),
+    ::testing::Values(
+        Choice{"SilverBtn", "Silver", {"ACTIVE", "INACTIVE", "INACTIVE"}, {"ACTIVE", "INACTIVE", "INACTIVE"}},
+        Choice{"GoldBtn", "Gold", {"INACTIVE", "ACTIVE", "INACTIVE"}, {"INACTIVE", "ACTIVE", "INACTIVE"}},
+        Choice{"PlatinumBtn", "Platinum", {"INACTIVE", "INACTIVE", "ACTIVE"}, {"INACTIVE", "INACTIVE", "ACTIVE"}}),
     [](const auto& info) { return std::string(info.param.material); });
 
 TEST(Finishes, ChoosingTheActiveFinishAgainChangesNothing) {

@@ -69,8 +69,8 @@ TEST(FrameLoop, RunsStepsThenDueRoutinesThenAfterFrameThenEndOfFrame) {
     f.engine.frame();
     // The per-frame routine started in the scene start waits for the next frame: it first runs
     // in frame 1, after the per-frame step.
-    Events expected{"created", "start",  "routine begins", "update", "routine", "late", "end of frame",
-                    "update",  "routine", "late",          "end of frame"};
+    Events expected{"created",      "start",  "routine begins", "update", "routine",     "late",
+                    "end of frame", "update", "routine",        "late",   "end of frame"};
     EXPECT_EQ(f.events, expected);
 }
 
@@ -169,7 +169,9 @@ TEST(Scenes, NamesAreUniqueWithinAScene) {
 class Handlers : public Behaviour {
 public:
     int calls = 0;
-    Handlers() { expose("Press", [this] { ++calls; }); }
+    Handlers() {
+        expose("Press", [this] { ++calls; });
+    }
 };
 
 TEST(Behaviours, PublicHandlersAreFoundByName) {

@@ -276,13 +276,15 @@ TEST_F(RenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesTheViewBehindIt) {
             backdropCamera(scene, "Main", kBlack);
             Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
             build::part(scene.create("Cube"), "", meshes::box({20, 20, 1}), &red);  // fills the view
-            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha}, ImageShape::Rectangle);
+            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha},
+                                ImageShape::Rectangle);
             page.object().transform.localRotation = glm::angleAxis(glm::radians(c.turn), Vec3(0, 0, 1));
         });
         Frame f = draw();
         bool red = false;
         for (Vec2 at : {Vec2(100, 150), Vec2(0, 0), Vec2(199, 0), Vec2(0, 299)})
-            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r > f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
+            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r >
+                             f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
         EXPECT_EQ(red, c.viewShows) << f.at(100, 150) << " " << f.at(0, 0);
     }
 }
@@ -391,19 +393,29 @@ TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
         };
         const Change changes[] = {
             {"the cube moved", [&] { engine.find("Cube")->transform.localPosition.x = 0.6f; }},
-            {"its colour", [&] { cube()->material->color = {0, 1, 0, 1}; }},
+            {"its colour",
+             [&] {
+                 cube()->material->color = {0, 1, 0, 1};
+             }},
             {"its mesh made anew, larger",
              [&] {
                  cube()->mesh.reset();
                  cube()->mesh = meshes::box({2, 2, 2});
              }},
-            {"its mesh's vertices", [&] {
+            {"its mesh's vertices",
+             [&] {
                  for (Vec3& p : cube()->mesh->positions) p *= 0.5f;
                  ++cube()->mesh->version;
              }},
-            {"the camera's clear colour", [&] { engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1}; }},
+            {"the camera's clear colour",
+             [&] {
+                 engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1};
+             }},
             {"the camera turned", [&] { engine.find("Camera")->transform.localPosition.y = 0.4f; }},
-            {"a UI colour", [&] { engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1}; }},
+            {"a UI colour",
+             [&] {
+                 engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1};
+             }},
             {"a UI picture", [&] { engine.find("Badge")->get<Image>()->picture = "intro_observation"; }},
             {"a text", [&] { engine.find("Label")->get<Text>()->setText("IIII"); }},
             {"the caption", [&] { renderer->setCaption("Step 1"); }},

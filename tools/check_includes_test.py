@@ -2,6 +2,7 @@
 """The include check passes on the source tree and fails, naming the file and line, on a copy of
 it with one rule broken."""
 
+import re
 import shutil
 import subprocess
 import sys
@@ -26,10 +27,11 @@ def appendLine(path, text):
     return len(lines)
 
 
-def replaceIn(path, old, new):
-    text = path.read_text()
-    assert old in text, f"{old!r} is not in {path}"
-    path.write_text(text.replace(old, new, 1))
+def replaceLine(path, folder, new):
+    """Replaces the line of `folder` in a layers file with `new`."""
+    text, count = re.subn(rf"^(\w+\s+{folder}:).*$", rf"\1 {new}", path.read_text(), count=1, flags=re.M)
+    assert count == 1, f"{folder} has no line in {path}"
+    path.write_text(text)
 
 
 class IncludeCheck(unittest.TestCase):
@@ -69,13 +71,13 @@ class IncludeCheck(unittest.TestCase):
 
     def test_a_broken_layers_file_fails(self):
         cases = [
-            ("a cycle", lambda src: replaceIn(src / "layers.txt", "handling:        platform", "handling: platform panel"),
+            ("a cycle", lambda src: replaceLine(src / "layers.txt", "handling", "platform panel"),
              "error: the layers use each other in a cycle: handling -> panel -> handling"),
-            ("a folder without a line", lambda src: (src / "survey").mkdir(),
-             "error: the folder survey has no line in"),
-            ("a name without a line", lambda src: replaceIn(src / "layers.txt", "practical:       platform",
-                                                            "practical: platform survey"),
-             "error: practical uses survey, which has no line"),
+            ("a folder without a line", lambda src: (src / "unlisted").mkdir(),
+             "error: the folder unlisted has no line in"),
+            ("a name without a line",
+             lambda src: replaceLine(src / "layers.txt", "practical", "platform handling navigation unlisted"),
+             "error: practical uses unlisted, which has no line"),
         ]
         for name, plant, expected in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:

@@ -84,7 +84,6 @@ public:
 
     // What follows every frame (none: nothing). The sink must outlive its use here.
     void setFrameSink(FrameSink* sink) { m_frameSink = sink; }
-    FrameSink* frameSink() const { return m_frameSink; }
 
 private:
     void applyPendingLoad();

@@ -6,6 +6,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
+#include "platform/frame_sink.h"
 
 namespace survexa {
 namespace {
@@ -71,6 +72,36 @@ TEST(FrameLoop, RunsStepsThenDueRoutinesThenAfterFrameThenEndOfFrame) {
     // in frame 1, after the per-frame step.
     Events expected{"created",      "start",  "routine begins", "update", "routine",     "late",
                     "end of frame", "update", "routine",        "late",   "end of frame"};
+    EXPECT_EQ(f.events, expected);
+}
+
+// Asks for scene B in its per-frame step.
+class Loader : public Behaviour {
+protected:
+    void onUpdate() override { engine().loadScene("B"); }
+};
+
+// Records, after each frame, the scene the next frame starts from.
+class SceneRecorder : public FrameSink {
+public:
+    explicit SceneRecorder(Events& events) : m_events(events) {}
+    void frameDone(Engine& engine) override { m_events.push_back("sink " + engine.scene()->name()); }
+
+private:
+    Events& m_events;
+};
+
+TEST(FrameLoop, TheFrameSinkFollowsEachFrameAndSeesALoadAskedForInIt) {
+    Fixture f;
+    SceneRecorder sink(f.events);
+    f.engine.setFrameSink(&sink);
+    f.engine.frame();
+    f.engine.scene()->require("Thing").add<Loader>();
+    f.engine.frame();
+    f.engine.setFrameSink(nullptr);
+    f.engine.frame();
+    Events expected{"created", "start",  "routine begins", "update", "routine",      "late",  "end of frame",
+                    "sink A",  "update", "routine",        "late",   "end of frame", "sink B"};
     EXPECT_EQ(f.events, expected);
 }
 

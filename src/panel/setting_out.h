@@ -34,6 +34,8 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
+    std::vector<StepCounter> stepCounters() const override { return {{"page", page}, {"buttonClicks", buttonClicks}}; }
+
 protected:
     void onStart() override;
 };

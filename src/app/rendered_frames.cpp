@@ -20,7 +20,7 @@ void RenderedFrames::frameDone(Engine& engine) {
             m_host.pumpEvents(engine, m_interactive);
             if (m_host.closed()) engine.application().quit();
             break;
-        case Form::Offscreen: m_host.renderer().followTints(engine); break;
+        case Form::Offscreen: break;  // nobody looks at the frames it does not write out
         case Form::Measuring:
             m_host.present(engine);
             m_host.renderer().finish();

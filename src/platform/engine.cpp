@@ -169,6 +169,7 @@ void Engine::frame() {
     // A load asked for in this frame replaces the scene now, so the next frame (and anything
     // looking at the app between frames) sees the new scene.
     applyPendingLoad();
+    m_ui.advanceTints();
     if (m_frameSink) m_frameSink->frameDone(*this);
 }
 

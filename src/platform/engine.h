@@ -11,7 +11,8 @@
 //   8. destroyed objects are removed
 //   9. a scene load asked for during the frame takes effect (loads asked for between frames
 //      take effect at the start of the next one)
-//  10. the frame sink, if any (the host's drawing, or the soak's checks)
+//  10. the buttons' tints move on to the state the frame left them in
+//  11. the frame sink, if any (the host's drawing, or the soak's checks)
 #include <deque>
 #include <map>
 #include <memory>

@@ -154,8 +154,12 @@ Rect UiSystem::canvasRect(const Object& object) const {
     float w = (rect->anchorMax.x - rect->anchorMin.x) * parentRect.width + rect->size.x;
     float h = (rect->anchorMax.y - rect->anchorMin.y) * parentRect.height + rect->size.y;
     Vec2 offset(object.transform.localPosition);
-    float px = parentRect.x + (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width + offset.x;
-    float py = parentRect.y + (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height + offset.y;
+    float px = parentRect.x +
+               (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width +
+               offset.x;
+    float py = parentRect.y +
+               (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height +
+               offset.y;
     return {px - rect->pivot.x * w, py - rect->pivot.y * h, w, h};
 }
 
@@ -180,9 +184,8 @@ void UiSystem::gatherCanvases(std::vector<Object*>& out) const {
     };
     gather(m_engine.scene());
     gather(&m_engine.persistentScene());
-    stableSortInPlace(out, [](Object* a, Object* b) {
-        return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
-    });
+    stableSortInPlace(out,
+                      [](Object* a, Object* b) { return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder; });
 }
 
 namespace {

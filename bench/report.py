@@ -10,6 +10,10 @@ the same run, with the ratio of the medians. Sections:
   5. steady offscreen frame in the practical scene and in the telescope view
   6. peak resident memory of a rendered walkthrough; stripped binary size
   7. scene load, menu to practical scene (bench_frames)
+  8. a window at rest: CPU time over 10 s for each scene state (a real window, Xvfb without a display)
+  9. cold start in a window, beside the bare program opening a window the same way
+ 10. frames drawn in full and in motion, wall and CPU time, beside the floor of a full-screen frame
+ 11. memory after 1,000,000 frames without snapshots beside 10,000
 
 usage: report.py --build build-release --program build-release/bin/survexa --out bench/report.md
        [--repetitions N] [--runs N] [--quick]
@@ -39,10 +43,12 @@ def main():
     args.program = args.program or os.path.join(args.build, "bin", "survexa")
     args.runs_cold, args.runs_steady, args.runs_walkthrough, args.runs_memory = 30, 5, 7, 3
     args.steady_frames = 600
+    args.runs_idle = 3
     if args.quick:
         args.repetitions, args.min_time = 3, 0.05
         args.runs_cold, args.runs_steady, args.runs_walkthrough, args.runs_memory = 6, 2, 2, 1
         args.steady_frames = 60
+        args.runs_idle = 1
     if not os.path.exists(args.program):
         sys.exit(f"report: no program at {args.program}")
     Report(args).write()

@@ -33,6 +33,24 @@ TARGETS = {
     # section 6, memory: megabytes above the bare program
     "memory": Target("peak memory above the bare program (medians)", "< 60 MB",
                      unmeasured="peak memory above the bare program", met=lambda mb: mb < 60),
+    # section 8, a window at rest: share of one core
+    "idle_still": Target("a window at rest, still page (worst state, median over 10 s)", "< 2 % of a core",
+                         met=lambda share: share < 0.02),
+    "idle_turning": Target("a window at rest, turning instrument at 60 fps (worst screen, median)",
+                           "< 1 core on llvmpipe", met=lambda cores: cores < 1.0),
+    # section 9, cold start in a window: ratio to the bare program in a window
+    "window_cold_start": Target("cold start in a window to the first frame, ratio to the bare program (medians)",
+                                "≤ 1.3×", unmeasured="cold start in a window", met=lambda r: r <= 1.3),
+    # section 10, frames drawn in full: the larger of the wall and CPU ratios to the floor frame
+    "full_frame_540x960": Target("frame drawn in full or in motion at 540x960, ratio to the floor (worst, medians)",
+                                 "≤ 2× wall and CPU", met=lambda r: r <= 2.0),
+    "full_frame_1080x1920": Target("frame drawn in full or in motion at 1080x1920, ratio to the floor (worst, "
+                                   "medians)", "≤ 2× wall and CPU", met=lambda r: r <= 2.0),
+    # section 1, swiping: allocations per frame
+    "swipe_allocations": Target("allocations per frame while swiping (worst state)", "0", met=lambda n: n == 0),
+    # section 11, a long session: megabytes
+    "long_session": Target("memory after 1,000,000 frames without snapshots, above its level after 10,000",
+                           "within 1 MB", met=lambda mb: abs(mb) <= 1.0),
 }
 
 

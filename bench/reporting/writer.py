@@ -12,6 +12,7 @@ import tempfile
 from .measure import (DRAW, HERE, App, Figure, bench_figure, last_snapshot, log, read_script, run_benchmark,
                       run_first_line, run_program)
 from .targets import TARGETS, verdict
+from .window_sections import WindowSections
 
 
 def fmt(value, digits=3):
@@ -54,7 +55,7 @@ def table(header, rows):
     return "\n".join(out)
 
 
-class Report:
+class Report(WindowSections):
     def __init__(self, args):
         self.args = args
         self.lines = []
@@ -106,21 +107,31 @@ class Report:
         worst_rebuilds = 0
         worst_practical = None
         worst_allocs = 0
-        for name in [n for n in results if n.startswith("frame/") and n != "frame/empty"]:
+        worst_swipe = None
+        for name in [n for n in results if n.startswith(("frame/", "swipe/")) and n != "frame/empty"]:
             fig, error = bench_figure(results, name)
             state = name.split("/", 1)[1]
+            swiping = name.startswith("swipe/")
+            if swiping:
+                state += " (swiping)"
             if error:
                 rows.append([f"`{state}`", "—", "—", "—", "—", f"not measured: {error}", ""])
                 continue
             allocs = statistics.median(results[name]["counters"].get("allocs_per_frame", [0]))
             rebuilds = statistics.median(results[name]["counters"].get("text_rebuilds_per_frame", [0]))
+            rows.append([f"`{state}`", *cells(fig), ratio_cell(ratio(fig, floor)), fmt(allocs), fmt(rebuilds)])
+            if swiping:
+                worst_swipe = max(worst_swipe or 0, allocs)
+                continue
             worst_allocs = max(worst_allocs, allocs)
             worst_rebuilds = max(worst_rebuilds, rebuilds)
-            rows.append([f"`{state}`", *cells(fig), ratio_cell(ratio(fig, floor)), fmt(allocs), fmt(rebuilds)])
             if state.startswith(("practical_", "sight_", "levelling_")):
                 worst_practical = max(worst_practical or 0, fig.median)
         self.add(table(["state", "min ns", "median ns", "max ns", "ratio to floor", "allocations per frame",
                         "text rebuilds per frame"], rows))
+        self.add()
+        self.add("Swiping: after the state's script a finger rests on the screen centre and moves 4 pixels "
+                 "every frame, back and forth, as a learner turning a screw or the instrument does.")
         self.add()
         self.add("Text rebuilds per frame: over 60 further frames, every visible text is asked for its "
                  "mesh after each frame, as the renderer does; a text rebuilds only when it changed.")
@@ -129,6 +140,8 @@ class Report:
             self.target("practical_frame", f"{worst_practical / 1e3:.1f} µs", worst_practical)
         self.target("allocations", fmt(worst_allocs), worst_allocs)
         self.target("text_rebuilds", fmt(worst_rebuilds), worst_rebuilds)
+        if worst_swipe is not None:
+            self.target("swipe_allocations", fmt(worst_swipe), worst_swipe)
         self.loads = results
 
     def scene_load(self):
@@ -447,6 +460,7 @@ class Report:
         self.steady_frames()
         self.memory_and_size()
         self.scene_load()
+        self.window_sections(cells, ratio, ratio_cell, table, fmt)
         self.app.close()
         body = "\n".join(self.lines)
         out = ["# Survexa benchmark report", "",

@@ -42,6 +42,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random-input soak");
     cli.add_option("--screenshots", options.screenshots, "Folder for the demo's screenshots");
+    cli.add_option("--linger", options.linger,
+                   "Window with --script: after the script, go on as the learner's window for SECONDS, then quit "
+                   "(for measuring a window at rest)")
+        ->check(CLI::Range(0.0, 86400.0));
     cli.add_flag("--verbose", options.verbose, "Write log lines to standard error");
     try {
         cli.parse(argc, argv);
@@ -75,6 +79,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     options.mode = headless ? Mode::Headless : offscreen ? Mode::Offscreen : Mode::Window;
     if (options.monkeyEvents >= 0 && options.mode != Mode::Headless) {
         std::fprintf(stderr, "survexa: --monkey runs in --headless mode only\n");
+        return 2;
+    }
+    if (options.linger > 0 && (options.mode != Mode::Window || options.script.empty())) {
+        std::fprintf(stderr, "survexa: --linger needs a window and --script\n");
         return 2;
     }
     options.prefsGiven = !options.prefs.empty();

@@ -24,6 +24,7 @@ struct Options {
     long monkeyEvents = -1;  // --monkey N
     unsigned long seed = 1;
     std::string screenshots;  // folder for the demo's screenshots
+    double linger = 0.0;      // window with a script: seconds of the learner's window after it
     bool verbose = false;     // log lines on standard error
 };
 

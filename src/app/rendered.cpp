@@ -13,6 +13,7 @@
 #include "app/driver.h"
 #include "app/modes.h"
 #include "app/rendered_frames.h"
+#include "app/rendered_loop.h"
 #include "app/session.h"
 #include "render/host.h"
 #include "render/picture_decode.h"
@@ -60,7 +61,6 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
-    host.openAudio(engine);
     // The first scene starts before the window opens, so that its pictures are decoded on a worker
     // thread meanwhile. Nothing is saved before the session finishes: a window that does not
     // open leaves the preferences as they were.
@@ -76,6 +76,9 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         return frames.screenshot(engine, path, reason);
     };
     frames.showFirst(engine);
+    // The audio device opens once the first picture is up: opening it takes a while on some
+    // systems, and nothing sounds before the learner's first tap.
+    host.openAudio(engine);
 
     if (options.demo) {
         DemoHooks hooks;
@@ -92,6 +95,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
                          error.message.c_str());
             return 2;
         }
+        if (options.linger > 0) LearnerLoop(session, frames, host).run(options.linger);
+        frames.logCounts(engine);
         session.finish();
         return 0;
     }
@@ -103,18 +108,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         return 0;
     }
 
-    // The learner's loop: frame time measured, vsync paces the frames.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!session.quit()) {
-        if (!options.dtGiven) {
-            auto now = Clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            engine.setFrameTime(static_cast<float>(std::clamp(dt, 1.0 / 1000.0, 0.1)));
-        }
-        session.frame();
-    }
+    LearnerLoop(session, frames, host).run();
+    frames.logCounts(engine);
     session.finish();
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "app/rendered_frames.h"
 
+#include <string>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace survexa {
 
@@ -16,8 +19,8 @@ void RenderedFrames::showFirst(Engine& engine) {
 void RenderedFrames::frameDone(Engine& engine) {
     switch (m_form) {
         case Form::Window:
-            m_host.present(engine);
-            m_host.pumpEvents(engine, m_interactive);
+            m_shownLast = m_host.present(engine);
+            m_eventsLast = m_host.pumpEvents(engine, m_interactive) > 0;
             if (m_host.closed()) engine.application().quit();
             break;
         case Form::Offscreen: break;  // nobody looks at the frames it does not write out
@@ -31,6 +34,16 @@ void RenderedFrames::frameDone(Engine& engine) {
 bool RenderedFrames::screenshot(Engine& engine, const std::string& path, std::string& why) {
     if (m_form != Form::Window) m_host.present(engine);
     return m_host.renderer().writePng(path, why);
+}
+
+}  // namespace survexa
+
+namespace survexa {
+
+void RenderedFrames::logCounts(Engine& engine) {
+    render::Renderer& renderer = m_host.renderer();
+    engine.log().info("frames: " + std::to_string(renderer.framesDrawn()) + " drawn, " +
+                      std::to_string(renderer.framesReused()) + " unchanged and not drawn again");
 }
 
 }  // namespace survexa

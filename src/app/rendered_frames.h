@@ -1,7 +1,8 @@
 #pragma once
 // What a rendered run does after every engine frame, in its three forms, and how each writes a
 // screenshot:
-//   - window: draws and shows every frame, then feeds the window's events to the engine;
+//   - window: draws and shows every frame that changed, then feeds the window's events to the
+//     engine;
 //   - offscreen: draws only the frames written out (nobody looks at the others);
 //   - measuring: an offscreen run that draws every frame and waits for the GPU, as a window would.
 #include <string>
@@ -30,10 +31,18 @@ public:
     // reason.
     bool screenshot(Engine& engine, const std::string& path, std::string& why);
 
+    // Logs how many frames were drawn and how many were not, being unchanged.
+    void logCounts(Engine& engine);
+    // Whether the last frame showed a new picture, and whether events came after it (window).
+    bool shownLast() const { return m_shownLast; }
+    bool eventsLast() const { return m_eventsLast; }
+
 private:
     render::Host& m_host;
     Form m_form;
     bool m_interactive;
+    bool m_shownLast = false;
+    bool m_eventsLast = false;
 };
 
 }  // namespace survexa

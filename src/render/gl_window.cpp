@@ -105,6 +105,12 @@ void GlWindow::drawableSize(int& width, int& height) const {
     if (m_window) SDL_GL_GetDrawableSize(m_window, &width, &height);
 }
 
+bool GlWindow::displayMode(SDL_DisplayMode& mode) const {
+    if (!m_window) return false;
+    int display = SDL_GetWindowDisplayIndex(m_window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+}
+
 void GlWindow::swap() {
     if (m_window && !offscreen()) SDL_GL_SwapWindow(m_window);
 }

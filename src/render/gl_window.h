@@ -26,6 +26,8 @@ public:
     void resize(int width, int height);
     void size(int& width, int& height) const;
     void drawableSize(int& width, int& height) const;
+    // The mode of the display the window is on; false without a window.
+    bool displayMode(SDL_DisplayMode& mode) const;
     void swap();
     bool offscreen() const { return m_surface == Surface::Offscreen; }
 

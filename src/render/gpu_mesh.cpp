@@ -24,8 +24,11 @@ void GpuMesh::follow(const Mesh& mesh) {
     size_t n = mesh.positions.size();
     std::vector<float> data;
     data.reserve(n * 8);
+    low = high = n > 0 ? mesh.positions[0] : Vec3(0);
     for (size_t i = 0; i < n; ++i) {
         Vec3 p = mesh.positions[i];
+        low = glm::min(low, p);
+        high = glm::max(high, p);
         Vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
         data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/math.h"
+
 namespace survexa {
 struct Mesh;
 }
@@ -27,6 +29,7 @@ struct GpuMesh {
     uint32_t version = 0;  // of the mesh uploaded; 0 before the first upload
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;  // indices to draw
+    Vec3 low{0}, high{0};  // the box around the positions uploaded
 };
 
 }  // namespace survexa::render

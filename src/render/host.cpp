@@ -2,6 +2,7 @@
 // engine's input, the audio output.
 #include "render/host.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +72,7 @@ void Host::openAudio(Engine& engine) {
     engine.audio().setOutput([this](const std::string& clip, float volume) { m_audio.play(clip, volume); });
 }
 
-void Host::present(Engine& engine) {
+bool Host::present(Engine& engine) {
     int w = engine.screen().width(), h = engine.screen().height();
     if (!m_offscreen && (w != m_width || h != m_height)) {
         m_window.resize(w, h);
@@ -79,25 +80,34 @@ void Host::present(Engine& engine) {
         m_height = h;
         reportSize(engine);
     }
-    renderer().draw(engine);
-    if (!m_offscreen) {
+    const long drawnBefore = renderer().framesDrawn();
+    m_renderer->draw(engine);
+    const bool drawn = m_renderer->framesDrawn() != drawnBefore;
+    if (!m_offscreen && (drawn || m_uncovered)) {
         int dw = 0, dh = 0;
         m_window.drawableSize(dw, dh);
         m_renderer->present(dw, dh);
         m_window.swap();
+        m_uncovered = false;
     }
+    return drawn;
 }
 
-void Host::pumpEvents(Engine& engine, bool interactive) {
+int Host::pumpEvents(Engine& engine, bool interactive) {
     SDL_Event event;
     Input& input = engine.input();
     int h = engine.screen().height();
     auto pixel = [&](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
+    int events = 0;
     while (SDL_PollEvent(&event)) {
+        ++events;
         switch (event.type) {
             case SDL_QUIT: m_closed = true; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_closed = true;
+                // What the window showed may be gone: the next frame shows it again.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    m_uncovered = true;
                 break;
             default: break;
         }
@@ -142,6 +152,18 @@ void Host::pumpEvents(Engine& engine, bool interactive) {
             default: break;
         }
     }
+    return events;
+}
+
+void Host::waitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0)));
+}
+
+double Host::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (m_window.displayMode(mode) && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60.0;
 }
 
 Renderer& Host::renderer() {

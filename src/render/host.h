@@ -42,11 +42,18 @@ public:
     void reportSize(Engine& engine);
     // Plays the engine's sounds on the audio device (offscreen runs are silent).
     void openAudio(Engine& engine);
-    // Draws the engine's frame and shows it; follows the screen's orientation.
-    void present(Engine& engine);
+    // Draws the engine's frame and shows it; follows the screen's orientation. A frame that
+    // shows just what the window shows already is neither drawn nor shown again (unless the
+    // window was uncovered meanwhile). Returns whether a new frame was shown.
+    bool present(Engine& engine);
     // Feeds window events to the engine. With `interactive` false (a script or the demo drives
     // the app) the learner's input is ignored, but closing the window still ends the run.
-    void pumpEvents(Engine& engine, bool interactive);
+    // Returns how many events there were.
+    int pumpEvents(Engine& engine, bool interactive);
+    // Waits until an event arrives or `seconds` have passed, without taking the event.
+    void waitForEvent(double seconds);
+    // The display's refresh rate in frames a second (60 where the display does not say).
+    double refreshRate() const;
 
     bool closed() const { return m_closed; }
     bool offscreen() const { return m_offscreen; }
@@ -71,6 +78,7 @@ private:
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
     bool m_closed = false;
+    bool m_uncovered = false;  // the window was uncovered: the next frame is shown whatever it draws
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
 };

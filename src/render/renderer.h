@@ -115,7 +115,17 @@ private:
         bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
     };
 
+    // A rectangle of pixels, origin bottom-left.
+    struct PixelBox {
+        GLint x = 0, y = 0;
+        GLsizei w = 0, h = 0;
+    };
+
     void ensureTargets(int width, int height);
+    // Where the edge smoothing can change pixels of what `camera` drew into `shown` with the
+    // meshes `items` (the view-projection `viewProjection`): around the meshes' boxes and, for a
+    // camera that clears a part of the screen, along that part's border.
+    void addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection);
     void gatherScene(Engine& engine);
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
@@ -151,6 +161,9 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<MeshRenderer*> m_renderers;
     std::vector<MeshItem> m_opaque, m_transparent;
+    // Where the frame's edge smoothing runs: elsewhere the view is flat and the pass would leave
+    // every pixel as it is.
+    std::vector<PixelBox> m_smoothBoxes;
     std::vector<UiDraw> m_uiDraws;
     std::vector<float> m_uiVertices;
     uint64_t m_meshSerial = 0;

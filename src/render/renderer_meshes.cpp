@@ -44,10 +44,7 @@ void Renderer::drawCameras(Vec2 screen) {
     glCullFace(GL_BACK);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    struct PixelBox {
-        GLint x, y;
-        GLsizei w, h;
-    };
+    m_smoothBoxes.clear();
     auto box = [&](const Camera* camera) {
         Vec4 rect = camera->pixelRect(screen);
         return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
@@ -129,6 +126,7 @@ void Renderer::drawCameras(Vec2 screen) {
         for (const MeshItem& item : m_transparent) drawMesh(item);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
+        addSmoothBoxes(*camera, own, shown, viewProjection);
     }
     glEnable(GL_BLEND);
     glBindVertexArray(0);
@@ -136,6 +134,61 @@ void Renderer::drawCameras(Vec2 screen) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+}
+
+void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection) {
+    // The pass blends a pixel with a neighbour across an edge, and finds an edge from the
+    // pixel's neighbours: pixels two away from everything drawn are flat.
+    constexpr int kReach = 2;
+    auto clipped = [&](float x0, float y0, float x1, float y1) {
+        GLint left = std::max(shown.x, static_cast<GLint>(std::floor(x0)) - kReach);
+        GLint bottom = std::max(shown.y, static_cast<GLint>(std::floor(y0)) - kReach);
+        GLint right = std::min(shown.x + shown.w, static_cast<GLint>(std::ceil(x1)) + kReach);
+        GLint top = std::min(shown.y + shown.h, static_cast<GLint>(std::ceil(y1)) + kReach);
+        return PixelBox{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+    };
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool whole = false;
+    auto cover = [&](const MeshItem& item) {
+        const GpuMesh& gpu = gpuMesh(item.renderer->mesh);
+        if (gpu.count == 0) return;
+        Mat4 mvp = viewProjection * item.model;
+        for (int corner = 0; corner < 8 && !whole; ++corner) {
+            Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
+                   (corner & 4) ? gpu.high.z : gpu.low.z);
+            Vec4 clip = mvp * Vec4(p, 1.0f);
+            // A corner at or behind the eye projects nowhere useful: the whole part may change.
+            if (clip.w <= 1e-6f) {
+                whole = true;
+                break;
+            }
+            float sx = own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w;
+            float sy = own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h;
+            x0 = std::min(x0, sx);
+            y0 = std::min(y0, sy);
+            x1 = std::max(x1, sx);
+            y1 = std::max(y1, sy);
+        }
+    };
+    for (const MeshItem& item : m_opaque) cover(item);
+    for (const MeshItem& item : m_transparent) cover(item);
+    PixelBox meshes = whole ? shown : clipped(x0, y0, x1, y1);
+    if (meshes.w > 0 && meshes.h > 0) m_smoothBoxes.push_back(meshes);
+    // The border of a part cleared in its own colour is an edge too, seen from both sides.
+    const int width = m_frame.width, height = m_frame.height;
+    if (camera.clearFlags != ClearFlags::Color || (own.x <= 0 && own.y <= 0 && own.x + own.w >= width &&
+                                                   own.y + own.h >= height))
+        return;
+    auto band = [&](GLint x, GLint y, GLint w, GLint h) {
+        GLint left = std::max(0, x), bottom = std::max(0, y);
+        GLint right = std::min(width, x + w), top = std::min(height, y + h);
+        if (right > left && top > bottom) m_smoothBoxes.push_back({left, bottom, right - left, top - bottom});
+    };
+    const int r = kReach + 1;
+    band(own.x - r, own.y - r, own.w + 2 * r, 2 * r);
+    band(own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r);
+    band(own.x - r, own.y - r, 2 * r, own.h + 2 * r);
+    band(own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r);
 }
 
 void Renderer::drawMesh(const MeshItem& item) {

@@ -104,7 +104,13 @@ void Renderer::smoothView() {
     glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
     glUniform1i(m_smooth->view, 0);
     glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Only where the drawn meshes and the cameras' borders are: the rest of the view is flat.
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : m_smoothBoxes) {
+        glScissor(box.x, box.y, box.w, box.h);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_BLEND);

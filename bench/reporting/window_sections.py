@@ -1,0 +1,203 @@
+"""The report's sections measured where a learner meets the program: idle and turning in a real
+window, cold start in a window, frames drawn in full and in motion (wall and CPU time) beside the
+floor of a full-screen frame, and memory over a long session."""
+
+import os
+
+from .measure import DRAW, Figure, read_script, run_first_line
+from .window import Display, Window, frame_pairs, run_usage
+
+# Every scene state, with whether it moves at rest (the menu, finish and parts screens turn their
+# instrument, as they must) or is still.
+IDLE_STATES = (("menu", "turning"), ("parts", "turning"), ("finish", "turning"),
+               ("practical_observation", "still"), ("overlay_observation", "still"),
+               ("sight_observation", "still"), ("levelling_tilt", "still"))
+# A finger that moves over the telescope view every frame.
+SWIPE = "touch 270 640\n" + "drag 4 0 30\ndrag -4 0 30\n" * 4
+
+
+class WindowSections:
+    """Mixed into the Report: uses self.add, self.target, self.args, self.program, self.bin, cells,
+    ratio and table."""
+
+    def window_sections(self, cells, ratio, ratio_cell, table, fmt):
+        self._fmt = (cells, ratio, ratio_cell, table, fmt)
+        with Display() as display:
+            self.display_kind = display.kind or "none"
+            window = Window(self.program, display) if display.ok else None
+            self.idle_in_window(window)
+            self.window_cold_start(window)
+        self.full_frames()
+        self.long_session()
+
+    # 8
+    def idle_in_window(self, window):
+        cells, ratio, ratio_cell, table, fmt = self._fmt
+        self.add("## 8. A window at rest: CPU time over 10 s per scene state")
+        self.add()
+        if not window:
+            self.add("Not measured: no X display and no Xvfb.")
+            self.add()
+            return
+        seconds = 10 if not self.args.quick else 3
+        self.add(f"The real program in a window on {window.display.kind}: the script `bench/scripts/NAME.txt` leads "
+                 f"it to the state, then `--linger` hands it to the learner's loop (frame time measured, frames "
+                 f"drawn on demand); 2 s after the script is done the process's CPU time (user and system, all threads, from "
+                 f"`/proc/PID/stat`) is read over {seconds} s of wall time. In a still state nothing is drawn; "
+                 "the menu, finish and parts screens turn their instrument at rest and draw every frame at the "
+                 "display's rate (60 Hz here).")
+        self.add()
+        rows, still, turning = [], [], []
+        for state, kind in IDLE_STATES:
+            samples, error = [], None
+            for _ in range(self.args.runs_idle):
+                share, error = window.idle_cpu(read_script(state), 2, seconds)
+                if share is None:
+                    break
+                samples.append(share)
+            if not samples:
+                rows.append([f"`{state}` ({kind}) — not measured: `{error}`", "—", "—", "—"])
+                continue
+            fig = Figure(samples, "core")
+            rows.append([f"`{state}` ({kind})", *cells(fig, 100)])
+            (still if kind == "still" else turning).append(fig.median)
+        self.add(table(["state", "min % of a core", "median % of a core", "max % of a core"], rows))
+        self.add()
+        if still:
+            self.target("idle_still", f"{max(still) * 100:.2f} %", max(still))
+        if turning:
+            self.target("idle_turning", f"{max(turning):.2f} cores", max(turning))
+
+    # 9
+    def window_cold_start(self, window):
+        cells, ratio, ratio_cell, table, fmt = self._fmt
+        self.add("## 9. Cold start in a window: exec to the first frame")
+        self.add()
+        bare = os.path.join(self.bin, "bench_bare_gl")
+        if not window or not os.path.exists(bare):
+            self.add("Not measured: no display, or the bare program was not built.")
+            self.add()
+            return
+        app_first, app_exit, bare_first, bare_exit = [], [], [], []
+        window.app_first_frame()
+        for _ in range(self.args.runs_cold):
+            first, end, code = window.app_first_frame()
+            if code == 0:
+                app_first.append(first)
+                app_exit.append(end)
+            first, end, code = window.first_frame([bare, "--frames", "1", "--mark", "--window"])
+            if code == 0:
+                bare_first.append(first)
+                bare_exit.append(end)
+        fig, floor = Figure(app_first, "s"), Figure(bare_first, "s")
+        fig_exit, floor_exit = Figure(app_exit, "s"), Figure(bare_exit, "s")
+        self.add(f"{self.args.runs_cold} runs of each, interleaved, on {window.display.kind}. The program opens "
+                 "its window as a learner starts it (audio included: it opens the audio device once the first "
+                 "picture is up; where there is no sound device, as on this machine, that open fails quickly "
+                 "and the run is silent), runs a script that draws one frame, prints the snapshot and quits. "
+                 "The bare program (`bench_bare_gl --window --mark`) opens a window shown on the same display "
+                 "with an OpenGL ES 3.0 context the same way, clears, presents and finishes one frame, prints "
+                 "a line and quits. Section 4 has the offscreen start.")
+        self.add()
+        r = ratio(fig, floor)
+        self.add(table(["program", "min ms", "median ms", "max ms", "ratio to floor"], [
+            ["bare program in a window, first frame (floor)", *cells(floor, 1e3), "1.00×"],
+            ["survexa in a window, first frame", *cells(fig, 1e3), ratio_cell(r)],
+            ["bare program in a window, exit", *cells(floor_exit, 1e3), "1.00×"],
+            ["survexa in a window, exit", *cells(fig_exit, 1e3), ratio_cell(ratio(fig_exit, floor_exit))],
+        ]))
+        self.add()
+        self.target("window_cold_start", ratio_cell(r), r)
+
+    # 10
+    def full_frames(self):
+        cells, ratio, ratio_cell, table, fmt = self._fmt
+        self.add("## 10. Frames drawn in full and in motion: wall and CPU time beside the floor")
+        self.add()
+        floor_program = os.path.join(self.bin, "bench_floor_gl")
+        if not os.path.exists(floor_program):
+            self.add("Not measured: the floor program was not built.")
+            self.add()
+            return
+        n, runs = self.args.steady_frames, self.args.runs_steady
+        self.add(f"Per-frame wall and CPU time (of the whole process, all threads: `ru_utime + ru_stime`) as the "
+                 f"difference of two runs that differ only by {n} frames, {runs} pairs each, offscreen with every "
+                 "frame finished (`--draw-every-frame`). The floor (`bench/bench_floor_gl.cpp`) clears a "
+                 "framebuffer of the same size, draws one full-screen textured quad into it, copies it to the "
+                 "surface's framebuffer, presents and finishes: what any full-screen frame costs at least. "
+                 "\"Drawn in full\" draws every frame even when unchanged (`--redraw-unchanged`); \"in motion\" "
+                 "is a finger moving over the telescope view every frame, each frame a new picture.")
+        self.add()
+        rows, worst = [], {}
+        for size in ("540x960", "1080x1920"):
+            floor_wall, floor_cpu, error = frame_pairs(
+                lambda k: [floor_program, "--frames", str(k), "--size", size], n, runs)
+            if error:
+                rows.append([f"floor, {size} — not measured: `{error}`", "—", "—", "—", "—", "—"])
+                continue
+            rows.append([f"floor: clear, textured quad, copy, {size}", fmt(floor_wall.median * 1e3),
+                         fmt(floor_cpu.median * 1e3), "1.00×", "1.00×", ""])
+            cases = (("menu, drawn in full", "menu", "", ("--redraw-unchanged",)),
+                     ("practical scene, drawn in full", "overlay_observation", "", ("--redraw-unchanged",)),
+                     ("telescope view, drawn in full", "sight_observation", "", ("--redraw-unchanged",)),
+                     ("telescope view, in motion", "sight_observation", SWIPE, ()))
+            for label, state, motion, extra in cases:
+                prefix = read_script(state) + motion
+
+                def args(k, prefix=prefix, extra=extra):
+                    frames = f"frames {k}\n" if not motion else f"drag 4 0 {k}\n"
+                    return self.app_args(prefix + frames + "quit\n", ("--size", size, *DRAW, *extra))
+
+                wall, cpu, error = frame_pairs(args, n, runs)
+                if error:
+                    rows.append([f"{label}, {size} — not measured: `{error}`", "—", "—", "—", "—", ""])
+                    continue
+                rw, rc = ratio(wall, floor_wall), ratio(cpu, floor_cpu)
+                rows.append([f"{label}, {size}", fmt(wall.median * 1e3), fmt(cpu.median * 1e3), ratio_cell(rw),
+                             ratio_cell(rc), f"{cpu.median / wall.median:.1f}" if wall.median > 0 else "—"])
+                for key, value in ((f"wall {size}", rw), (f"cpu {size}", rc)):
+                    if value is not None:
+                        worst[key] = max(worst.get(key, 0), value)
+        self.add(table(["frame", "wall ms (median)", "CPU ms (median)", "wall ratio to floor", "CPU ratio to floor",
+                        "CPU / wall"], rows))
+        self.add()
+        for size in ("540x960", "1080x1920"):
+            w, c = worst.get(f"wall {size}"), worst.get(f"cpu {size}")
+            if w is not None and c is not None:
+                self.target(f"full_frame_{size}", f"{w:.2f}× wall, {c:.2f}× CPU", max(w, c))
+
+    def app_args(self, script_text, extra):
+        self.app.count += 1
+        prefs = os.path.join(self.app.dir, f"prefs-{self.app.count}.json")
+        script = os.path.join(self.app.dir, f"script-{self.app.count}.txt")
+        with open(script, "w") as f:
+            f.write(script_text)
+        return [self.program, "--offscreen", "--prefs", prefs, "--script", script, *extra]
+
+    # 11
+    def long_session(self):
+        cells, ratio, ratio_cell, table, fmt = self._fmt
+        self.add("## 11. Memory over a long session without snapshots")
+        self.add()
+        short, long = 10_000, 1_000_000
+        script = read_script("menu")
+        rows, levels = [], {}
+        for frames in (short, long):
+            wall, cpu, rss, code, err = run_usage(self.app_args(script + f"frames {frames}\nquit\n", ()))
+            if code != 0:
+                rows.append([f"{frames:,} frames — not measured: `{err.strip()[:200]}`", "—", "—"])
+                continue
+            levels[frames] = rss / 1024.0
+            rows.append([f"{frames:,} frames", fmt(rss / 1024.0), fmt(wall)])
+        self.add("The real program offscreen with the window's frame sink in its offscreen form (the engine, "
+                 "every behaviour, the frame sink after every frame; frames not written out are not drawn), in "
+                 f"the menu with its instrument turning, for {short:,} and for {long:,} frames at the fixed frame "
+                 "time, no snapshot taken; the peak resident set of each run (`ru_maxrss`). It measures what "
+                 "grows with frames in the engine and the frame sink (the log, the sounds and links lists, the "
+                 "renderer's caches); the GL driver's own memory is the same in both.")
+        self.add()
+        self.add(table(["run", "peak resident MB", "wall s"], rows))
+        self.add()
+        if short in levels and long in levels:
+            growth = levels[long] - levels[short]
+            self.target("long_session", f"{growth:+.2f} MB", growth)

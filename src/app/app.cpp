@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/driver.h"
 #include "app/modes.h"
@@ -14,21 +12,6 @@
 
 namespace survexa {
 namespace {
-
-bool readScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        text = buffer.str();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
 
 int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     Session session(options);
@@ -40,8 +23,7 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
                      printable(error.message).c_str());
         return 2;
     }
-    session.finish();
-    return 0;
+    return session.finish() ? 0 : 1;
 }
 
 }  // namespace
@@ -52,13 +34,13 @@ int runApp(int argc, char** argv) {
 
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
-        std::string text;
-        if (!readScript(options.script, text)) {
-            std::fprintf(stderr, "survexa: cannot read the script %s\n", options.script.c_str());
-            return 2;
-        }
         ScriptError error;
-        if (!parseScript(text, script, error)) {
+        if (!readScript(options.script, script, error)) {
+            if (error.line == 0) {
+                std::fprintf(stderr, "survexa: cannot read the script %s (%s)\n", printable(options.script).c_str(),
+                             error.message.c_str());
+                return 2;
+            }
             std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
                      printable(error.message).c_str());
             return 2;

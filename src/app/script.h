@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable.h"
+
 namespace survexa {
 
 enum class Command { Frames, Wait, Tap, Back, Touch, Drag, Release, Call, Dump, Screenshot, Quit };
@@ -24,9 +26,11 @@ struct ScriptError {
 // Parses the text; on the first bad line fills `error` and returns false.
 bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error);
 
-// The text with control characters written as \xNN, for messages that quote a script: what a
-// script says never reaches a terminal as control codes.
-std::string printable(const std::string& text);
+// Reads and parses a script file ("-": standard input) line by line. A line longer than any
+// command is refused as soon as it is read, and so is a script of more lines than a script
+// needs; a path that is neither a regular file nor a pipe is refused before reading (line 0 in
+// `error`: the file itself).
+bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptError& error);
 
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);

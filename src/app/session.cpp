@@ -41,8 +41,6 @@ void Session::frame() {
     if (onFrame) onFrame();
 }
 
-void Session::finish() {
-    if (m_engine->preferences().dirty()) m_engine->preferences().save();
-}
+bool Session::finish() { return !m_engine->preferences().dirty() || m_engine->preferences().saveAtExit(); }
 
 }  // namespace survexa

@@ -29,8 +29,9 @@ public:
     std::function<void()> onFrame;
 
     bool quit() const { return m_engine->application().quitRequested(); }
-    // A normal end: what was set is saved, as a phone's platform does on exit.
-    void finish();
+    // A normal end: what was set is saved, as a phone's platform does on exit. Returns false
+    // (after one warning) when it could not be saved.
+    bool finish();
 
 private:
     Options m_options;

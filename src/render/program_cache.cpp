@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/folders.h"
+
 namespace survexa::render {
 namespace {
 
@@ -46,11 +48,8 @@ std::string glString(GLenum name) {
 ProgramCache::ProgramCache(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string ProgramCache::defaultFolder() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.cache";
-    else return {};
-    return base + "/survexa/programs";
+    std::string base = cacheFolder();
+    return base.empty() ? base : base + "/survexa/programs";
 }
 
 uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fragmentSource) {

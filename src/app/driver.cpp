@@ -21,8 +21,9 @@ bool related(const Object* a, const Object* b) {
 
 }  // namespace
 
-bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string& why) {
-    Object* target = engine.find(name);
+bool tapPoint(Engine& engine, const std::string& fullName, Vec2& pixel, std::string& why) {
+    Object* target = engine.find(fullName);
+    const std::string name = shortened(fullName);
     if (!target) {
         why = "no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "");
         return false;
@@ -118,7 +119,7 @@ void ScriptDriver::release() {
 bool ScriptDriver::call(const std::string& name, const std::string& method, std::string& why) {
     Object* target = m_session.engine().find(name);
     if (!target) {
-        why = "no object named " + name;
+        why = "no object named " + shortened(name);
         return false;
     }
     for (const auto& c : target->components())
@@ -126,7 +127,7 @@ bool ScriptDriver::call(const std::string& name, const std::string& method, std:
             b->invoke(method);
             return true;
         }
-    why = name + " has no handler named " + method;
+    why = shortened(name) + " has no handler named " + shortened(method);
     return false;
 }
 
@@ -145,7 +146,7 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Frames: frames(line.count); break;
             case Command::Wait: frames(static_cast<long>(std::ceil(line.a / dt - 1e-9))); break;
             case Command::Tap:
-                if (!tap(line.words[0], why)) return fail("tap " + line.words[0] + ": " + why);
+                if (!tap(line.words[0], why)) return fail("tap " + shortened(line.words[0]) + ": " + why);
                 break;
             case Command::Back: back(line.count); break;
             case Command::Touch: touch({static_cast<float>(line.a), static_cast<float>(line.b)}); break;
@@ -157,7 +158,7 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Dump: dump(); break;
             case Command::Screenshot:
                 if (!screenshot) return fail("screenshot: there is no picture in headless mode");
-                if (!screenshot(line.words[0], why)) return fail("screenshot " + line.words[0] + ": " + why);
+                if (!screenshot(line.words[0], why)) return fail("screenshot " + shortened(line.words[0]) + ": " + why);
                 break;
             case Command::Quit: return true;
         }

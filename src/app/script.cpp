@@ -14,6 +14,8 @@
 
 namespace survexa {
 
+std::string shortened(const std::string& word) { return word.size() <= 40 ? word : word.substr(0, 40) + "..."; }
+
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
     words.clear();
     std::string current;
@@ -88,9 +90,6 @@ constexpr int kMaxLines = 100'000;
 constexpr size_t kMaxLine = 4096;
 // Pixel coordinates and distances beyond this are no screen's; the driver keeps them as floats.
 constexpr double kMaxPixels = 1'000'000;
-
-// A word as an error message quotes it: long words are cut, so the message stays one short line.
-std::string shortened(const std::string& word) { return word.size() <= 40 ? word : word.substr(0, 40) + "..."; }
 
 bool pixels(const std::string& word, double& out) { return number(word, out) && std::fabs(out) <= kMaxPixels; }
 

@@ -32,6 +32,10 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptEr
 // `error`: the file itself).
 bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptError& error);
 
+// A word as an error message quotes it: a long word is cut, so that the message stays one
+// short line.
+std::string shortened(const std::string& word);
+
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 

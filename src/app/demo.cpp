@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/engine.h"
+#include "platform/printable.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
@@ -28,7 +29,8 @@ public:
     // ---- helpers ----
 
     Engine& engine() { return m_session.engine(); }
-    bool over() { return m_session.quit(); }
+    // The tour ends when the app quits or a screenshot could not be written.
+    bool over() { return m_session.quit() || m_failedShots; }
     std::string sceneName() { return engine().scene() ? engine().scene()->name() : ""; }
 
     void caption(int part, const std::string& title) {
@@ -39,7 +41,10 @@ public:
         std::fflush(stdout);
     }
 
-    void wait(double seconds) { m_driver.frames(static_cast<long>(std::ceil(seconds / m_options.dt - 1e-9))); }
+    void wait(double seconds) {
+        if (m_failedShots) return;
+        m_driver.frames(static_cast<long>(std::ceil(seconds / m_options.dt - 1e-9)));
+    }
 
     bool shown(const std::string& name) {
         Object* o = engine().find(name);
@@ -63,7 +68,7 @@ public:
         std::snprintf(name, sizeof name, "%03d_%d_%s.png", ++m_shots, m_part, what.c_str());
         std::string why;
         if (!m_hooks.screenshot(m_options.screenshots + "/" + name, why)) {
-            std::fprintf(stderr, "demo: %s\n", why.c_str());
+            std::fprintf(stderr, "survexa: %s\n", printable(why).c_str());
             m_failedShots = true;
         }
     }
@@ -174,6 +179,7 @@ public:
     }
 
     void exercise(int part, const char* title, const char* button) {
+        if (m_failedShots) return;
         caption(part, title);
         toMenu();
         if (!tap(button, 1.0)) {
@@ -231,13 +237,15 @@ public:
         exercise(4, "Resection", "ResectionBtn");
         exercise(5, "Setting out", "SettingOutBtn");
         exercise(6, "Tilt", "TiltBtn");
+        // A screenshot that could not be written ends the tour as bad output would.
+        if (m_failedShots) return 2;
         toMenu();
         if (m_hooks.caption) m_hooks.caption("Demo complete");
         wait(1.0);
         shot("end");
+        if (m_failedShots) return 2;
         if (!m_options.screenshots.empty())
             std::printf("demo: %d screenshots in %s\n", m_shots, m_options.screenshots.c_str());
-        if (m_failedShots) return 1;
         return 0;
     }
 

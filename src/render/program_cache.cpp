@@ -155,6 +155,41 @@ std::string ProgramCache::defaultFolder() {
     return base.empty() ? base : base + "/survexa/programs";
 }
 
+std::string ProgramCache::prepareFolder(std::string& note) {
+    note.clear();
+    const std::string base = cacheFolder();
+    if (base.empty()) return {};
+    std::vector<std::string> folders{base};
+    if (const char* driver = std::getenv("MESA_SHADER_CACHE_DIR"); driver && driver[0] == '/') folders.emplace_back(driver);
+    for (const std::string& folder : folders) {
+        int error = 0;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::string probe = folder + "/.survexa-probe-XXXXXX";
+        int fd = ec ? -1 : ::mkostemp(probe.data(), O_CLOEXEC);
+        if (ec) error = ec.value();
+        else if (fd < 0) error = errno;
+        else {
+            // Room for the driver's index and a few entries, taken for real and given back.
+            constexpr off_t kRoom = 2 << 20;
+            error = ::posix_fallocate(fd, 0, kRoom);
+            if (error == EOPNOTSUPP || error == EINVAL) {
+                std::vector<char> bytes(64 << 10, 0);
+                error = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 ? 0 : errno;
+            }
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+        if (error == 0) continue;
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        ::setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+        note = "cache: " + folder + " cannot take a write (" + std::strerror(error) +
+               "); starting without the kept programs and with the GL driver's shader cache off";
+        return {};
+    }
+    return base + "/survexa/programs";
+}
+
 uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fragmentSource) {
     if (m_driver.empty())
         m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);

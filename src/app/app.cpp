@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "platform/termination.h"
 
 namespace survexa {
 namespace {
@@ -26,26 +27,23 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     return session.finish() ? 0 : 1;
 }
 
-}  // namespace
-
-int runApp(int argc, char** argv) {
-    Options options;
-    if (auto code = parseOptions(argc, argv, options)) return *code;
-
+int runModes(const Options& options) {
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
         ScriptError error;
         if (!readScript(options.script, script, error)) {
+            if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
             if (error.line == 0) {
                 std::fprintf(stderr, "survexa: cannot read the script %s (%s)\n", printable(options.script).c_str(),
                              error.message.c_str());
                 return 2;
             }
             std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
-                     printable(error.message).c_str());
+                         printable(error.message).c_str());
             return 2;
         }
     }
+    if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
     try {
         if (options.monkeyEvents >= 0) return runMonkey(options);
         if (options.mode == Mode::Headless) {
@@ -64,6 +62,19 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "survexa: internal error: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    catchTerminationSignals();
+    Options options;
+    if (auto code = parseOptions(argc, argv, options)) return *code;
+    int code = runModes(options);
+    // A run ended by a signal saved as a quit does; its exit code tells the signal, as a shell's
+    // would (unless the save failed).
+    if (int signal = terminationSignal(); signal && code == 0) return 128 + signal;
+    return code;
 }
 
 }  // namespace survexa

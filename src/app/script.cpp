@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cerrno>
-#include <cstring>
-#include <cstdio>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
+
+#include "platform/termination.h"
 
 namespace survexa {
 
@@ -187,7 +189,7 @@ bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptErr
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !terminationSignal()) continue;
             return fail(std::strerror(errno));
         }
         if (n == 0) break;

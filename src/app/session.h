@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "platform/engine.h"
+#include "platform/termination.h"
 
 namespace survexa {
 
@@ -28,7 +29,8 @@ public:
     // The host's drawing after each engine frame (window and offscreen modes).
     std::function<void()> onFrame;
 
-    bool quit() const { return m_engine->application().quitRequested(); }
+    // The app asked to quit, or a termination signal came (which ends a run as a quit does).
+    bool quit() const { return m_engine->application().quitRequested() || terminationSignal() != 0; }
     // A normal end: what was set is saved, as a phone's platform does on exit. Returns false
     // (after one warning) when it could not be saved.
     bool finish();

@@ -99,7 +99,8 @@ ProgramResult runSurvexa(const ProgramRun& run) {
                 }
             }
         }
-        if (!signalled && result.out.find(run.signalAfter) != std::string::npos) {
+        if (!signalled && (result.out.find(run.signalAfter) != std::string::npos ||
+                           result.err.find(run.signalAfter) != std::string::npos)) {
             ::kill(pid, run.signal);
             signalled = true;
         }

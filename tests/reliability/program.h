@@ -19,7 +19,7 @@ struct ProgramRun {
     int uid = -1;                  // run as this user (and group), when the test runs as root
     std::string input;             // standard input, then its end
     std::string inputForEver;      // when set: standard input is this, again and again
-    std::string signalAfter;       // when set: the text on standard output after which...
+    std::string signalAfter;       // when set: the text on standard output or error after which...
     int signal = 0;                // ...this signal is sent
     int seconds = 120;             // then SIGKILL
 };

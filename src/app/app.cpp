@@ -30,18 +30,18 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
 int runModes(const Options& options) {
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
-        ScriptError error;
-        if (!readScript(options.script, script, error)) {
+        auto parsed = readScript(options.script);
+        if (!parsed) {
             if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
-            if (error.line == 0) {
+            if (parsed.error().line == 0)
                 std::fprintf(stderr, "survexa: cannot read the script %s (%s)\n", printable(options.script).c_str(),
-                             error.message.c_str());
-                return 2;
-            }
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
-                         printable(error.message).c_str());
+                             parsed.error().message.c_str());
+            else
+                std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(),
+                             parsed.error().line, printable(parsed.error().message).c_str());
             return 2;
         }
+        script = std::move(parsed).value();
     }
     if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
     try {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -18,8 +17,8 @@ namespace survexa {
 
 std::string shortened(const std::string& word) { return word.size() <= 40 ? word : word.substr(0, 40) + "..."; }
 
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
-    words.clear();
+Result<std::vector<std::string>> splitWords(const std::string& line) {
+    std::vector<std::string> words;
     std::string current;
     bool inQuotes = false, have = false;
     for (char c : line) {
@@ -41,12 +40,9 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
             have = true;
         }
     }
-    if (inQuotes) {
-        error = "unclosed double quote";
-        return false;
-    }
+    if (inQuotes) return Failure{"unclosed double quote"};
     if (have) words.push_back(current);
-    return true;
+    return words;
 }
 
 namespace {
@@ -95,22 +91,15 @@ constexpr double kMaxPixels = 1'000'000;
 
 bool pixels(const std::string& word, double& out) { return number(word, out) && std::fabs(out) <= kMaxPixels; }
 
-}  // namespace
-
-namespace {
-
 // Checks one line and adds its command to `out`; the line number counts every line read.
-bool parseLine(const std::string& raw, int number_, std::vector<ScriptLine>& out, ScriptError& error) {
-    std::vector<std::string> words;
-    std::string why;
-    auto fail = [&](const std::string& message) {
-        error = {number_, message};
-        return false;
-    };
+Result<void, ScriptError> parseLine(const std::string& raw, int number_, std::vector<ScriptLine>& out) {
+    auto fail = [&](const std::string& message) { return Failure<ScriptError>{{number_, message}}; };
     if (raw.size() > kMaxLine) return fail("a line longer than " + std::to_string(kMaxLine) + " characters");
     if (number_ > kMaxLines) return fail("a script longer than " + std::to_string(kMaxLines) + " lines");
-    if (!splitWords(raw, words, why)) return fail(why);
-    if (words.empty()) return true;
+    auto split = splitWords(raw);
+    if (!split) return fail(split.error());
+    const std::vector<std::string>& words = split.value();
+    if (words.empty()) return {};
     auto it = kCommands.find(words[0]);
     if (it == kCommands.end()) return fail("unknown command '" + shortened(words[0]) + "'");
     const Spec& spec = it->second;
@@ -146,27 +135,23 @@ bool parseLine(const std::string& raw, int number_, std::vector<ScriptLine>& out
         default: break;
     }
     out.push_back(std::move(line));
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error) {
-    out.clear();
+Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text) {
+    std::vector<ScriptLine> out;
     std::istringstream in(text);
     std::string raw;
     int number_ = 0;
     while (std::getline(in, raw))
-        if (!parseLine(raw, ++number_, out, error)) return false;
-    return true;
+        if (auto line = parseLine(raw, ++number_, out); !line) return Failure<ScriptError>{line.error()};
+    return out;
 }
 
-bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptError& error) {
-    out.clear();
-    auto fail = [&](const std::string& message) {
-        error = {0, message};
-        return false;
-    };
+Result<std::vector<ScriptLine>, ScriptError> readScript(const std::string& path) {
+    auto fail = [](const std::string& message) { return Failure<ScriptError>{{0, message}}; };
     const bool standardInput = path == "-";
     int fd = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
@@ -183,9 +168,11 @@ bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptErr
     // Line by line: a line is refused as soon as it is longer than any command, so that an
     // endless input (a device, a pipe that never ends a line) takes no more than one line's
     // memory.
+    std::vector<ScriptLine> out;
     std::string current;
     int number_ = 0;
     char buf[65536];
+    auto add = [&](int at) -> Result<void, ScriptError> { return parseLine(current, at, out); };
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
@@ -195,17 +182,17 @@ bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptErr
         if (n == 0) break;
         for (const char* p = buf; p < buf + n;) {
             const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(buf + n - p)));
-            const char* stop = end ? end : buf + n;
-            current.append(p, stop);
-            if (current.size() > kMaxLine) return parseLine(current, number_ + 1, out, error);
+            current.append(p, end ? end : buf + n);
+            if (current.size() > kMaxLine) return Failure<ScriptError>{add(number_ + 1).error()};
             if (!end) break;
-            if (!parseLine(current, ++number_, out, error)) return false;
+            if (auto line = add(++number_); !line) return Failure<ScriptError>{line.error()};
             current.clear();
             p = end + 1;
         }
     }
-    if (!current.empty() && !parseLine(current, ++number_, out, error)) return false;
-    return true;
+    if (!current.empty())
+        if (auto line = add(++number_); !line) return Failure<ScriptError>{line.error()};
+    return out;
 }
 
 }  // namespace survexa

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/printable.h"
+#include "platform/result.h"
 
 namespace survexa {
 
@@ -23,20 +24,20 @@ struct ScriptError {
     std::string message;
 };
 
-// Parses the text; on the first bad line fills `error` and returns false.
-bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error);
+// Parses the text: its lines, or the first bad line and what is wrong with it.
+Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text);
 
 // Reads and parses a script file ("-": standard input) line by line. A line longer than any
 // command is refused as soon as it is read, and so is a script of more lines than a script
 // needs; a path that is neither a regular file nor a pipe is refused before reading (line 0 in
-// `error`: the file itself).
-bool readScript(const std::string& path, std::vector<ScriptLine>& out, ScriptError& error);
+// the error: the file itself).
+Result<std::vector<ScriptLine>, ScriptError> readScript(const std::string& path);
 
 // A word as an error message quotes it: a long word is cut, so that the message stays one
 // short line.
 std::string shortened(const std::string& word);
 
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
+Result<std::vector<std::string>> splitWords(const std::string& line);
 
 }  // namespace survexa

@@ -30,6 +30,7 @@ json objectJson(Object& o) {
     if (auto* button = o.get<Button>()) {
         j["normal"] = colorJson(button->colors.normalColor);
         j["highlighted"] = colorJson(button->colors.highlightedColor);
+        j["tint"] = colorJson(button->tint());
         j["interactable"] = button->interactable;
     }
     if (auto* renderer = o.get<MeshRenderer>())
@@ -60,11 +61,10 @@ json takeSnapshot(Engine& engine) {
     s["quit"] = engine.application().quitRequested();
     s["platform"] = engine.input().runsOnAndroid() ? "android" : "desktop";
     if (MainSingletonControllerTS* selection = MainSingletonControllerTS::MyInstance) {
-        s["selection"] = {{"StationOrientation", selection->GetStationOrientation()},
-                          {"Observation", selection->GetObservation()},
-                          {"Resection", selection->GetResection()},
-                          {"SettingOut", selection->GetSettingOut()},
-                          {"Tilt", selection->GetTilt()}};
+        json flags = json::object();
+        for (const ExerciseInfo& exercise : kExercises)
+            flags[std::string(exercise.flag)] = selection->isSelected(exercise.exercise);
+        s["selection"] = flags;
     } else {
         s["selection"] = nullptr;
     }

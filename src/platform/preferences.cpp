@@ -164,24 +164,12 @@ std::string Preferences::serialize(const std::map<std::string, Value>& values) {
     return j.dump(2) + "\n";
 }
 
-bool Preferences::parse(const std::string& text, std::map<std::string, Value>& out, std::string& why) {
-    if (text.size() > kMaxFileSize) {
-        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return false;
-    }
-    if (!nestingWithin(text, kMaxDepth)) {
-        why = "nested too deeply";
-        return false;
-    }
+Result<std::map<std::string, Preferences::Value>> Preferences::parse(const std::string& text) {
+    if (text.size() > kMaxFileSize) return Failure{"larger than " + std::to_string(kMaxFileSize) + " bytes"};
+    if (!nestingWithin(text, kMaxDepth)) return Failure{"nested too deeply"};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        why = "not a JSON object";
-        return false;
-    }
+    if (j.is_discarded()) return Failure{"not JSON"};
+    if (!j.is_object()) return Failure{"not a JSON object"};
     std::map<std::string, Value> values;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
@@ -193,13 +181,10 @@ bool Preferences::parse(const std::string& text, std::map<std::string, Value>& o
             values[it.key()] = static_cast<int>(v.get<long long>());
         else if (v.is_string())
             values[it.key()] = v.get<std::string>();
-        else {
-            why = "the value of \"" + it.key() + "\" is neither a 32-bit integer nor a string";
-            return false;
-        }
+        else
+            return Failure{"the value of \"" + it.key() + "\" is neither a 32-bit integer nor a string"};
     }
-    out = std::move(values);
-    return true;
+    return values;
 }
 
 void Preferences::warn(const std::string& line) const {
@@ -280,11 +265,12 @@ void Preferences::load(const std::string& path) {
             int error = errno;
             ::close(fd);
             fd = -1;
-            std::string why;
-            if (!read) moveAside("a read failed: " + reason(error));
-            else if (!parse(text, m_values, why)) {
-                m_values.clear();
-                moveAside(why);
+            if (!read) {
+                moveAside("a read failed: " + reason(error));
+            } else if (auto parsed = parse(text); !parsed) {
+                moveAside(parsed.error());
+            } else {
+                m_values = std::move(parsed).value();
             }
         }
         if (fd >= 0) ::close(fd);
@@ -393,8 +379,8 @@ bool Preferences::write(bool atExit) {
         st = now;
         mode = now.st_mode & 07777;
         std::string text;
-        std::map<std::string, Value> onDisk;
-        if (readAll(fd, text, kMaxFileSize) && parse(text, onDisk, why)) merged = std::move(onDisk);
+        if (readAll(fd, text, kMaxFileSize))
+            if (auto onDisk = parse(text)) merged = std::move(onDisk).value();
         ::close(fd);
         if (m_cleared) merged.clear();
         for (const auto& [key, change] : m_changes) {

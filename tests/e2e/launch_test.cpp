@@ -2,8 +2,10 @@
 // selection object, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/ui.h"
 #include "support/harness.h"
 
 namespace survexa {
@@ -25,6 +27,7 @@ struct Launch {
     const char* mainLabel;
     const char* controller;
 };
+void PrintTo(const Launch& c, std::ostream* os) { *os << c.button; }
 
 const Launch kLaunches[] = {
     {"StationOrientationBtn", "StationOrientation", "STATION ORIENTATION",
@@ -72,11 +75,35 @@ TEST_P(LaunchTest, DressesThePracticalSceneForTheExercise) {
     EXPECT_TRUE(o["InfoCanvas"]["visible"]);
     EXPECT_FALSE(o["Canvas"]["visible"]);
     EXPECT_FALSE(o["TSCanvas"]["visible"]);
-    EXPECT_EQ(s["sounds"].size() >= 1, true);
+    // The menu's welcome, then the exercise button's click; the practical scene adds none.
+    EXPECT_EQ(s["sounds"], Json::array({"welcome", "button"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises, LaunchTest, ::testing::ValuesIn(kLaunches),
                          [](const auto& info) { return std::string(info.param.flag); });
+
+// A menu button held down: the snapshot shows its tint halfway to the pressed colour after
+// three of the six frames of its fade, and back at its normal colour once let go.
+TEST(Snapshot, ShowsAHeldButtonsTintAsFarAsItsFade) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    ASSERT_TRUE(app.run("tap OnboardingBtn\nwait 1\n"));
+    Object& button = *app.engine().find("ObservationBtn");
+    const ColorBlock block = button.get<Button>()->colors;
+    ASSERT_FLOAT_EQ(block.fadeDuration, 0.1f);
+    const Vec2 at = app.engine().ui().screenRect(button).center();
+    auto tint = [](const Json& s) { return s["objects"]["ObservationBtn"]["tint"]; };
+    auto channel = [&](const Color& c, int i) { return std::min((&c.r)[i] * block.colorMultiplier, 1.0f); };
+
+    Json held = app.state("touch " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 2");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(tint(held)[i].get<float>(), (channel(block.normalColor, i) + channel(block.pressedColor, i)) / 2, 1e-4f)
+            << "channel " << i;
+    // Let go off the button, which is then not clicked.
+    Json released = app.state("drag 0 -400 1\nrelease\nframes 6");
+    EXPECT_EQ(released["scene"], "StartSceneTS");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(tint(released)[i].get<float>(), channel(block.normalColor, i), 1e-4f);
+}
 
 TEST(Finish, StoredFinishDressesBodyAndTelescope) {
     struct Case {
@@ -196,11 +223,17 @@ TEST(Program, GarbagePreferencesAreKeptAsideAndTheAppStartsFresh) {
     EXPECT_EQ(r.snapshots().at(0)["scene"], "StartSceneTS");
 }
 
+// A build with the renderer runs offscreen (and with nothing to do says so); one without it
+// refuses the mode with one line.
 TEST(Program, WindowModesNeedARenderer) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"});
-    if (r.exitCode == 2) {
-        EXPECT_NE(r.err.find("renderer"), std::string::npos);
-    }
+#ifdef SURVEXA_HAS_RENDERER
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
+#else
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err, "survexa: this build has no renderer; use --headless\n");
+#endif
 }
 
 }  // namespace

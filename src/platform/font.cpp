@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/printable.h"
+#include "platform/result.h"
 
 namespace survexa {
 namespace {
@@ -55,7 +56,9 @@ std::vector<unsigned char> readFile(const std::string& path) {
 class FontBytes {
 public:
     explicit FontBytes(const std::vector<unsigned char>& data) : m_data(data) {}
-    bool within(uint64_t offset, uint64_t length) const { return offset <= m_data.size() && length <= m_data.size() - offset; }
+    bool within(uint64_t offset, uint64_t length) const {
+        return offset <= m_data.size() && length <= m_data.size() - offset;
+    }
     uint32_t u8(uint64_t at) const { return within(at, 1) ? m_data[at] : 0; }
     uint32_t u16(uint64_t at) const { return within(at, 2) ? (m_data[at] << 8) | m_data[at + 1] : 0; }
     int32_t s16(uint64_t at) const { return static_cast<int16_t>(u16(at)); }
@@ -123,12 +126,9 @@ bool glyphSound(const FontBytes& f, const Table& glyf, const Table& loca, bool l
 
 // Whether the font file's tables are whole and consistent, so that the rasterizer reads only
 // within it. A damaged, cut or foreign file is refused with the reason.
-bool fontSound(const std::vector<unsigned char>& data, std::string& why) {
+Status fontSound(const std::vector<unsigned char>& data) {
     FontBytes f(data);
-    auto refuse = [&](const char* reason) {
-        why = reason;
-        return false;
-    };
+    auto refuse = [](const char* reason) { return Failure{std::string(reason)}; };
     if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) != 0) return refuse("not a TrueType font");
     uint32_t version = f.u32(0);
     if (version != 0x00010000 && version != 0x74727565) return refuse("not a TrueType font with outlines");
@@ -147,7 +147,8 @@ bool fontSound(const std::vector<unsigned char>& data, std::string& why) {
         if (!t.found) return refuse("a table it needs is missing");
     const Table &head = tables["head"], &hhea = tables["hhea"], &hmtx = tables["hmtx"], &maxp = tables["maxp"],
                 &loca = tables["loca"], &glyf = tables["glyf"], &cmap = tables["cmap"];
-    if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4) return refuse("a table is too short");
+    if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4)
+        return refuse("a table is too short");
     uint32_t format = f.u16(head.offset + 50), glyphs = f.u16(maxp.offset + 4), metrics = f.u16(hhea.offset + 34);
     if (format > 1 || f.u16(head.offset + 18) == 0 || glyphs == 0 || metrics == 0 || metrics > glyphs)
         return refuse("its header tables disagree");
@@ -167,7 +168,7 @@ bool fontSound(const std::vector<unsigned char>& data, std::string& why) {
         if (!glyphSound(f, glyf, loca, format == 1, glyphs, g, 0)) return refuse("a glyph's outline is damaged");
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, data.data(), 0)) return refuse("the rasterizer does not take it");
-    return true;
+    return {};
 }
 
 // The first sound copy of a font file in the font folders ($SURVEXA_FONT_DIR first, then the
@@ -184,9 +185,9 @@ std::vector<unsigned char> loadFontFile(const char* file) {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) continue;
         std::vector<unsigned char> data = readFile(path);
-        std::string why;
-        if (fontSound(data, why)) return data;
-        std::fprintf(stderr, "font: %s is passed over (%s)\n", printable(path).c_str(), why.c_str());
+        auto sound = fontSound(data);
+        if (sound) return data;
+        std::fprintf(stderr, "font: %s is passed over (%s)\n", printable(path).c_str(), sound.error().c_str());
     }
     return {};
 }

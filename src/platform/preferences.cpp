@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -110,36 +110,27 @@ bool readAll(int fd, std::string& out, size_t limit) {
 
 // The file a save replaces: the path itself or, for a link, the file it points to, so that the
 // link stays and its target is what changes. A link to a file that does not exist yet points
-// into a folder that must exist. Returns false with a reason when there is no such file.
-bool targetOf(const std::string& path, std::string& target, std::string& why) {
+// into a folder that must exist. Fails with a reason when there is no such file.
+Result<std::string> targetOf(const std::string& path) {
     struct stat st {};
-    target = path;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target = resolved;
+        std::string target = resolved;
         std::free(resolved);
-        return true;
+        return target;
     }
     // A dangling link: its text, relative to the link's folder, in a folder that exists.
     std::error_code ec;
     fs::path points = fs::read_symlink(path, ec);
-    if (ec) {
-        why = "a link that cannot be read (" + ec.message() + ")";
-        return false;
-    }
+    if (ec) return Failure{"a link that cannot be read (" + ec.message() + ")"};
     if (points.is_relative()) points = fs::path(path).parent_path() / points;
     struct stat pointed {};
-    if (::lstat(points.c_str(), &pointed) == 0) {
-        why = "a link to " + points.string() + ", which cannot be followed";
-        return false;
-    }
+    if (::lstat(points.c_str(), &pointed) == 0)
+        return Failure{"a link to " + points.string() + ", which cannot be followed"};
     fs::path folder = fs::weakly_canonical(points.parent_path().empty() ? fs::path(".") : points.parent_path(), ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        why = "a link into " + points.parent_path().string() + ", a folder that does not exist";
-        return false;
-    }
-    target = (folder / points.filename()).string();
-    return true;
+    if (ec || !fs::is_directory(folder, ec))
+        return Failure{"a link into " + points.parent_path().string() + ", a folder that does not exist"};
+    return (folder / points.filename()).string();
 }
 
 // The mode a new file gets: what the process's file creation mask leaves of 0666, read once
@@ -336,13 +327,16 @@ bool Preferences::write(bool atExit) {
         m_cleared = false;
         return true;
     }
-    const std::string outcome = atExit ? "; this run's changes are lost" : "; the values are kept and tried again at the next save";
+    const std::string outcome =
+        atExit ? "; this run's changes are lost" : "; the values are kept and tried again at the next save";
     auto fail = [&](const std::string& what, int error) {
-        warn("preferences: could not save " + m_path + " (" + what + (error ? ": " + reason(error) : "") + ")" + outcome);
+        warn("preferences: could not save " + m_path + " (" + what + (error ? ": " + reason(error) : "") + ")" +
+             outcome);
         return false;
     };
-    std::string target, why;
-    if (!targetOf(m_path, target, why)) return fail("it is " + why, 0);
+    auto resolved = targetOf(m_path);
+    if (!resolved) return fail("it is " + resolved.error(), 0);
+    const std::string target = resolved.value();
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail("it is not a regular file, and nothing is written there", 0);
@@ -390,10 +384,12 @@ bool Preferences::write(bool atExit) {
     }
     const std::string data = serialize(merged);
     if (data.size() > kMaxFileSize)
-        return fail("it would be larger than " + std::to_string(kMaxFileSize) + " bytes, more than a later start reads", 0);
+        return fail("it would be larger than " + std::to_string(kMaxFileSize) + " bytes, more than a later start reads",
+                    0);
 
     // Made exclusively: a link or a file planted under a temporary name is never opened.
-    std::string temp = (folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    const std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+    std::string temp = (folder / name).string();
     fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail("create", errno);
     auto abandon = [&](const std::string& what) {

@@ -160,7 +160,8 @@ std::string ProgramCache::prepareFolder(std::string& note) {
     const std::string base = cacheFolder();
     if (base.empty()) return {};
     std::vector<std::string> folders{base};
-    if (const char* driver = std::getenv("MESA_SHADER_CACHE_DIR"); driver && driver[0] == '/') folders.emplace_back(driver);
+    if (const char* driver = std::getenv("MESA_SHADER_CACHE_DIR"); driver && driver[0] == '/')
+        folders.emplace_back(driver);
     for (const std::string& folder : folders) {
         int error = 0;
         std::error_code ec;
@@ -219,7 +220,8 @@ GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragme
     struct stat st {};
     Header header{};
     std::vector<char> binary;
-    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAll(fd, reinterpret_cast<char*>(&header), sizeof header) &&
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                readAll(fd, reinterpret_cast<char*>(&header), sizeof header) &&
                 std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key && header.length > 0 &&
                 header.length <= kMaxBinary && static_cast<uint64_t>(st.st_size) == sizeof header + header.length;
     if (read) {

@@ -16,10 +16,10 @@ using testing::TempDir;
 
 struct HostileLine {
     const char* name;
-    const char* input;               // for the table
-    std::vector<std::string> args;   // "SCRIPT" is a script file of `script`, "DIR" a folder
+    const char* input;              // for the table
+    std::vector<std::string> args;  // "SCRIPT" is a script file of `script`, "DIR" a folder
     std::string script = "frames 2\n";
-    std::string inputForEver = {};   // standard input, for ever
+    std::string inputForEver = {};  // standard input, for ever
     const char* section = "Command line";
 };
 
@@ -34,14 +34,24 @@ const HostileLine kLines[] = {
     {"SeedNegative", "`--seed -1`", {"--headless", "--monkey", "10", "--seed", "-1"}},
     {"MonkeyWithScript", "`--monkey 10 --script FILE`", {"--headless", "--monkey", "10", "--script", "SCRIPT"}},
     {"MonkeyWithDemo", "`--monkey 10 --demo`", {"--headless", "--monkey", "10", "--demo"}},
-    {"ScreenshotsWithoutDemo", "`--screenshots DIR` without `--demo`", {"--headless", "--screenshots", "DIR", "--script", "SCRIPT"}},
+    {"ScreenshotsWithoutDemo",
+     "`--screenshots DIR` without `--demo`",
+     {"--headless", "--screenshots", "DIR", "--script", "SCRIPT"}},
     {"ScriptDevZero", "`--script /dev/zero`", {"--headless", "--script", "/dev/zero"}, "", {}, "Scripts"},
     {"ScriptFolder", "`--script DIR` (a folder)", {"--headless", "--script", "DIR"}, "", {}, "Scripts"},
     {"EndlessLine", "standard input that never ends a line", {"--headless", "--script", "-"}, "", "x", "Scripts"},
-    {"EndlessScript", "standard input of `frames 0` lines that never ends", {"--headless", "--script", "-"}, "",
-     "frames 0\n", "Scripts"},
-    {"LongTapName", "`tap` of an unknown name of 4000 characters", {"--headless", "--script", "SCRIPT"},
-     "tap " + std::string(4000, 'N') + "\n", {}, "Scripts"},
+    {"EndlessScript",
+     "standard input of `frames 0` lines that never ends",
+     {"--headless", "--script", "-"},
+     "",
+     "frames 0\n",
+     "Scripts"},
+    {"LongTapName",
+     "`tap` of an unknown name of 4000 characters",
+     {"--headless", "--script", "SCRIPT"},
+     "tap " + std::string(4000, 'N') + "\n",
+     {},
+     "Scripts"},
 };
 
 void PrintTo(const HostileLine& c, std::ostream* os) { *os << c.name; }

@@ -72,8 +72,10 @@ const HostileFont kFonts[] = {
          size_t loca = u32(f, record(f, "loca") + 8);
          bool longOffsets = u16(f, u32(f, record(f, "head") + 8) + 50) == 1;
          for (int i = 40; i < 80; ++i) {
-             if (longOffsets) put32(f, loca + 4 * i, 0x7ffffff0u + i);
-             else f[loca + 2 * i] = '\xff';
+             if (longOffsets)
+                 put32(f, loca + 4 * i, 0x7ffffff0u + i);
+             else
+                 f[loca + 2 * i] = '\xff';
          }
          return f;
      }},
@@ -115,8 +117,9 @@ TEST_P(HostileFontTest, IsPassedOverWithOneLineAndTheSystemFontDrawsTheText) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;  // one for each face
     std::string first = lines.substr(0, lines.find('\n'));
     testing::tableRow("Fonts", c.input + std::string(" (in `SURVEXA_FONT_DIR`)"),
-                      answer == "OK" ? "passed over with one line a face, `" + first + "`; the text drawn with the system's font"
-                                     : answer);
+                      answer == "OK"
+                          ? "passed over with one line a face, `" + first + "`; the text drawn with the system's font"
+                          : answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, HostileFontTest, ::testing::ValuesIn(kFonts),

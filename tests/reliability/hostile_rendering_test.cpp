@@ -27,12 +27,14 @@ using testing::TempDir;
 // An offscreen first run that takes one screenshot of the parts explorer (the UI, the 3D view
 // and its smoothing: every program), with the program cache in `cache`.
 ProgramResult screenshot(const TempDir& dir, const std::string& cache, const std::string& picture) {
-    testing::writeFile(dir.file("shot.txt"), "tap OnboardingBtn\nwait 1\ntap PartsBtn\nframes 20\nscreenshot " + picture + "\n");
+    testing::writeFile(dir.file("shot.txt"),
+                       "tap OnboardingBtn\nwait 1\ntap PartsBtn\nframes 20\nscreenshot " + picture + "\n");
     fs::remove(dir.file("preferences.json"));
     ProgramRun run;
     run.seconds = 60;
     run.env = {{"XDG_CACHE_HOME", cache}};
-    run.args = {"--offscreen", "--samples", "0", "--prefs", dir.file("preferences.json"), "--script", dir.file("shot.txt")};
+    run.args = {"--offscreen", "--samples",         "0", "--prefs", dir.file("preferences.json"),
+                "--script",    dir.file("shot.txt")};
     return testing::runSurvexa(run);
 }
 
@@ -51,7 +53,8 @@ TEST(HostileRendering, AScreenshotOntoADeviceThatRefusesItIsAnError) {
     struct stat st {};
     ASSERT_EQ(::stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
-    testing::tableRow("Screenshots", "`screenshot /dev/full`", "exit code 2; `" + shown(r, dir) + "`; the device left as it is");
+    testing::tableRow("Screenshots", "`screenshot /dev/full`",
+                      "exit code 2; `" + shown(r, dir) + "`; the device left as it is");
 }
 
 TEST(HostileRendering, AScreenshotOntoAFullDiskIsAnErrorAndLeavesNoFile) {
@@ -121,8 +124,9 @@ TEST(HostileRendering, PipesInTheProgramCacheAreNotOpened) {
     }
     ProgramResult r = kept.again();
     EXPECT_EQ(r.err, "");
-    testing::tableRow("Program cache", "a named pipe in place of every kept program",
-                      "not opened (only regular files are, without waiting); every program compiled, the same picture drawn");
+    testing::tableRow(
+        "Program cache", "a named pipe in place of every kept program",
+        "not opened (only regular files are, without waiting); every program compiled, the same picture drawn");
 }
 
 TEST(HostileRendering, AForeignBinaryUnderAProgramsKeyIsNotUsed) {
@@ -157,8 +161,9 @@ TEST(HostileRendering, DamagedDriverBytesAreNotGivenToTheDriver) {
         testing::writeFile(f, bytes);
     }
     kept.again();
-    testing::tableRow("Program cache", "a kept program with its driver's bytes changed",
-                      "refused by the checksum in its header before the driver sees it; compiled again, the same picture drawn");
+    testing::tableRow(
+        "Program cache", "a kept program with its driver's bytes changed",
+        "refused by the checksum in its header before the driver sees it; compiled again, the same picture drawn");
 }
 
 TEST(HostileRendering, AFullCacheDiskStartsWithoutTheCaches) {
@@ -171,7 +176,8 @@ TEST(HostileRendering, AFullCacheDiskStartsWithoutTheCaches) {
     EXPECT_TRUE(fs::exists(dir.file("shot.png")));
     testing::tableRow("Program cache", "`$XDG_CACHE_HOME` on a full disk (a full 64 KiB tmpfs)",
                       "found before the GL context is made; started without the kept programs and with the driver's "
-                      "shader cache off: `" + testing::replaceAll(r.firstLine(), disk.path(), "DISK") + "`; the picture drawn");
+                      "shader cache off: `" +
+                          testing::replaceAll(r.firstLine(), disk.path(), "DISK") + "`; the picture drawn");
 }
 
 // A link planted at the name a binary's temporary file once had is never followed.

@@ -173,17 +173,20 @@ TEST(Links, AnOpenerThatRunsOnDoesNotHoldUpTheCaller) {
         app.setOpener(openWithSystem);
         if (!app.openLink("https://survexa.example.org/app")) return std::string("not opened");
         // Back while the opener still runs: let it end now.
-        for (int i = 0; i < 1000 && !fs::exists(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !fs::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!fs::exists(started)) return std::string("the opener never started");
         pid_t opener = static_cast<pid_t>(std::stol(testing::readFile(started)));
         testing::writeFile(release, "go\n");
         // Reaped once it ended: the process is gone, not a zombie.
-        for (int i = 0; i < 1000 && ::kill(opener, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && ::kill(opener, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return std::string(::kill(opener, 0) == 0 ? "the opener was not reaped" : "OK");
     });
     EXPECT_EQ(answer, "OK");
     testing::tableRow("Links", "an opener that runs on until it is let go (a browser starting)",
-                      "the link handed over at once, while the opener ran; the opener reaped when it ended, no zombie left");
+                      "the link handed over at once, while the opener ran; the opener reaped when it ended, no "
+                      "zombie left");
 }
 
 }  // namespace

@@ -15,18 +15,18 @@ struct ProgramRun {
     std::vector<std::string> args;
     // Variables set (a value) or removed (nothing) for the program.
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
-    std::string cwd;               // empty: the test's
-    int uid = -1;                  // run as this user (and group), when the test runs as root
-    std::string input;             // standard input, then its end
-    std::string inputForEver;      // when set: standard input is this, again and again
-    std::string signalAfter;       // when set: the text on standard output or error after which...
-    int signal = 0;                // ...this signal is sent
-    int seconds = 120;             // then SIGKILL
+    std::string cwd;           // empty: the test's
+    int uid = -1;              // run as this user (and group), when the test runs as root
+    std::string input;         // standard input, then its end
+    std::string inputForEver;  // when set: standard input is this, again and again
+    std::string signalAfter;   // when set: the text on standard output or error after which...
+    int signal = 0;            // ...this signal is sent
+    int seconds = 120;         // then SIGKILL
 };
 
 struct ProgramResult {
-    int exitCode = -1;  // -1 when it ended by a signal
-    int signal = 0;     // the signal that ended it
+    int exitCode = -1;    // -1 when it ended by a signal
+    int signal = 0;       // the signal that ended it
     bool killed = false;  // it ran too long
     std::string out, err;
     // The first line of standard error, and how many there are.

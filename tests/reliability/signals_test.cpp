@@ -63,10 +63,9 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"headless", SIGTERM}, {"headless", SIGINT}, {"headless", SIGHUP}, {"headless", SIGQUIT},
-    {"offscreen", SIGTERM}, {"offscreen", SIGINT}, {"offscreen", SIGHUP}, {"offscreen", SIGQUIT},
-    {"window", SIGTERM},   {"window", SIGINT},   {"window", SIGHUP},   {"window", SIGQUIT},
-    {"monkey", SIGTERM},   {"monkey", SIGINT},
+    {"headless", SIGTERM}, {"headless", SIGINT},  {"headless", SIGHUP},   {"headless", SIGQUIT}, {"offscreen", SIGTERM},
+    {"offscreen", SIGINT}, {"offscreen", SIGHUP}, {"offscreen", SIGQUIT}, {"window", SIGTERM},   {"window", SIGINT},
+    {"window", SIGHUP},    {"window", SIGQUIT},   {"monkey", SIGTERM},    {"monkey", SIGINT},
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.mode << "_" << sigabbrev_np(e.signal); }

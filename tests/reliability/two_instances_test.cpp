@@ -52,7 +52,8 @@ TEST_P(TwoInstancesTest, KeepTheLaterChoiceAndEveryOtherValue) {
     ASSERT_TRUE(earlier.run("tap GoldBtn\n", &error)) << error;
     ASSERT_TRUE(later.run("tap SilverBtn\n", &error)) << error;
     // Both go on and change more (the menu's second visit) before they quit.
-    for (App* app : {&first, &second}) ASSERT_TRUE(app->run("call FinishController backButtonClicked\nframes 30\n", &error)) << error;
+    for (App* app : {&first, &second})
+        ASSERT_TRUE(app->run("call FinishController backButtonClicked\nframes 30\n", &error)) << error;
     (o.firstQuitsFirst ? first : second).finish();
     (o.firstQuitsFirst ? second : first).finish();
 
@@ -65,9 +66,10 @@ TEST_P(TwoInstancesTest, KeepTheLaterChoiceAndEveryOtherValue) {
     EXPECT_EQ(result.getInt("EditedMeanwhile"), 1) << "the edit made while both ran";
     EXPECT_EQ(result.getInt("SECONDTIMEOPENING", 1), 0) << "what both changed after choosing";
     testing::tableRow("Two runs on one file",
-                      std::string("the ") + (o.firstChoosesLater ? "first" : "second") + " run chooses Silver after the " +
-                          (o.firstChoosesLater ? "second" : "first") + " chose Gold; the file is edited meanwhile; the " +
-                          (o.firstQuitsFirst ? "first" : "second") + " run quits first",
+                      std::string("the ") + (o.firstChoosesLater ? "first" : "second") +
+                          " run chooses Silver after the " + (o.firstChoosesLater ? "second" : "first") +
+                          " chose Gold; the file is edited meanwhile; the " + (o.firstQuitsFirst ? "first" : "second") +
+                          " run quits first",
                       "Silver stays chosen; the edit, the values both runs changed afterwards and an unrelated value "
                       "are all kept");
 }

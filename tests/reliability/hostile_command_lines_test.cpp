@@ -46,6 +46,12 @@ const HostileLine kLines[] = {
      "",
      "frames 0\n",
      "Scripts"},
+    {"ControlCodesOffscreen",
+     "a runtime error quoting terminal control codes, in an offscreen run",
+     {"--offscreen", "--script", "SCRIPT"},
+     "tap \"\x1b]0;owned\x07\"\n",
+     {},
+     "Scripts"},
     {"LongTapName",
      "`tap` of an unknown name of 4000 characters",
      {"--headless", "--script", "SCRIPT"},
@@ -68,6 +74,7 @@ TEST_P(HostileLineTest, EndsWithCodeTwoAndOneShortLine) {
     ProgramRun run;
     run.seconds = 60;
     run.inputForEver = c.inputForEver;
+    run.env = {{"XDG_CACHE_HOME", dir.file("cache")}};
     for (std::string a : c.args) {
         if (a == "SCRIPT") a = dir.file("script.txt");
         if (a == "DIR") a = dir.path();
@@ -80,6 +87,7 @@ TEST_P(HostileLineTest, EndsWithCodeTwoAndOneShortLine) {
     EXPECT_EQ(r.lines(), 1) << r.err;
     std::string line = r.firstLine();
     EXPECT_LT(line.size(), 200u) << line;
+    EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << "control codes reach the terminal";
     EXPECT_EQ(testing::readFile(prefs), before);
     line = testing::replaceAll(testing::replaceAll(line, dir.file("script.txt"), "FILE"), dir.path(), "DIR");
     testing::tableRow(c.section, c.input, "exit code 2, preferences untouched; `" + line + "`");

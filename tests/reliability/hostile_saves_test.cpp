@@ -28,9 +28,11 @@ using testing::TempDir;
 // A run that changes values (the first tap of the menu) and quits normally.
 const char* kChangesValues = "tap OnboardingBtn\nframes 5\n";
 
-ProgramResult runOn(const std::string& prefs, const TempDir& dir, ProgramRun run = {}) {
+ProgramResult runOn(const std::string& prefs, const TempDir& dir, ProgramRun run = {},
+                    const std::string& mode = "--headless") {
     testing::writeFile(dir.file("script.txt"), kChangesValues);
-    run.args.insert(run.args.end(), {"--headless", "--prefs", prefs, "--script", dir.file("script.txt")});
+    run.env.push_back({"XDG_CACHE_HOME", dir.file("cache")});
+    run.args.insert(run.args.end(), {mode, "--prefs", prefs, "--script", dir.file("script.txt")});
     return testing::runSurvexa(run);
 }
 
@@ -260,19 +262,22 @@ INSTANTIATE_TEST_SUITE_P(Places, PlaceTest, ::testing::ValuesIn(kPlaces),
 // ---- saves that fail at the end of a run ----
 
 TEST(HostileSaves, AFullDiskAtTheEndSaysTheValuesAreLostAndExitsOne) {
-    TempDir dir;
-    testing::FullDisk disk(dir.file("disk"), {"survexa"});
-    if (!disk.ok()) GTEST_SKIP() << "needs root to mount a small tmpfs";
-    const std::string path = disk.path() + "/survexa/preferences.json";
-    ProgramResult r = runOn(path, dir);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.lines(), 1) << r.err;
-    EXPECT_NE(r.err.find("lost"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("saved next time"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(path));
-    testing::tableRow("Saving", "a full disk at the end of a run (a full 64 KiB tmpfs)",
-                      "exit code 1; `" + lastLine(r, path) + "`; no temporary file left");
-    for (const auto& e : fs::directory_iterator(disk.path() + "/survexa")) ADD_FAILURE() << "left: " << e.path();
+    for (const char* mode : {"--headless", "--offscreen"}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        testing::FullDisk disk(dir.file("disk"), {"survexa"});
+        if (!disk.ok()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+        const std::string path = disk.path() + "/survexa/preferences.json";
+        ProgramResult r = runOn(path, dir, {}, mode);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.lines(), 1) << r.err;
+        EXPECT_NE(r.err.find("lost"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("saved next time"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path));
+        testing::tableRow("Saving", std::string("a full disk at the end of a ") + (mode + 2) + " run (a full 64 KiB tmpfs)",
+                          "exit code 1; `" + lastLine(r, path) + "`; no temporary file left");
+        for (const auto& e : fs::directory_iterator(disk.path() + "/survexa")) ADD_FAILURE() << "left: " << e.path();
+    }
 }
 
 TEST(HostileSaves, AReadOnlyFolderAtTheEndSaysTheValuesAreLostAndExitsOne) {

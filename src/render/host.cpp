@@ -19,11 +19,13 @@
 #include "app/modes.h"
 #include "app/session.h"
 #include "platform/log.h"
+#include "platform/printable.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "render/audio_output.h"
 #include "render/gl_window.h"
 #include "render/picture_decode.h"
+#include "render/program_cache.h"
 #include "render/renderer.h"
 
 namespace survexa {
@@ -169,11 +171,13 @@ public:
     void setGlyphAtlasLevels(std::future<std::vector<render::MipLevel>> levels) { m_atlasLevels = std::move(levels); }
     // Where the renderer says what it draws with when it is made.
     void logTo(Log& log) { m_log = &log; }
+    // Where the renderer keeps its programs (empty: nowhere); chosen before the GL context.
+    void keepProgramsIn(std::string folder) { m_programFolder = std::move(folder); }
     // Made at the first frame, once the window's context is current.
     Renderer& renderer() {
         if (!m_renderer) {
             m_renderer = std::make_unique<Renderer>(render::builtPictureFolder(), m_samples, &m_prefetch,
-                                                    render::ProgramCache::defaultFolder());
+                                                    m_programFolder);
             m_renderer->setRedrawUnchanged(m_redrawUnchanged);
             if (m_atlasLevels.valid()) m_renderer->setGlyphAtlasLevels(std::move(m_atlasLevels));
             if (m_log)
@@ -199,6 +203,7 @@ private:
     render::PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;
     Log* m_log = nullptr;
+    std::string m_programFolder;
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
     bool m_closed = false;
@@ -243,10 +248,15 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
         return 2;
     };
+    // The cache's disk is looked at before any GL context exists (the driver's own cache starts
+    // with the first one).
+    std::string cacheNote;
+    host.keepProgramsIn(render::ProgramCache::prepareFolder(cacheNote));
     if (!host.startVideo(why)) return cannotOpen();
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
+    if (!cacheNote.empty()) engine.log().warning(cacheNote);
     host.openAudio(engine);
     // The first scene starts before the window opens, so that its pictures are decoded on a worker
     // thread meanwhile. Nothing is saved before the session finishes: a window that does not
@@ -281,24 +291,23 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         hooks.caption = [&](const std::string& text) { host.renderer().setCaption(text); };
         hooks.screenshot = driver.screenshot;
         int code = runDemo(session, driver, options, hooks);
-        if (code == 0) session.finish();
+        if (code == 0 && !session.finish()) return 1;
         return code;
     }
     if (script) {
         ScriptError error;
         if (!driver.run(*script, error)) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
+                         printable(error.message).c_str());
             return 2;
         }
-        session.finish();
-        return 0;
+        return session.finish() ? 0 : 1;
     }
 
     if (host.offscreen()) {
         // Nobody can give input to an offscreen run: it ends after its first picture.
         std::fprintf(stderr, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
-        session.finish();
-        return 0;
+        return session.finish() ? 0 : 1;
     }
 
     // The learner's loop: frame time measured, vsync paces the frames.
@@ -313,8 +322,7 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         }
         session.frame();
     }
-    session.finish();
-    return 0;
+    return session.finish() ? 0 : 1;
 }
 
 }  // namespace survexa

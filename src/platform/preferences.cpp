@@ -345,7 +345,7 @@ bool Preferences::write(bool atExit) {
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return fail("create the folder " + folder.string(), ec.value());
+    if (ec) return fail("create its folder", ec.value());
 
     // One save at a time on this folder, across processes: read, merge and rename under a lock.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

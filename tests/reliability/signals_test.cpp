@@ -112,7 +112,8 @@ TEST_P(SignalTest, EndsTheRunAsAQuitAndSavesWhatItChanged) {
         EXPECT_EQ(saved.getInt("FIRSTTIMEOPENING", 1), 0);
     }
     std::string name = sigabbrev_np(c.signal);
-    testing::tableRow("Signals", "SIG" + name + " " + (mode == "monkey" ? "during a soak" : "to a " + mode + " run"),
+    std::string to = mode == "monkey" ? "during a soak" : (mode == "offscreen" ? "to an " : "to a ") + mode + " run";
+    testing::tableRow("Signals", "SIG" + name + " " + to,
                       "ended as a quit: what the run changed saved; exit code " + std::to_string(r.exitCode));
 }
 

@@ -173,8 +173,7 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Dump: dump(); break;
             case Command::Screenshot:
                 if (!screenshot) return fail("screenshot: there is no picture in headless mode");
-                if (!screenshot(line.words[0], why))
-                    return fail("screenshot " + shortened(line.words[0]) + ": " + why);
+                if (!screenshot(line.words[0], why)) return fail("screenshot " + shortened(line.words[0]) + ": " + why);
                 break;
             case Command::Quit: return true;
         }

@@ -122,8 +122,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     if (options.prefs.empty()) options.prefs = defaultPreferencesPath();
     // The soak and the demo keep preferences of their own; every other run needs a place.
     if (options.prefs.empty() && options.monkeyEvents < 0 && !options.demo)
-        return refuse("no home folder (HOME is unset or relative and the account has none) and no absolute "
-                      "XDG_CONFIG_HOME: name the preferences file with --prefs FILE");
+        return refuse(
+            "no home folder (HOME is unset or relative and the account has none) and no absolute "
+            "XDG_CONFIG_HOME: name the preferences file with --prefs FILE");
     return std::nullopt;
 }
 

@@ -168,12 +168,9 @@ Result<std::map<std::string, Preferences::Value>> Preferences::parse(const std::
         bool integer = v.is_number_integer() &&
                        (v.is_number_unsigned() ? v.get<unsigned long long>() <= INT32_MAX
                                                : v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX);
-        if (integer)
-            values[it.key()] = static_cast<int>(v.get<long long>());
-        else if (v.is_string())
-            values[it.key()] = v.get<std::string>();
-        else
-            return Failure{"the value of \"" + it.key() + "\" is neither a 32-bit integer nor a string"};
+        if (integer) values[it.key()] = static_cast<int>(v.get<long long>());
+        else if (v.is_string()) values[it.key()] = v.get<std::string>();
+        else return Failure{"the value of \"" + it.key() + "\" is neither a 32-bit integer nor a string"};
     }
     return values;
 }
@@ -192,11 +189,10 @@ void Preferences::moveAside(const std::string& why) {
         aside = m_path + ".unreadable-" + timestamp() + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
     if (ec)
-        warn("preferences: " + m_path + " cannot be read (" + why + ") and could not be moved aside (" +
-             ec.message() + "); starting with defaults");
+        warn("preferences: " + m_path + " cannot be read (" + why + ") and could not be moved aside (" + ec.message() +
+             "); starting with defaults");
     else
-        warn("preferences: " + m_path + " cannot be read (" + why + "); kept as " + aside +
-             ", starting with defaults");
+        warn("preferences: " + m_path + " cannot be read (" + why + "); kept as " + aside + ", starting with defaults");
 }
 
 // Temporary files of saves that never finished (the app was killed mid-save) are removed, as
@@ -211,7 +207,8 @@ void Preferences::removeStaleTemporaries() const {
         if (name.rfind(prefix, 0) != 0) continue;
         std::string rest = name.substr(prefix.size());
         std::string digits = rest.substr(0, rest.find('-'));
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         pid_t writer = static_cast<pid_t>(std::stol(digits));
         if (writer == ::getpid() || (::kill(writer, 0) == 0 || errno != ESRCH)) continue;
         // A link or a folder planted under such a name is removed as a name, never followed.
@@ -327,8 +324,8 @@ bool Preferences::write(bool atExit) {
         m_cleared = false;
         return true;
     }
-    const std::string outcome =
-        atExit ? "; this run's changes are lost" : "; the values are kept and tried again at the next save";
+    const std::string outcome = atExit ? "; this run's changes are lost"
+                                       : "; the values are kept and tried again at the next save";
     auto fail = [&](const std::string& what, int error) {
         warn("preferences: could not save " + m_path + " (" + what + (error ? ": " + reason(error) : "") + ")" +
              outcome);

@@ -70,8 +70,8 @@ private:
     std::map<std::string, Value> m_values;
     // What this run changed since its last save: a value, or nothing for a deleted key.
     std::map<std::string, std::optional<Value>> m_changes;
-    bool m_cleared = false;   // every key was deleted first
-    size_t m_bytes = 3;       // at most the size of the file that m_values makes
+    bool m_cleared = false;  // every key was deleted first
+    size_t m_bytes = 3;      // at most the size of the file that m_values makes
     int m_saves = 0;
 };
 

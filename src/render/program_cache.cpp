@@ -58,13 +58,22 @@ std::string glString(GLenum name) {
 using Interface = std::set<std::pair<std::string, GLenum>>;
 
 GLenum glslType(const std::string& name) {
-    static const std::map<std::string, GLenum> kTypes{
-        {"float", GL_FLOAT},          {"vec2", GL_FLOAT_VEC2},   {"vec3", GL_FLOAT_VEC3},
-        {"vec4", GL_FLOAT_VEC4},      {"int", GL_INT},           {"ivec2", GL_INT_VEC2},
-        {"ivec3", GL_INT_VEC3},       {"ivec4", GL_INT_VEC4},    {"uint", GL_UNSIGNED_INT},
-        {"bool", GL_BOOL},            {"mat2", GL_FLOAT_MAT2},   {"mat3", GL_FLOAT_MAT3},
-        {"mat4", GL_FLOAT_MAT4},      {"sampler2D", GL_SAMPLER_2D}, {"sampler3D", GL_SAMPLER_3D},
-        {"samplerCube", GL_SAMPLER_CUBE}};
+    static const std::map<std::string, GLenum> kTypes{{"float", GL_FLOAT},
+                                                      {"vec2", GL_FLOAT_VEC2},
+                                                      {"vec3", GL_FLOAT_VEC3},
+                                                      {"vec4", GL_FLOAT_VEC4},
+                                                      {"int", GL_INT},
+                                                      {"ivec2", GL_INT_VEC2},
+                                                      {"ivec3", GL_INT_VEC3},
+                                                      {"ivec4", GL_INT_VEC4},
+                                                      {"uint", GL_UNSIGNED_INT},
+                                                      {"bool", GL_BOOL},
+                                                      {"mat2", GL_FLOAT_MAT2},
+                                                      {"mat3", GL_FLOAT_MAT3},
+                                                      {"mat4", GL_FLOAT_MAT4},
+                                                      {"sampler2D", GL_SAMPLER_2D},
+                                                      {"sampler3D", GL_SAMPLER_3D},
+                                                      {"samplerCube", GL_SAMPLER_CUBE}};
     auto it = kTypes.find(name);
     return it == kTypes.end() ? 0 : it->second;
 }
@@ -102,8 +111,7 @@ Interface active(GLuint program) {
             GLenum type = 0;
             if (kind == GL_ACTIVE_UNIFORMS)
                 glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
-            else
-                glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+            else glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
             std::string n(name, static_cast<size_t>(std::max(length, 0)));
             if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
             if (n.rfind("gl_", 0) == 0) continue;
@@ -192,8 +200,7 @@ std::string ProgramCache::prepareFolder(std::string& note) {
 }
 
 uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fragmentSource) {
-    if (m_driver.empty())
-        m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
+    if (m_driver.empty()) m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
     uint64_t hash = 14695981039346656037ull;
     hash = fnv1a(hash, m_driver);
     hash = fnv1a(hash, vertexSource);

@@ -72,10 +72,8 @@ const HostileFont kFonts[] = {
          size_t loca = u32(f, record(f, "loca") + 8);
          bool longOffsets = u16(f, u32(f, record(f, "head") + 8) + 50) == 1;
          for (int i = 40; i < 80; ++i) {
-             if (longOffsets)
-                 put32(f, loca + 4 * i, 0x7ffffff0u + i);
-             else
-                 f[loca + 2 * i] = '\xff';
+             if (longOffsets) put32(f, loca + 4 * i, 0x7ffffff0u + i);
+             else f[loca + 2 * i] = '\xff';
          }
          return f;
      }},

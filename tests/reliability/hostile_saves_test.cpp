@@ -274,8 +274,9 @@ TEST(HostileSaves, AFullDiskAtTheEndSaysTheValuesAreLostAndExitsOne) {
         EXPECT_NE(r.err.find("lost"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("saved next time"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(path));
-        testing::tableRow("Saving", std::string("a full disk at the end of ") + (mode[2] == 'o' ? "an " : "a ") + (mode + 2) +
-                                            " run (a full 64 KiB tmpfs)",
+        testing::tableRow("Saving",
+                          std::string("a full disk at the end of ") + (mode[2] == 'o' ? "an " : "a ") + (mode + 2) +
+                              " run (a full 64 KiB tmpfs)",
                           "exit code 1; `" + lastLine(r, path) + "`; no temporary file left");
         for (const auto& e : fs::directory_iterator(disk.path() + "/survexa")) ADD_FAILURE() << "left: " << e.path();
     }

@@ -161,9 +161,8 @@ TEST(Links, AnOpenerThatRunsOnDoesNotHoldUpTheCaller) {
     const std::string release = dir.file("release"), started = dir.file("started");
     ASSERT_EQ(::mkfifo(release.c_str(), 0644), 0);
     // Says its process number, then waits until the test lets it end.
-    testing::writeFile(dir.file("xdg-open"),
-                       "#!/bin/sh\necho $$ > '" + started + ".part'\nmv '" + started + ".part' '" + started +
-                           "'\nread line < '" + release + "'\nexit 0\n");
+    testing::writeFile(dir.file("xdg-open"), "#!/bin/sh\necho $$ > '" + started + ".part'\nmv '" + started +
+                                                 ".part' '" + started + "'\nread line < '" + release + "'\nexit 0\n");
     ::chmod(dir.file("xdg-open").c_str(), 0755);
     std::string answer = testing::inChild([&] {
         ::setenv("PATH", (dir.path() + ":/usr/bin:/bin").c_str(), 1);

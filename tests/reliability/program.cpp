@@ -33,10 +33,8 @@ ProgramResult runSurvexa(const ProgramRun& run) {
         ::dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
         for (const auto& [name, value] : run.env) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
         }
         if (!run.cwd.empty() && ::chdir(run.cwd.c_str()) != 0) ::_exit(126);
         if (run.uid >= 0 && ::geteuid() == 0 &&
@@ -128,12 +126,10 @@ FullDisk::FullDisk(const std::string& folder, const std::vector<std::string>& su
     // Filled until a write fails, then to the last byte.
     std::ofstream fill(folder + "/filler", std::ios::binary);
     std::string block(4096, 'x');
-    while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-    }
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
     fill.close();
     int fd = ::open((folder + "/crumbs").c_str(), O_WRONLY | O_CREAT, 0644);
-    while (fd >= 0 && ::write(fd, "x", 1) == 1) {
-    }
+    while (fd >= 0 && ::write(fd, "x", 1) == 1) {}
     if (fd >= 0) ::close(fd);
 }
 

@@ -119,7 +119,9 @@ class WindowSections:
             self.add("Not measured: the floor program was not built.")
             self.add()
             return
-        n, runs = self.args.steady_frames, self.args.runs_steady
+        # Fewer frames than section 5: a frame drawn in full at 1080x1920 takes a while on a
+        # software rasterizer.
+        n, runs = min(self.args.steady_frames, 120), min(self.args.runs_steady, 3)
         self.add(f"Per-frame wall and CPU time (of the whole process, all threads: `ru_utime + ru_stime`) as the "
                  f"difference of two runs that differ only by {n} frames, {runs} pairs each, offscreen with every "
                  "frame finished (`--draw-every-frame`). The floor (`bench/bench_floor_gl.cpp`) clears a "
@@ -189,12 +191,13 @@ class WindowSections:
                 continue
             levels[frames] = rss / 1024.0
             rows.append([f"{frames:,} frames", fmt(rss / 1024.0), fmt(wall)])
-        self.add("The real program offscreen with the window's frame sink in its offscreen form (the engine, "
-                 "every behaviour, the frame sink after every frame; frames not written out are not drawn), in "
-                 f"the menu with its instrument turning, for {short:,} and for {long:,} frames at the fixed frame "
-                 "time, no snapshot taken; the peak resident set of each run (`ru_maxrss`). It measures what "
-                 "grows with frames in the engine and the frame sink (the log, the sounds and links lists, the "
-                 "renderer's caches); the GL driver's own memory is the same in both.")
+        self.add("The real program offscreen, its frame sink in the offscreen form (the engine and every "
+                 "behaviour, the rendered run's frame sink after every frame; the frames are not drawn, so that a "
+                 "million of them take seconds, not hours), in the menu with its instrument turning, for "
+                 f"{short:,} and for {long:,} frames at the fixed frame time, no snapshot taken; the peak "
+                 "resident set of each run (`ru_maxrss`). It measures what grows with frames in the engine, the "
+                 "behaviours and the rendered run (the log, the lists of sounds and links a snapshot would take); "
+                 "not the renderer's caches of drawn frames, which follow the scenes shown, nor the GL driver.")
         self.add()
         self.add(table(["run", "peak resident MB", "wall s"], rows))
         self.add()

@@ -369,8 +369,9 @@ class Report(WindowSections):
         self.add(f"The program chooses its anti-aliasing by the GL driver; here: {self.device}. On a GPU it "
                  "draws with 4 samples per pixel; on a software rasterizer single-sampled, with a pass that smooths "
                  "the 3D view's edges. `--samples 4` forces multisampling. The bare program clears and presents a "
-                 "single-sampled frame and draws nothing. A window presents every frame, drawn or not: it copies "
-                 "the frame to the window and swaps, as the bare program does.")
+                 "single-sampled frame and draws nothing. A window shows only the frames that changed (it copies "
+                 "the frame to the window and swaps, as the bare program does) and between them waits for input; "
+                 "section 8 has what that costs at rest.")
         self.add()
         # The target is for what the program does by default; the drawn figures are for comparison.
         w = worst.get("")

@@ -8,11 +8,11 @@
 namespace survexa {
 
 struct FrameOutcome {
-    bool shown = false;         // the frame showed a new picture
-    bool events = false;        // events came in after it (they are handled in the next frame)
-    bool pointerHeld = false;   // a finger or the mouse button is down
-    double sinceStart = 0.0;    // seconds since the frame began
-    double untilDue = 0.0;      // seconds until the next routine is due (infinity: none)
+    bool shown = false;        // the frame showed a new picture
+    bool events = false;       // events came in after it (they are handled in the next frame)
+    bool pointerHeld = false;  // a finger or the mouse button is down
+    double sinceStart = 0.0;   // seconds since the frame began
+    double untilDue = 0.0;     // seconds until the next routine is due (infinity: none)
 };
 
 struct Rest {

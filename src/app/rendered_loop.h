@@ -32,7 +32,7 @@ private:
     Session& m_session;
     RenderedFrames& m_frames;
     render::Host& m_host;
-    double m_period;  // seconds between the display's refreshes
+    double m_period;           // seconds between the display's refreshes
     Clock::time_point m_last;  // when the last frame began
 };
 

@@ -28,7 +28,7 @@ struct GpuMesh {
     uint64_t serial = 0;
     uint32_t version = 0;  // of the mesh uploaded; 0 before the first upload
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;  // indices to draw
+    GLsizei count = 0;     // indices to draw
     Vec3 low{0}, high{0};  // the box around the positions uploaded
 };
 

@@ -36,12 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestCase{"a new picture waits out the refresh", {true, false, false, 0.004, kNever}, kPeriod - 0.004, false},
         RestCase{"a frame longer than a refresh does not wait", {true, false, false, 0.030, 0.0}, 0.0, false},
-        RestCase{"input to handle goes on at the display's rate", {false, true, false, 0.001, kNever},
-                 kPeriod - 0.001, false},
-        RestCase{"a finger held down goes on at the display's rate", {false, false, true, 0.0, kNever}, kPeriod,
+        RestCase{"input to handle goes on at the display's rate",
+                 {false, true, false, 0.001, kNever},
+                 kPeriod - 0.001,
                  false},
-        RestCase{"nothing due rests the longest, waking on input", {false, false, false, 0.0, kNever}, kLongestRest,
-                 true},
+        RestCase{"a finger held down goes on at the display's rate", {false, false, true, 0.0, kNever}, kPeriod, false},
+        RestCase{
+            "nothing due rests the longest, waking on input", {false, false, false, 0.0, kNever}, kLongestRest, true},
         RestCase{"a routine due soon ends the rest then", {false, false, false, 0.001, 0.05}, 0.049, true},
         RestCase{"a routine due next frame rests one refresh", {false, false, false, 0.0, 0.0}, kPeriod, true},
         RestCase{"an overdue routine rests one refresh", {false, false, false, 0.0, -1.0}, kPeriod, true}));

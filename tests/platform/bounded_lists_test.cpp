@@ -52,7 +52,8 @@ TEST(RecentLists, ASessionWithoutSnapshotsKeepsTheNewestEntriesOnly) {
     EXPECT_EQ(lines.back(), "line " + std::to_string(count - 1));
     // What is kept is the newest run, in order, without gaps.
     int first = count - static_cast<int>(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], "line " + std::to_string(first + static_cast<int>(i)));
+    for (size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], "line " + std::to_string(first + static_cast<int>(i)));
     EXPECT_LE(engine.audio().played().size(), 2 * kRecentKept);
     // A snapshot still takes everything kept and leaves the list empty.
     const size_t kept = lines.size();

@@ -163,6 +163,17 @@ class WindowSections:
         self.add(table(["frame", "wall ms (median)", "CPU ms (median)", "wall ratio to floor", "CPU ratio to floor",
                         "CPU / wall"], rows))
         self.add()
+        self.add("On a software rasterizer these frames are far from the floor: nearly all of a frame's time is "
+                 "spent in the rasterizer's compiled shaders (the lit 3D meshes, the edge-smoothing pass, which now "
+                 "runs only around the drawn meshes and the borders of cleared parts, and the UI's shapes and "
+                 "glyphs), and it grows with the pixels covered. The floor shades each pixel once with one "
+                 "texture read. The frame is not drawn at all when it is unchanged (section 5 and 8); a screen "
+                 "that turns its instrument draws every frame, at 60 frames a second here, and so costs the "
+                 "frame's CPU time 60 times a second: more than a core on this rasterizer, whose threads each "
+                 "take a share of every frame. Section 9's window start differs from the bare window by the "
+                 "first frame drawn in full (the menu with its pictures and glyphs) and by the audio device, "
+                 "which the program opens after that frame.")
+        self.add()
         for size in ("540x960", "1080x1920"):
             w, c = worst.get(f"wall {size}"), worst.get(f"cpu {size}")
             if w is not None and c is not None:

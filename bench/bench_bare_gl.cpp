@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bare_gl: SDL_GL_CreateContext: %s\n", SDL_GetError());
         return 1;
     }
-    std::string why;
-    if (!loadGlFunctions(SDL_GL_GetProcAddress, why)) {
-        std::fprintf(stderr, "bench_bare_gl: %s\n", why.c_str());
+    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) {
+        std::fprintf(stderr, "bench_bare_gl: %s\n", loaded.error().c_str());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);

@@ -34,8 +34,8 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     Session session(options);
     session.start();
     ScriptDriver driver(session, std::cout);
-    ScriptError error;
-    if (!driver.run(script, error)) {
+    if (auto done = driver.run(script); !done) {
+        const ScriptError& error = done.error();
         std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
                      printable(error.message).c_str());
         return 2;

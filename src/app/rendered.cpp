@@ -50,13 +50,12 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     // The font's glyph atlas and its smaller levels are made on a worker thread while the window
     // and its GL context are.
     host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
-    std::string why;
-    auto cannotOpen = [&] {
-        std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
+    auto cannotOpen = [&](const Status& status) {
+        std::fprintf(stderr, "survexa: %s%s\n", status.error().c_str(),
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
         return 2;
     };
-    if (!host.startVideo(why)) return cannotOpen();
+    if (auto started = host.startVideo(); !started) return cannotOpen(started);
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
@@ -66,15 +65,13 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     // open leaves the preferences as they were.
     session.start();
     host.prefetchPictures(engine);
-    if (!host.open(options.width, options.height, why)) return cannotOpen();
+    if (auto opened = host.open(options.width, options.height); !opened) return cannotOpen(opened);
     host.reportSize(engine);
     bool driven = script != nullptr || options.demo;
     RenderedFrames frames(host, RenderedFrames::formFor(options), !driven);
     engine.setFrameSink(&frames);
     ScriptDriver driver(session, std::cout);
-    driver.screenshot = [&](const std::string& path, std::string& reason) {
-        return frames.screenshot(engine, path, reason);
-    };
+    driver.screenshot = [&](const std::string& path) { return frames.screenshot(engine, path); };
     frames.showFirst(engine);
 
     if (options.demo) {
@@ -86,8 +83,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         return code;
     }
     if (script) {
-        ScriptError error;
-        if (!driver.run(*script, error)) {
+        if (auto done = driver.run(*script); !done) {
+            const ScriptError& error = done.error();
             std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line,
                          error.message.c_str());
             return 2;

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "platform/frame_sink.h"
+#include "platform/result.h"
 #include "render/host.h"
 
 namespace survexa {
@@ -26,9 +27,9 @@ public:
     // Shows the first picture before the first frame (window).
     void showFirst(Engine& engine);
     void frameDone(Engine& engine) override;
-    // Writes a PNG of the last frame, drawn first where frames are not all drawn; false with a
+    // Writes a PNG of the last frame, drawn first where frames are not all drawn; fails with a
     // reason.
-    bool screenshot(Engine& engine, const std::string& path, std::string& why);
+    Status screenshot(Engine& engine, const std::string& path);
 
 private:
     render::Host& m_host;

@@ -77,11 +77,8 @@ AudioOutput::~AudioOutput() {
     if (m_device) SDL_CloseAudioDevice(m_device);
 }
 
-bool AudioOutput::open(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
+Status AudioOutput::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{std::string(SDL_GetError())};
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -91,16 +88,13 @@ bool AudioOutput::open(std::string& why) {
     want.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (!m_device) {
-        why = SDL_GetError();
-        return false;
-    }
+    if (!m_device) return Failure{std::string(SDL_GetError())};
     m_rate = have.freq;
     m_channels = have.channels;
     for (const char* name : {"button", "welcome", "key", "page", "select", "scene"})
         m_clips[name] = synthesiseClip(name, m_rate);
     SDL_PauseAudioDevice(m_device, 0);
-    return true;
+    return {};
 }
 
 void AudioOutput::play(const std::string& clip, float volume) {

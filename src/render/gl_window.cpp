@@ -39,15 +39,14 @@ GlWindow::~GlWindow() {
     if (m_sdl) SDL_Quit();
 }
 
-bool GlWindow::startVideo(Surface surface, std::string& why) {
-    if (m_sdl) return true;
+Status GlWindow::startVideo(Surface surface) {
+    if (m_sdl) return {};
     m_surface = surface;
     if (offscreen()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touch events are handled as touches; no mouse events are made up from them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        why = std::string("cannot start the video: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot start the video: ") + SDL_GetError()};
     }
     m_sdl = true;
     // Without a display SDL falls back to a driver that shows nothing; a window asked for is then
@@ -56,14 +55,13 @@ bool GlWindow::startVideo(Surface surface, std::string& why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!offscreen() && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && !std::strcmp(asked, driver))) {
-        why = std::string("cannot start the video: SDL has only its ") + driver + " driver here";
-        return false;
+        return Failure{std::string("cannot start the video: SDL has only its ") + driver + " driver here"};
     }
-    return true;
+    return {};
 }
 
-bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
-    if (!startVideo(surface, why)) return false;
+Status GlWindow::open(Surface surface, int width, int height) {
+    if (auto started = startVideo(surface); !started) return started;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -73,22 +71,17 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m_window = SDL_CreateWindow("Survexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
-        why = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        why = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError()};
     }
     SDL_GL_MakeCurrent(m_window, m_context);
-    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) {
-        why = loaded.error();
-        return false;
-    }
+    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) return Failure{loaded.error()};
     keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
-    return true;
+    return {};
 }
 
 void GlWindow::resize(int width, int height) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace survexa::render {
 
 enum class Surface { Window, Offscreen };
@@ -16,12 +18,12 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // Starts SDL's video (quick: the GL driver is loaded with the window); false with a reason,
+    // Starts SDL's video (quick: the GL driver is loaded with the window); fails with a reason,
     // such as no display.
-    bool startVideo(Surface surface, std::string& why);
+    Status startVideo(Surface surface);
     // Opens the window and makes its context current, starting the video first if need be;
-    // false with a reason.
-    bool open(Surface surface, int width, int height, std::string& why);
+    // fails with a reason.
+    Status open(Surface surface, int width, int height);
     // Resizes the window; returns the size it has afterwards.
     void resize(int width, int height);
     void size(int& width, int& height) const;

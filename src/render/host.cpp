@@ -26,13 +26,13 @@ Host::Host(Surface surface, int samples, bool redrawUnchanged)
 
 Host::~Host() { m_renderer.reset(); }
 
-bool Host::startVideo(std::string& why) { return m_window.startVideo(surface(), why); }
+Status Host::startVideo() { return m_window.startVideo(surface()); }
 
-bool Host::open(int width, int height, std::string& why) {
-    if (!m_window.open(surface(), width, height, why)) return false;
+Status Host::open(int width, int height) {
+    if (auto opened = m_window.open(surface(), width, height); !opened) return opened;
     m_width = width;
     m_height = height;
-    return true;
+    return {};
 }
 
 void Host::prefetchPictures(Engine& engine) {
@@ -59,13 +59,12 @@ void Host::reportSize(Engine& engine) {
 }
 
 void Host::openAudio(Engine& engine) {
-    std::string why;
     if (m_offscreen) {
         engine.log().info("audio: offscreen runs are silent");
         return;
     }
-    if (!m_audio.open(why)) {
-        engine.log().warning("audio: no audio device (" + why + "); running silently");
+    if (auto opened = m_audio.open(); !opened) {
+        engine.log().warning("audio: no audio device (" + opened.error() + "); running silently");
         return;
     }
     engine.audio().setOutput([this](const std::string& clip, float volume) { m_audio.play(clip, volume); });

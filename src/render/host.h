@@ -30,10 +30,10 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Starts the video; false with a reason (no display, for example).
-    bool startVideo(std::string& why);
-    // Opens the window or the offscreen surface; false with a reason.
-    bool open(int width, int height, std::string& why);
+    // Starts the video; fails with a reason (no display, for example).
+    Status startVideo();
+    // Opens the window or the offscreen surface; fails with a reason.
+    Status open(int width, int height);
 
     // Starts decoding the pictures the engine's scenes show now, on a worker thread; the
     // renderer takes them when it first draws them.

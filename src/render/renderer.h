@@ -24,6 +24,7 @@
 
 #include "platform/color.h"
 #include "platform/math.h"
+#include "platform/result.h"
 #include "render/frame_record.h"
 #include "render/gpu_mesh.h"
 #include "render/program_cache.h"
@@ -70,8 +71,8 @@ public:
     void finish();
     // The last frame as RGBA rows, top row first; false when no frame has been drawn.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-    // Writes the last frame as a PNG; false with a reason.
-    bool writePng(const std::string& path, std::string& why);
+    // Writes the last frame as a PNG; fails with a reason.
+    Status writePng(const std::string& path);
 
     // The GL driver's name for the device it draws with (GL_RENDERER).
     const std::string& deviceName() const { return m_deviceName; }

@@ -133,21 +133,15 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     return true;
 }
 
-bool Renderer::writePng(const std::string& path, std::string& why) {
+Status Renderer::writePng(const std::string& path) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
-    if (!readPixels(rgba, w, h)) {
-        why = "Renderer::writePng(): no frame has been drawn yet";
-        return false;
-    }
+    if (!readPixels(rgba, w, h)) return Failure{"Renderer::writePng(): no frame has been drawn yet"};
     // Light compression: screenshots are written often (tests, the demo) and read once.
     stbi_write_png_compression_level = 3;
     stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        why = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return Failure{"cannot write " + path};
+    return {};
 }
 
 }  // namespace survexa::render

@@ -67,9 +67,10 @@ public:
     // Runs script text; returns false (with the error) on a bad or failing line.
     bool run(const std::string& script, std::string* error = nullptr) {
         auto lines = parseScript(script);
-        ScriptError e = lines ? ScriptError{} : lines.error();
-        if (!lines || !m_driver->run(lines.value(), e)) {
-            if (error) *error = "line " + std::to_string(e.line) + ": " + e.message;
+        auto done = lines ? m_driver->run(lines.value())
+                          : Result<void, ScriptError>(Failure<ScriptError>{lines.error()});
+        if (!done) {
+            if (error) *error = "line " + std::to_string(done.error().line) + ": " + done.error().message;
             return false;
         }
         return true;

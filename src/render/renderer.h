@@ -133,6 +133,13 @@ private:
     void drawUiVertices(const std::vector<float>& vertices);
     static void pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
                              Vec2 local);
+    // Hands `corner` the corners of a rectangle's two triangles in drawing order, each as 0 or 1
+    // along x and y.
+    template <class Corner>
+    static void forEachQuadCorner(Corner&& corner) {
+        constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+        for (const auto& c : kCorners) corner(c[0], c[1]);
+    }
 
     std::string m_deviceName;
     int m_wantedSamples = 0;

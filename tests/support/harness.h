@@ -121,8 +121,10 @@ inline std::string survexaBinary() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "survexa").string();
 }
 
-// Runs the real program with arguments; the script (if any) goes in through a file.
-inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& script = {}) {
+// Runs the real program with arguments; the script (if any) goes in through a file. A `launcher`
+// (a shell command such as "xvfb-run -a") starts the program when one is given.
+inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& script = {},
+                                const std::string& launcher = {}) {
     TempDir dir;
     std::vector<std::string> all{survexaBinary()};
     all.insert(all.end(), args.begin(), args.end());
@@ -131,7 +133,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
         all.push_back("--script");
         all.push_back(dir.file("script.txt"));
     }
-    std::string command;
+    std::string command = launcher.empty() ? "" : launcher + " ";
     for (const auto& a : all) {
         command += "'";
         for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);

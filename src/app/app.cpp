@@ -15,19 +15,17 @@
 namespace survexa {
 namespace {
 
-bool readScript(const std::string& path, std::string& text) {
+// The script's text, from standard input for "-".
+Result<std::string> readScript(const std::string& path) {
+    std::ostringstream buffer;
     if (path == "-") {
-        std::ostringstream buffer;
         buffer << std::cin.rdbuf();
-        text = buffer.str();
-        return true;
+        return buffer.str();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
+    if (!in) return Failure{"cannot read the script " + printable(path)};
     buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return buffer.str();
 }
 
 int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
@@ -52,12 +50,12 @@ int runApp(int argc, char** argv) {
 
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
-        std::string text;
-        if (!readScript(options.script, text)) {
-            std::fprintf(stderr, "survexa: cannot read the script %s\n", options.script.c_str());
+        auto text = readScript(options.script);
+        if (!text) {
+            std::fprintf(stderr, "survexa: %s\n", text.error().c_str());
             return 2;
         }
-        auto parsed = parseScript(text);
+        auto parsed = parseScript(text.value());
         if (!parsed) {
             std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), parsed.error().line,
                          printable(parsed.error().message).c_str());

@@ -192,11 +192,18 @@ TEST(Program, BadInputEndsWithCodeTwoAndLeavesThePreferencesAlone) {
         const char* says;
     };
     const Case cases[] = {
-        {{}, "frames 1\njump 3\n", "line 2"},      {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
+        {{}, "frames 1\njump 3\n", "line 2"},
+        {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
         {{}, "tap ObservationBtn\n", "line 1"},  // covered by the onboarding panel
         {{}, "tap InfoCloseBtn\n", "line 1"},    // hidden
-        {{}, "frames many\n", "line 1"},           {{"--frobnicate"}, "", "--frobnicate"},
-        {{"--platform", "ios"}, "", "--platform"}, {{"--samples", "3"}, "", "--samples"},
+        {{}, "frames many\n", "line 1"},
+        {{"--frobnicate"}, "", "--frobnicate"},
+        {{"--platform", "ios"}, "", "--platform"},
+        {{"--samples", "3"}, "", "--samples"},
+        // A script that cannot be read is named with its control characters written out.
+        {{"--script", "/nonexistent/\x1b[2Jscript"},
+         "",
+         "survexa: cannot read the script /nonexistent/\\x1b[2Jscript\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;

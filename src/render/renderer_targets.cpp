@@ -2,10 +2,10 @@
 // output presented in the window and read back for screenshots.
 #include "render/renderer.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "render/png_file.h"
 
 namespace survexa::render {
 
@@ -137,11 +137,7 @@ Status Renderer::writePng(const std::string& path) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     if (!readPixels(rgba, w, h)) return Failure{"Renderer::writePng(): no frame has been drawn yet"};
-    // Light compression: screenshots are written often (tests, the demo) and read once.
-    stbi_write_png_compression_level = 3;
-    stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return Failure{"cannot write " + path};
-    return {};
+    return writePngFile(path, w, h, rgba.data());
 }
 
 }  // namespace survexa::render

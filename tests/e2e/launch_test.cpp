@@ -203,7 +203,7 @@ TEST(Program, BadInputEndsWithCodeTwoAndLeavesThePreferencesAlone) {
         // A script that cannot be read is named with its control characters written out.
         {{"--script", "/nonexistent/\x1b[2Jscript"},
          "",
-         "survexa: cannot read the script /nonexistent/\\x1b[2Jscript\n"},
+         "survexa: cannot read the script /nonexistent/\\x1b[2Jscript ("},
     };
     for (const auto& c : cases) {
         TempDir dir;

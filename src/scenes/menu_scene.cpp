@@ -10,6 +10,7 @@
 #include "navigation/onboarding_script.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
@@ -109,6 +110,9 @@ void buildMenuScene(Scene& scene) {
     button(parts, "PARTS", "", 21, pal::kNavyLight, pal::kWhiteText);
     Object& finishes = placed(card, "FinishesBtn", {0.75f, 0}, {222, 64}, {-7, 50});
     button(finishes, "FINISHES", "", 21, pal::kNavyLight, pal::kWhiteText);
+    // Field practice sits just above the exercise card, on the panel that shows and hides it.
+    Object& fieldPractice = placed(panel, "FieldPracticeBtn", {0.5f, 1}, {468, 60}, {0, 42});
+    button(fieldPractice, "FIELD PRACTICE", "", 21, pal::kNavy, pal::kAccent);
 
     // ---- the scrollable information canvas ----
     Object& scroll = canvas(scene, "ScrollInfoCanvas", 20);
@@ -188,6 +192,8 @@ void buildMenuScene(Scene& scene) {
     bind("TiltBtn", menu, "OnTiltClicked");
     bind("PartsBtn", menu, "OnPartsClicked");
     bind("FinishesBtn", menu, "OnFinishesClicked");
+    bind("FieldPracticeBtn", menu, "playSound");
+    scene.require<Button>("FieldPracticeBtn").addListener([&scene] { scene.engine().loadScene(kFieldPracticeScene); });
     // On the first opening the entrances play under the onboarding panel; its button sets them
     // back, so that they play again where the learner sees them.
     scene.require<Button>("OnboardingBtn").addListener([&slide, &rise, &card, &instrument] {

@@ -1,6 +1,7 @@
 #include "survey/grading.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -94,13 +95,17 @@ std::vector<Cause> causesOf(const Conduct& k) {
                        arcsecToRadians(t) * d * std::fabs(std::cos(z) / std::sin(z)),
                        arcsecToRadians(t) * d});
     }
-    if (!k.bothFaces && std::fabs(k.errors.collimation) >= 1.0) {
+    // On one face the collimation error enters the backsight and the point alike and cancels in
+    // their angle; read on different faces it enters twice.
+    if (!k.bothFaces && k.facesMixed && std::fabs(k.errors.collimation) >= 1.0) {
         double c = k.errors.collimation;
-        out.push_back({format("the point was read on one face only: the two faces differ by %s so the "
-                              "collimation error is %s (%s %s): average both faces",
-                              smallAngle(2.0 * c / std::sin(z)).c_str(), smallAngle(c).c_str(),
-                              mm(arcsecToRadians(std::fabs(c)) * d).c_str(), at(d).c_str()),
-                       arcsecToRadians(std::fabs(c) / std::sin(z)) * d, 0.0});
+        double split = 2.0 * c / std::sin(z);
+        out.push_back({format("the backsight and the point were read on different faces, each on one only: "
+                              "the two faces differ by %s so the collimation error is %s (%s %s): average "
+                              "both faces",
+                              smallAngle(split).c_str(), smallAngle(c).c_str(),
+                              mm(arcsecToRadians(std::fabs(split)) * d).c_str(), at(d).c_str()),
+                       arcsecToRadians(std::fabs(split)) * d, 0.0});
     }
     if (!k.bothFaces && std::fabs(k.errors.verticalIndex) >= 1.0) {
         double i = k.errors.verticalIndex;
@@ -119,6 +124,12 @@ std::vector<Cause> causesOf(const Conduct& k) {
     if (k.centringOffset >= 0.0005) {
         out.push_back({format("the instrument was not centred over the mark (%s off)", mm(k.centringOffset).c_str()),
                        k.centringOffset, 0.0});
+    }
+    if (!k.stationEntered) {
+        out.push_back({"the station's coordinates were not entered", std::max(k.stationOffset, 1.0), 0.0});
+    } else if (k.stationOffset >= 0.0005) {
+        out.push_back({format("the station was entered %s off the mark", mm(k.stationOffset).c_str()),
+                       k.stationOffset, 0.0});
     }
     if (std::fabs(k.orientationError) >= 1.0) {
         out.push_back({format("the orientation is off by %s (%s %s): sight the backsight and set it again",
@@ -147,6 +158,14 @@ std::string likelyCause(const std::vector<Cause>& causes, Component component, d
 
 double horizontalTolerance(const Tolerances& t, double distance) {
     return t.horizontalMm / 1000.0 + t.horizontalPpm * 1e-6 * distance;
+}
+
+Grade notDone(Task task, const std::string& name, const std::string& cause) {
+    Criterion c;
+    c.name = name;
+    c.value = std::numeric_limits<double>::infinity();
+    c.cause = cause;
+    return finish(task, {c});
 }
 
 Grade gradeLevelling(const Tilt& tilt, const Tolerances& tolerances) {

@@ -55,10 +55,13 @@ struct Conduct {
     Tilt tilt;                             // in force while measuring
     Compensator compensator = Compensator::On;
     bool bothFaces = false;
+    bool facesMixed = false;               // one face only, but not the face the circle was oriented on
     InstrumentErrors errors;               // c and i in force
     double centringOffset = 0.0;           // metres
     double sightingOffset = 0.0;           // arc seconds the recorded pointing lay off the prism (+ below)
     double orientationError = 0.0;         // arc seconds the circle's orientation is off
+    bool stationEntered = true;            // the station's coordinates were set in the instrument
+    double stationOffset = 0.0;            // how far the entered station lies from the mark, metres
 };
 
 // One explanation and its predicted effect on the horizontal and vertical results, metres.
@@ -76,6 +79,9 @@ std::string likelyCause(const std::vector<Cause>& causes, Component component, d
                         double tolerance);
 
 double horizontalTolerance(const Tolerances& tolerances, double distance);  // metres
+
+// A task ended before it could be graded: one failed criterion with the cause.
+Grade notDone(Task task, const std::string& criterion, const std::string& cause);
 
 Grade gradeLevelling(const Tilt& tilt, const Tolerances& tolerances);
 // A point's coordinates found by the learner against the truth.

@@ -78,7 +78,6 @@ std::optional<Site> makeSite(std::uint64_t number) {
     site.targetHeight = std::round(random.uniform(1.300, 2.000) * 100.0) / 100.0;
     site.prismConstant = random.uniform() < 0.5 ? -0.030 : 0.0;
     site.harStart = std::round(random.uniform(0.0, 360.0 * 3600.0)) / 3600.0;
-    site.setUpBearing = std::round(random.uniform(0.0, 360.0 * 3600.0)) / 3600.0;
     // The bubble starts a few minutes off: well outside the levelling tolerance.
     double lean = random.uniform(120.0, 360.0);
     double leanBearing = toRadians(random.uniform(0.0, 360.0));

@@ -47,7 +47,6 @@ struct Site {
     double targetHeight = 0.0;      // pole foot to prism centre, metres
     double prismConstant = 0.0;     // the prism's own constant, metres (added to raw distances)
     double harStart = 0.0;          // the horizontal reading of the instrument's frame north at switch-on
-    double setUpBearing = 0.0;      // grid bearing the instrument's frame north points to
     Tilt startTilt;                 // the unlevelled instrument
     InstrumentErrors errors;        // c and i of this instrument
     double centringEast = 0.0;      // the axis stands off the mark by these, metres

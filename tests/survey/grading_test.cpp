@@ -40,14 +40,15 @@ const MistakeCase kMistakes[] = {
          k.tilt = {36, 48};
      },
      moved(0, 0.002, 0.0175), "vertical", "the instrument was not level (1\u203200\u2033 of tilt, 17 mm at 60 m)"},
-    {"OneFaceWithCollimation",
+    {"FacesMixedWithCollimation",
      [](Conduct& k) {
          k.bothFaces = false;
-         k.errors.collimation = 40;
+         k.facesMixed = true;
+         k.errors.collimation = 20;
      },
      moved(0.0116, 0, 0), "horizontal",
-     "the point was read on one face only: the two faces differ by 1\u203220\u2033 so the collimation "
-     "error is 40\u2033 (12 mm at 60 m): average both faces"},
+     "the backsight and the point were read on different faces, each on one only: the two faces differ by "
+     "40\u2033 so the collimation error is 20\u2033 (12 mm at 60 m): average both faces"},
     {"PoleSighted", [](Conduct& k) { k.sightingOffset = 130; }, moved(0, 0, -0.038), "vertical",
      "the pole was sighted, not the prism (2\u203210\u2033 below it, 38 mm at 60 m)"},
     {"PrismConstant", [](Conduct& k) { k.prismConstantSet = 0; }, moved(0.018, 0.024, 0), "horizontal",

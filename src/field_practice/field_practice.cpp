@@ -1,0 +1,694 @@
+#include "field_practice/field_practice.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "field_practice/progress.h"
+#include "navigation/scene_names.h"
+#include "platform/engine.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "survey/angle.h"
+#include "survey/field_work.h"
+
+namespace survexa {
+
+using survey::Circles;
+using survey::Compensator;
+using survey::Criterion;
+using survey::Display;
+using survey::ErrorsInForce;
+using survey::Grade;
+using survey::Point;
+using survey::SetOutDifferences;
+using survey::Site;
+using survey::SitePoint;
+using survey::Task;
+using survey::Tilt;
+using survey::TotalStation;
+using survey::bearingDistance;
+using survey::formatArcsec;
+using survey::formatDisplayAngle;
+using survey::formatDms;
+using survey::formatMetres;
+using survey::kTasks;
+using survey::normalizeDegrees;
+using survey::poleMark;
+using survey::polar;
+using survey::signedDegrees;
+using survey::taskName;
+using survey::toDegrees;
+using survey::toRadians;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+FieldPracticeTS* s_current = nullptr;
+
+// The model instrument's trunnion axis above its tripod's feet.
+constexpr float kModelTrunnion = 1.49f;
+// The motion screws' steps, degrees: coarse, medium, fine; and the foot screws', arc seconds.
+constexpr std::array<double, 3> kScrewSteps{1.0, 1.0 / 60.0, 5.0 / 3600.0};
+constexpr std::array<const char*, 3> kScrewStepNames{"1\u00b0", "1\u2032", "5\u2033"};
+constexpr std::array<double, 3> kFootSteps{60.0, 10.0, 2.0};
+constexpr std::array<double, 3> kPoleSteps{1.0, 0.1, 0.01};
+// A drag across the 3D view turns the instrument by this share of a coarse step per pixel.
+constexpr double kDragPerPixel = 0.05;
+constexpr const char* kSiteKey = "FieldPractice.Site";
+
+const char* kTaskTitles[] = {"LEVELLING", "OBSERVATION", "SETTING OUT", "RESECTION", "TWO-FACE CHECK"};
+
+std::string title(Task task) { return kTaskTitles[static_cast<int>(task)]; }
+
+std::string signedDms(double degrees) { return formatDms(degrees); }
+
+}  // namespace
+
+FieldPracticeLaunch& fieldPracticeLaunch() {
+    static FieldPracticeLaunch launch;
+    return launch;
+}
+
+field::FieldSession& fieldSession() {
+    static field::FieldSession session;
+    return session;
+}
+
+FieldPracticeTS::FieldPracticeTS() {
+    expose("OpenLevelling", [this] { OpenLevelling(); });
+    expose("OpenObservation", [this] { OpenObservation(); });
+    expose("OpenSettingOut", [this] { OpenSettingOut(); });
+    expose("OpenResection", [this] { OpenResection(); });
+    expose("OpenTwoFace", [this] { OpenTwoFace(); });
+    expose("NewSite", [this] { NewSite(); });
+    expose("Back", [this] { Back(); });
+    expose("Meas", [this] { Meas(); });
+    expose("Rec", [this] { Rec(); });
+    expose("Face", [this] { Face(); });
+    expose("Station", [this] { Station(); });
+    expose("InstrumentHeight", [this] { InstrumentHeight(); });
+    expose("TargetHeight", [this] { TargetHeight(); });
+    expose("Backsight", [this] { Backsight(); });
+    expose("Aim", [this] { Aim(); });
+    expose("Atr", [this] { Atr(); });
+    expose("NextPoint", [this] { NextPoint(); });
+    expose("Done", [this] { Done(); });
+    expose("TurnLeft", [this] { TurnLeft(); });
+    expose("TurnRight", [this] { TurnRight(); });
+    expose("TurnUp", [this] { TurnUp(); });
+    expose("TurnDown", [this] { TurnDown(); });
+    expose("Fine", [this] { Fine(); });
+    expose("FootLeft", [this] { FootLeft(); });
+    expose("FootRight", [this] { FootRight(); });
+    expose("FootUp", [this] { FootUp(); });
+    expose("FootDown", [this] { FootDown(); });
+    expose("Compensator", [this] { Compensator(); });
+    expose("PoleAway", [this] { PoleAway(); });
+    expose("PoleNearer", [this] { PoleNearer(); });
+    expose("PoleLeft", [this] { PoleLeft(); });
+    expose("PoleRight", [this] { PoleRight(); });
+    expose("OpenBook", [this] { OpenBook(); });
+    expose("CloseBook", [this] { CloseBook(); });
+    expose("Export", [this] { Export(); });
+    expose("Retry", [this] { Retry(); });
+    expose("Tasks", [this] { Tasks(); });
+    expose("SwitchCollimation", [this] { SwitchCollimation(); });
+    expose("SwitchVerticalIndex", [this] { SwitchVerticalIndex(); });
+    expose("SwitchCentring", [this] { SwitchCentring(); });
+    expose("SwitchPrismConstant", [this] { SwitchPrismConstant(); });
+    expose("SwitchTargetHeight", [this] { SwitchTargetHeight(); });
+}
+
+FieldPracticeTS::~FieldPracticeTS() {
+    if (s_current == this) s_current = nullptr;
+}
+
+// ---- moments ----
+
+void FieldPracticeTS::onStart() {
+    s_current = this;
+    field::FieldSession& session = fieldSession();
+    FieldPracticeLaunch& launch = fieldPracticeLaunch();
+    Preferences& prefs = engine().preferences();
+    if (launch.site) {
+        session.setSite(*launch.site);
+        launch.site.reset();
+    } else if (!session.hasSite()) {
+        int stored = prefs.getInt(kSiteKey, 1);
+        if (!session.setSite(static_cast<std::uint64_t>(stored > 0 ? stored : 1))) session.setSite(1);
+    }
+    prefs.setInt(kSiteKey, static_cast<int>(session.site().number));
+    show(Page::Tasks);
+    if (launch.task) {
+        openTask(*launch.task);
+        launch.task.reset();
+    }
+}
+
+void FieldPracticeTS::onUpdate() {
+    field::FieldSession& session = fieldSession();
+    if (m_page == Page::Task) {
+        session.advance(engine().time().deltaTime);
+        // A drag on the 3D view above the panel turns the alidade and tilts the telescope.
+        Input& input = engine().input();
+        if (input.touchCount() > 0) {
+            const Touch& touch = input.touch(0);
+            float panelTop = engine().screen().height() * 0.47f;
+            if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop && session.task() != Task::Levelling) {
+                Circles c = session.circles();
+                double scale = kScrewSteps[m_step] * kDragPerPixel;
+                c.horizontal += touch.deltaPosition.x * scale;
+                c.vertical -= touch.deltaPosition.y * scale * (session.face() == survey::Face::Left ? 1 : -1);
+                session.setCircles(c);
+                applyCircles();
+            }
+        }
+        // Whatever turned the 3D parts (a screw, a drag) turns the instrument.
+        Circles seen = readCircles();
+        const Circles& held = session.circles();
+        if (std::fabs(signedDegrees(seen.horizontal - held.horizontal)) > 1e-4 ||
+            std::fabs(signedDegrees(seen.vertical - held.vertical)) > 1e-4)
+            session.setCircles(seen);
+    }
+    placeWorld();
+    refreshDisplay();
+}
+
+// ---- pages ----
+
+void FieldPracticeTS::show(Page page) {
+    m_page = page;
+    if (TaskListPage) TaskListPage->setActive(page == Page::Tasks);
+    if (TaskPage) TaskPage->setActive(page == Page::Task || page == Page::Book);
+    if (BookPage) BookPage->setActive(page == Page::Book);
+    if (ResultPage) ResultPage->setActive(page == Page::Result);
+    field::FieldSession& session = fieldSession();
+    if (SiteText) SiteText->setText("SITE " + std::to_string(session.site().number));
+    if (page == Page::Tasks) refreshTaskList();
+    if (page == Page::Book) refreshBook();
+    if (page == Page::Result) refreshResult();
+    if (page == Page::Task) {
+        bool levelling = session.task() == Task::Levelling;
+        if (LevellingKeys) LevellingKeys->setActive(levelling);
+        if (PointingKeys) PointingKeys->setActive(!levelling);
+        if (PoleKeys) PoleKeys->setActive(session.task() == Task::SettingOut);
+        if (ScopeView) ScopeView->setActive(!levelling);
+        if (ScopeCamera) ScopeCamera->setActive(!levelling);
+        if (TaskTitle) TaskTitle->setText(title(session.task()));
+        refreshErrors();
+    } else if (ScopeCamera) {
+        ScopeCamera->setActive(false);
+    }
+}
+
+void FieldPracticeTS::openTask(Task task) {
+    field::FieldSession& session = fieldSession();
+    session.startTask(task);
+    // The instrument is switched on facing roughly away from the first point, telescope level.
+    Circles start{normalizeDegrees(bearingDistance(session.site().station, session.poleGround()).bearing + 35.0), 90.0};
+    session.setCircles(start);
+    applyCircles();
+    m_status = "";
+    m_step = 0;
+    show(Page::Task);
+}
+
+void FieldPracticeTS::NewSite() {
+    field::FieldSession& session = fieldSession();
+    Task task = session.task();
+    session.newSite();
+    engine().preferences().setInt(kSiteKey, static_cast<int>(session.site().number));
+    if (m_page == Page::Task) openTask(task);
+    else show(m_page == Page::Result ? Page::Tasks : m_page);
+}
+
+void FieldPracticeTS::Back() {
+    if (m_page == Page::Tasks) {
+        engine().loadScene(kStartScene);
+        return;
+    }
+    show(m_page == Page::Book ? Page::Task : Page::Tasks);
+}
+
+void FieldPracticeTS::OpenBook() { show(Page::Book); }
+void FieldPracticeTS::CloseBook() { show(Page::Task); }
+void FieldPracticeTS::Retry() { openTask(fieldSession().task()); }
+void FieldPracticeTS::Tasks() { show(Page::Tasks); }
+
+// ---- keys ----
+
+void FieldPracticeTS::setStatus(const std::string& text) { m_status = text; }
+
+void FieldPracticeTS::Meas() {
+    field::FieldSession& session = fieldSession();
+    if (session.measure()) setStatus("MEASURED " + session.poleOn());
+    else if (session.tiltOutOfRange()) setStatus("TILT OUT OF RANGE");
+    else setStatus("SIGNAL LOST");
+}
+
+void FieldPracticeTS::Rec() {
+    field::FieldSession& session = fieldSession();
+    const field::Record& r = session.record();
+    setStatus("REC " + r.point + " " + field::faceName(r.face) + (r.observation.sd > 0 ? "" : " (NO DIST)"));
+}
+
+void FieldPracticeTS::Face() {
+    fieldSession().transit();
+    applyCircles();
+    setStatus(fieldSession().face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT");
+}
+
+void FieldPracticeTS::Station() {
+    field::FieldSession& session = fieldSession();
+    session.enterStation();
+    setStatus(session.stationEntered() ? "STN " + formatMetres(session.site().station.east) + " " +
+                                             formatMetres(session.site().station.north)
+                                       : "STATION UNKNOWN: RESECT");
+}
+
+void FieldPracticeTS::InstrumentHeight() {
+    fieldSession().enterInstrumentHeight();
+    setStatus("IH " + formatMetres(fieldSession().instrumentHeightEntered()));
+}
+
+void FieldPracticeTS::TargetHeight() {
+    fieldSession().enterTargetHeight();
+    setStatus("TH " + formatMetres(fieldSession().targetHeightEntered()));
+}
+
+void FieldPracticeTS::Backsight() {
+    field::FieldSession& session = fieldSession();
+    if (session.orientOnBacksight()) setStatus("ORIENTED ON " + session.site().backsight.name);
+    else setStatus(session.stationEntered() ? "SIGHT " + session.site().backsight.name + " FIRST" : "ENTER STN FIRST");
+}
+
+void FieldPracticeTS::Aim() {
+    fieldSession().aimRoughly();
+    applyCircles();
+    setStatus("PRISM IN VIEW");
+}
+
+void FieldPracticeTS::Atr() {
+    bool found = fieldSession().finePoint();
+    applyCircles();
+    setStatus(found ? "ON PRISM" : "NO PRISM IN VIEW");
+}
+
+void FieldPracticeTS::NextPoint() {
+    fieldSession().nextPoint();
+    setStatus("POLE ON " + fieldSession().poleOn());
+}
+
+void FieldPracticeTS::Done() {
+    field::FieldSession& session = fieldSession();
+    Preferences& prefs = engine().preferences();
+    survey::Grade grade = session.finish(field::readTolerances(prefs));
+    field::recordAttempt(prefs, grade);
+    show(Page::Result);
+}
+
+void FieldPracticeTS::turn(int horizontal, int vertical) {
+    field::FieldSession& session = fieldSession();
+    Circles c = session.circles();
+    double step = kScrewSteps[m_step];
+    c.horizontal += horizontal * step;
+    // Down on either face: the zenith angle grows on face left and shrinks on face right.
+    c.vertical += vertical * step * (session.face() == survey::Face::Left ? 1 : -1);
+    session.setCircles(c);
+    applyCircles();
+}
+
+void FieldPracticeTS::Fine() { m_step = (m_step + 1) % 3; }
+
+void FieldPracticeTS::foot(int east, int north) {
+    fieldSession().turnFootScrews(east * kFootSteps[m_step], north * kFootSteps[m_step]);
+}
+
+void FieldPracticeTS::Compensator() {
+    field::FieldSession& session = fieldSession();
+    session.setCompensator(session.compensator() == Compensator::On ? Compensator::Off : Compensator::On);
+    setStatus(session.compensator() == Compensator::On ? "COMPENSATOR ON" : "COMPENSATOR OFF");
+}
+
+void FieldPracticeTS::carryPole(int along, int across) {
+    field::FieldSession& session = fieldSession();
+    if (session.poleOn() != field::kFreePole) {
+        setStatus("POLE IS ON " + session.poleOn() + ": NEXT");
+        return;
+    }
+    // Along and across the line from the instrument, as the instrument person calls it.
+    double bearing = bearingDistance(session.site().station, session.poleGround()).bearing;
+    double step = kPoleSteps[m_step];
+    Point moved = polar(polar({}, bearing, along * step), bearing + 90.0, across * step);
+    session.movePole(moved.east, moved.north);
+    setStatus("POLE MOVED");
+}
+
+void FieldPracticeTS::SwitchCollimation() {
+    ErrorsInForce e = fieldSession().errorsInForce();
+    e.collimation = !e.collimation;
+    fieldSession().setErrorsInForce(e);
+    refreshErrors();
+}
+void FieldPracticeTS::SwitchVerticalIndex() {
+    ErrorsInForce e = fieldSession().errorsInForce();
+    e.verticalIndex = !e.verticalIndex;
+    fieldSession().setErrorsInForce(e);
+    refreshErrors();
+}
+void FieldPracticeTS::SwitchCentring() {
+    ErrorsInForce e = fieldSession().errorsInForce();
+    e.centring = !e.centring;
+    fieldSession().setErrorsInForce(e);
+    refreshErrors();
+}
+void FieldPracticeTS::SwitchPrismConstant() {
+    ErrorsInForce e = fieldSession().errorsInForce();
+    e.prismConstant = !e.prismConstant;
+    fieldSession().setErrorsInForce(e);
+    refreshErrors();
+}
+void FieldPracticeTS::SwitchTargetHeight() {
+    ErrorsInForce e = fieldSession().errorsInForce();
+    e.targetHeight = !e.targetHeight;
+    fieldSession().setErrorsInForce(e);
+    refreshErrors();
+}
+
+void FieldPracticeTS::Export() {
+    field::FieldSession& session = fieldSession();
+    std::filesystem::path folder = std::filesystem::path(engine().preferences().path()).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string csv = (folder / "fieldbook.csv").string();
+    std::string why = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
+    if (why.empty()) why = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
+    std::string line = why.empty() ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
+                                   : "Export failed: " + why;
+    if (why.empty()) engine().log().info("field book exported to " + csv);
+    else engine().log().warning("field book export to " + csv + " failed: " + why);
+    if (ExportText) ExportText->setText(line);
+}
+
+// ---- the 3D parts ----
+
+namespace {
+
+Vec3 toWorld(const Point& p, const Point& origin) {
+    return {static_cast<float>(p.east - origin.east), static_cast<float>(p.height - origin.height),
+            static_cast<float>(-(p.north - origin.north))};
+}
+
+Vec3 toWorld(const survey::Vec3& d) {
+    return {static_cast<float>(d.x), static_cast<float>(d.z), static_cast<float>(-d.y)};
+}
+
+}  // namespace
+
+void FieldPracticeTS::applyCircles() {
+    const Circles& c = fieldSession().circles();
+    // The alidade turns about +y, counterclockwise seen from above, with its telescope along +x;
+    // the telescope turns about its local z, +x rising.
+    if (UpperBody) UpperBody->transform.localRotation = angleAxis(static_cast<float>(90.0 - c.horizontal), kAxisY);
+    if (Telescope) Telescope->transform.localRotation = angleAxis(static_cast<float>(90.0 - c.vertical), kAxisZ);
+}
+
+Circles FieldPracticeTS::readCircles() const {
+    Circles c = fieldSession().circles();
+    if (UpperBody) {
+        Vec3 x = UpperBody->transform.localRotation * kAxisX;
+        c.horizontal = normalizeDegrees(90.0 - toDegrees(std::atan2(-static_cast<double>(x.z), static_cast<double>(x.x))));
+    }
+    if (Telescope) {
+        Vec3 x = Telescope->transform.localRotation * kAxisX;
+        c.vertical = normalizeDegrees(90.0 - toDegrees(std::atan2(static_cast<double>(x.y), static_cast<double>(x.x))));
+    }
+    return c;
+}
+
+void FieldPracticeTS::placeWorld() {
+    field::FieldSession& session = fieldSession();
+    const Site& site = session.site();
+    TotalStation ts = session.instrument();
+    if (Instrument) {
+        Vec3 at = toWorld(ts.axis, site.station);
+        at.y = static_cast<float>(site.instrumentHeight) - kModelTrunnion;
+        Instrument->transform.localPosition = at;
+    }
+    if (Pole) Pole->transform.localPosition = toWorld(session.poleGround(), site.station);
+    if (PolePrism) PolePrism->transform.localPosition.y = static_cast<float>(site.targetHeight);
+    survey::Vec3 sight = survey::lineOfSight(session.circles(), ts.errors, ts.tilt);
+    Vec3 los = glm::normalize(toWorld(sight));
+    Vec3 eye = toWorld(ts.trunnion(), site.station);
+    if (ScopeCamera) {
+        ScopeCamera->transform.localPosition = eye;
+        ScopeCamera->transform.localRotation = glm::quatLookAt(los, kAxisY);
+    }
+    if (MainCamera) {
+        Vec3 flat{los.x, 0.0f, los.z};
+        if (glm::length(flat) < 1e-4f) flat = {1, 0, 0};
+        flat = glm::normalize(flat);
+        Vec3 side = glm::cross(flat, kAxisY);
+        if (session.task() == Task::Levelling) {
+            // Close over the instrument, looking down at the vial and the foot screws.
+            Vec3 position = eye - flat * 0.9f + side * 0.25f + Vec3(0, 0.45f, 0);
+            MainCamera->transform.localPosition = position;
+            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(eye - Vec3(0, 0.2f, 0) - position), kAxisY);
+        } else {
+            Vec3 position = eye - flat * 2.6f - side * 0.55f + Vec3(0, 0.55f, 0);
+            Vec3 look = eye + flat * 14.0f - Vec3(0, 0.6f, 0);
+            MainCamera->transform.localPosition = position;
+            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(look - position), kAxisY);
+        }
+    }
+    if (Bubble) {
+        // The bubble runs to the high side: opposite the lean, 48 units for 4'.
+        double scale = 48.0 / 240.0;
+        double east = std::clamp(-session.tilt().east * scale, -60.0, 60.0);
+        double north = std::clamp(-session.tilt().north * scale, -60.0, 60.0);
+        Bubble->transform.localPosition = {static_cast<float>(east), static_cast<float>(north), 0.0f};
+    }
+}
+
+// ---- texts ----
+
+void FieldPracticeTS::refreshErrors() {
+    if (!ErrorsText) return;
+    const ErrorsInForce& e = fieldSession().errorsInForce();
+    std::string text = "ERRORS:";
+    if (e.collimation) text += " c";
+    if (e.verticalIndex) text += " i";
+    if (e.centring) text += " centring";
+    if (e.prismConstant) text += " prism";
+    if (e.targetHeight) text += " pole";
+    if (text == "ERRORS:") text += " none";
+    text += fieldSession().compensator() == Compensator::On ? "  COMP ON" : "  COMP OFF";
+    ErrorsText->setText(text);
+}
+
+void FieldPracticeTS::refreshDisplay() {
+    if (m_page != Page::Task) return;
+    field::FieldSession& session = fieldSession();
+    std::array<std::string, 4> labels, values;
+    if (session.task() == Task::Levelling) {
+        const Tilt& t = session.tilt();
+        labels = {"TILT X", "TILT Y", "TILT", "COMP"};
+        values = {formatArcsec(t.east), formatArcsec(t.north), formatArcsec(t.total()),
+                  session.compensator() == Compensator::On ? "ON" : "OFF"};
+    } else {
+        Display d = session.display();
+        std::optional<double> sd = session.lastDistance();
+        if (session.task() == Task::SettingOut && session.poleOn() == field::kFreePole && session.oriented()) {
+            SetOutDifferences diff = session.setOutDifferences();
+            labels = {"dHA", "dHD", "dZ", "SD"};
+            values = {signedDms(diff.dHA), sd ? formatMetres(diff.dHD) : "-----", sd ? formatMetres(diff.dZ) : "-----",
+                      sd ? formatMetres(*sd) : "-----"};
+        } else {
+            labels = {"HAR", "ZA", "SD", "HD"};
+            values = {formatDisplayAngle(d.har), formatDisplayAngle(d.za), sd ? formatMetres(*sd) : "-----",
+                      sd ? formatMetres(*sd * std::fabs(std::sin(toRadians(d.za)))) : "-----"};
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (DisplayLabels[k] && DisplayLabels[k]->text() != labels[k]) DisplayLabels[k]->setText(labels[k]);
+        if (DisplayValues[k] && DisplayValues[k]->text() != values[k]) DisplayValues[k]->setText(values[k]);
+    }
+    std::string status = m_status.empty() ? (session.face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT") : m_status;
+    if (StatusText && StatusText->text() != status) StatusText->setText(status);
+    std::string step = std::string("STEP ") + kScrewStepNames[m_step];
+    if (StepText && StepText->text() != step) StepText->setText(step);
+    std::string h = hint();
+    if (HintText && HintText->text() != h) HintText->setText(h);
+}
+
+std::string FieldPracticeTS::hint() const {
+    field::FieldSession& s = fieldSession();
+    auto tick = [](bool done) { return done ? "\u2713 " : "\u2022 "; };
+    bool heights = s.instrumentHeightEntered() > 0 && s.targetHeightEntered() > 0;
+    auto recorded = [&](const std::string& point) {
+        for (const field::Record& r : s.fieldBook())
+            if (r.point == point && r.observation.sd > 0) return true;
+        return false;
+    };
+    switch (s.task()) {
+        case Task::Levelling:
+            return std::string(tick(s.tilt().total() <= 20.0)) + "Centre the bubble with the foot screws (within 20\u2033)\n" +
+                   "\u2022 Then DONE";
+        case Task::Observation:
+            return std::string(tick(s.stationEntered() && heights)) + "STN, IH, TH\n" + tick(s.oriented()) +
+                   "Sight BS, press BS to orient\n" + tick(recorded("P1")) + "NEXT to P1: MEAS, REC (both faces)\n" +
+                   "\u2022 DONE computes P1";
+        case Task::SettingOut:
+            return std::string(tick(s.stationEntered() && heights)) + "STN, IH, TH\n" + tick(s.oriented()) +
+                   "Sight BS, press BS to orient\n" + "\u2022 NEXT: turn dHA to 0, MEAS, move the pole to dHD 0\n" +
+                   "\u2022 DONE stakes the point";
+        case Task::Resection:
+            return std::string(tick(heights)) + "IH, TH\n" + tick(recorded("C1") && recorded("C2")) +
+                   "On C1, C2, C3: sight, MEAS, REC; NEXT\n" + "\u2022 DONE resects the station";
+        case Task::TwoFace: {
+            bool left = false, right = false;
+            for (const field::Record& r : s.fieldBook())
+                if (r.point == "T1") (r.face == survey::Face::Left ? left : right) = true;
+            return std::string(tick(left)) + "Sight T1 on face left, REC\n" + tick(right) +
+                   "FACE, sight T1 again, REC\n" + "\u2022 DONE finds c and i";
+        }
+    }
+    return {};
+}
+
+void FieldPracticeTS::refreshTaskList() {
+    const Preferences& prefs = engine().preferences();
+    for (std::size_t k = 0; k < kTasks.size(); ++k)
+        if (TaskMarks[k]) TaskMarks[k]->setText(field::progressMark(field::readProgress(prefs, kTasks[k])));
+}
+
+void FieldPracticeTS::refreshBook() {
+    if (ExportText) ExportText->setText("");
+    if (!BookText) return;
+    const auto& book = fieldSession().fieldBook();
+    std::string text;
+    char line[200];
+    for (const field::Record& r : book) {
+        std::snprintf(line, sizeof line, "%-4s %s  %s  %s  %s  ih %s  th %s\n", r.point.c_str(), field::faceName(r.face),
+                      formatDisplayAngle(r.observation.har).c_str(), formatDisplayAngle(r.observation.za).c_str(),
+                      r.observation.sd > 0 ? formatMetres(r.observation.sd).c_str() : "-----",
+                      formatMetres(r.instrumentHeight).c_str(), formatMetres(r.targetHeight).c_str());
+        text += line;
+    }
+    BookText->setText(text.empty() ? "No records yet: sight a point, MEAS, then REC." : text);
+}
+
+void FieldPracticeTS::refreshResult() {
+    field::FieldSession& session = fieldSession();
+    const std::optional<Grade>& grade = session.grade();
+    if (!grade) return;
+    if (ResultTitle)
+        ResultTitle->setText(std::string(grade->passed ? "PASSED" : "NOT PASSED") + "  \u2014  " + title(grade->task));
+    if (ResultBanner)
+        ResultBanner->color = grade->passed ? Color{0.16f, 0.55f, 0.30f, 1} : Color{0.75f, 0.20f, 0.16f, 1};
+    std::array<std::string, 4> columns{"", "YOURS", "TRUE", "DIFFERENCE"};
+    for (const field::ResultRow& row : session.resultRows()) {
+        columns[0] += "\n" + row.label;
+        columns[1] += "\n" + row.yours;
+        columns[2] += "\n" + row.truth;
+        columns[3] += "\n" + row.difference;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (ResultColumns[k]) ResultColumns[k]->setText(columns[k]);
+    std::string criteria;
+    for (const Criterion& c : grade->criteria) {
+        char line[160];
+        const char* unit = c.unit == "arcsec" ? "\u2033" : " mm";
+        if (std::isfinite(c.value))
+            std::snprintf(line, sizeof line, "%s %s  %.1f%s of %.1f%s\n", c.passed ? "\u2713" : "\u2717", c.name.c_str(),
+                          std::fabs(c.value), unit, c.tolerance, unit);
+        else
+            std::snprintf(line, sizeof line, "\u2717 %s  not measured\n", c.name.c_str());
+        criteria += line;
+    }
+    if (CriteriaText) CriteriaText->setText(criteria);
+    if (CauseText)
+        CauseText->setText(grade->passed ? "Within tolerance on every criterion." : "Likely cause: " + grade->cause + ".");
+}
+
+// ---- snapshot ----
+
+json FieldPracticeTS::snapshot() {
+    json out;
+    out["site"] = nullptr;
+    out["instrument"] = nullptr;
+    out["fieldBook"] = nullptr;
+    out["grade"] = nullptr;
+    if (!s_current) return out;
+    field::FieldSession& session = fieldSession();
+    const Site& site = session.site();
+    auto point = [](const std::string& name, const Point& p) {
+        return json{{"name", name}, {"E", p.east}, {"N", p.north}, {"H", p.height}};
+    };
+    json points = json::array();
+    for (const SitePoint& p : {site.backsight, site.unknown, site.design, site.twoFaceTarget}) points.push_back(point(p.name, p.point));
+    for (const SitePoint& p : site.control) points.push_back(point(p.name, p.point));
+    TotalStation ts = session.instrument();
+    const ErrorsInForce& e = session.errorsInForce();
+    using survey::Compensator;
+    out["site"] = {{"number", site.number},
+                   {"task", std::string(taskName(session.task()))},
+                   {"station", point("STN", site.station)},
+                   {"instrumentHeight", site.instrumentHeight},
+                   {"targetHeight", site.targetHeight},
+                   {"prismConstant", site.prismConstant},
+                   {"points", points},
+                   {"pole", point(session.poleOn(), session.poleGround())},
+                   {"errors",
+                    {{"collimation", ts.errors.collimation},
+                     {"verticalIndex", ts.errors.verticalIndex},
+                     {"tilt", {{"east", session.tilt().east}, {"north", session.tilt().north}}},
+                     {"compensator", session.compensator() == Compensator::On},
+                     {"centring", e.centring ? json{{"E", site.centringEast}, {"N", site.centringNorth}} : json(nullptr)},
+                     {"prismConstantSet", ts.prismConstantSet},
+                     {"targetHeightMark", poleMark(site, e)}}}};
+    Display d = session.display();
+    std::optional<double> sd = session.lastDistance();
+    out["instrument"] = {{"HAR", d.har},
+                         {"ZA", d.za},
+                         {"SD", sd ? json(*sd) : json(nullptr)},
+                         {"face", session.face() == survey::Face::Left ? "left" : "right"},
+                         {"tilt", session.tilt().total()},
+                         {"signalLost", session.signalLost()},
+                         {"stationEntered", session.stationEntered()},
+                         {"instrumentHeight", session.instrumentHeightEntered()},
+                         {"targetHeight", session.targetHeightEntered()},
+                         {"oriented", session.oriented()}};
+    if (session.task() == Task::SettingOut) {
+        SetOutDifferences diff = session.setOutDifferences();
+        out["instrument"]["setOut"] = {{"dHA", diff.dHA}, {"dHD", sd ? json(diff.dHD) : json(nullptr)},
+                                       {"dZ", sd ? json(diff.dZ) : json(nullptr)}};
+    }
+    json book = json::array();
+    for (const field::Record& r : session.fieldBook())
+        book.push_back({{"point", r.point},
+                        {"face", field::faceName(r.face)},
+                        {"HAR", r.observation.har},
+                        {"ZA", r.observation.za},
+                        {"SD", r.observation.sd > 0 ? json(r.observation.sd) : json(nullptr)},
+                        {"IH", r.instrumentHeight},
+                        {"TH", r.targetHeight},
+                        {"time", r.time}});
+    out["fieldBook"] = book;
+    if (const std::optional<Grade>& g = session.grade()) {
+        json criteria = json::array();
+        for (const Criterion& c : g->criteria)
+            criteria.push_back({{"name", c.name},
+                                {"value", std::isfinite(c.value) ? json(c.value) : json(nullptr)},
+                                {"tolerance", c.tolerance},
+                                {"unit", c.unit},
+                                {"passed", c.passed},
+                                {"cause", c.cause}});
+        out["grade"] = {{"task", std::string(taskName(g->task))}, {"passed", g->passed}, {"cause", g->cause}, {"criteria", criteria}};
+    }
+    return out;
+}
+
+}  // namespace survexa

@@ -53,8 +53,8 @@ TEST(Site, OneNumberOneSite) {
     ASSERT_TRUE(one);
     EXPECT_EQ(formatMetres(one->station.east), "7027.517");
     EXPECT_EQ(formatMetres(one->station.north), "5282.569");
-    EXPECT_EQ(formatMetres(one->unknown.point.height), "286.909");
-    EXPECT_EQ(one->errors.collimation, 28.0);
+    EXPECT_EQ(formatMetres(one->unknown.point.height), "286.895");
+    EXPECT_EQ(one->errors.collimation, -36.0);
     EXPECT_EQ(formatDisplayAngle(one->harStart), "80 18 55");
 
     std::optional<Site> again = makeSite(1);

@@ -52,6 +52,7 @@ constexpr float kModelTrunnion = 1.49f;
 constexpr std::array<double, 3> kScrewSteps{1.0, 1.0 / 60.0, 5.0 / 3600.0};
 constexpr std::array<const char*, 3> kScrewStepNames{"1\u00b0", "1\u2032", "5\u2033"};
 constexpr std::array<double, 3> kFootSteps{60.0, 10.0, 2.0};
+constexpr std::array<const char*, 3> kFootStepNames{"60\u2033", "10\u2033", "2\u2033"};
 constexpr std::array<double, 3> kPoleSteps{1.0, 0.1, 0.01};
 // A drag across the 3D view turns the instrument by this share of a coarse step per pixel.
 constexpr double kDragPerPixel = 0.05;
@@ -515,9 +516,12 @@ void FieldPracticeTS::refreshDisplay() {
         if (DisplayLabels[k] && DisplayLabels[k]->text() != labels[k]) DisplayLabels[k]->setText(labels[k]);
         if (DisplayValues[k] && DisplayValues[k]->text() != values[k]) DisplayValues[k]->setText(values[k]);
     }
-    std::string status = m_status.empty() ? (session.face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT") : m_status;
+    bool levelling = session.task() == Task::Levelling;
+    std::string status = m_status;
+    if (levelling) status = session.tilt().total() <= 20.0 ? "LEVEL" : "NOT LEVEL";
+    else if (status.empty()) status = session.face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT";
     if (StatusText && StatusText->text() != status) StatusText->setText(status);
-    std::string step = std::string("STEP ") + kScrewStepNames[m_step];
+    std::string step = std::string("STEP ") + (levelling ? kFootStepNames[m_step] : kScrewStepNames[m_step]);
     if (StepText && StepText->text() != step) StepText->setText(step);
     std::string h = hint();
     if (HintText && HintText->text() != h) HintText->setText(h);
@@ -525,7 +529,7 @@ void FieldPracticeTS::refreshDisplay() {
 
 std::string FieldPracticeTS::hint() const {
     field::FieldSession& s = fieldSession();
-    auto tick = [](bool done) { return done ? "\u2713 " : "\u2022 "; };
+    auto tick = [](bool done) { return done ? "OK  " : "\u2022 "; };
     bool heights = s.instrumentHeightEntered() > 0 && s.targetHeightEntered() > 0;
     auto recorded = [&](const std::string& point) {
         for (const field::Record& r : s.fieldBook())
@@ -602,10 +606,10 @@ void FieldPracticeTS::refreshResult() {
         char line[160];
         const char* unit = c.unit == "arcsec" ? "\u2033" : " mm";
         if (std::isfinite(c.value))
-            std::snprintf(line, sizeof line, "%s %s  %.1f%s of %.1f%s\n", c.passed ? "\u2713" : "\u2717", c.name.c_str(),
+            std::snprintf(line, sizeof line, "%s   %s  %.1f%s of %.1f%s\n", c.passed ? "PASS" : "FAIL", c.name.c_str(),
                           std::fabs(c.value), unit, c.tolerance, unit);
         else
-            std::snprintf(line, sizeof line, "\u2717 %s  not measured\n", c.name.c_str());
+            std::snprintf(line, sizeof line, "FAIL   %s  not measured\n", c.name.c_str());
         criteria += line;
     }
     if (CriteriaText) CriteriaText->setText(criteria);

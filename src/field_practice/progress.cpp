@@ -64,7 +64,7 @@ TaskProgress recordAttempt(Preferences& prefs, const survey::Grade& grade) {
 }
 
 std::string progressMark(const TaskProgress& p) {
-    if (p.passed) return "\u2713 " + (p.best.empty() ? std::string("passed") : p.best);
+    if (p.passed) return p.best.empty() ? std::string("PASSED") : "PASSED \u00b7 best " + p.best;
     if (p.attempts == 1) return "1 attempt";
     if (p.attempts > 1) return std::to_string(p.attempts) + " attempts";
     return "";

@@ -24,7 +24,7 @@ std::string progressKey(survey::Task task, const char* field);
 TaskProgress readProgress(const Preferences& prefs, survey::Task task);
 // Counts an attempt and keeps the best; returns the progress after it.
 TaskProgress recordAttempt(Preferences& prefs, const survey::Grade& grade);
-// The mark on the task list: "✓ 6 mm", "2 attempts", or empty.
+// The mark on the task list: "PASSED · best 6 mm", "2 attempts", or empty.
 std::string progressMark(const TaskProgress& progress);
 // How much of its tolerance the worst criterion used, per mille (capped).
 int gradeScore(const survey::Grade& grade);

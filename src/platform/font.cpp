@@ -19,8 +19,8 @@ struct Range {
     int first;
     int count;
 };
-// Latin text, typographic quotes and dashes, the degree sign.
-constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x18}};
+// Latin text, typographic quotes and dashes, the degree sign, the minute and second primes.
+constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x24}};
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -23,8 +23,10 @@ namespace {
 // ---- layout constants (canvas units, 540 x 960, origin bottom-left) ----
 constexpr float kHeaderHeight = 96;
 constexpr float kPanelHeight = 470;
-constexpr Vec2 kScopeSize{196, 196};
-constexpr Vec2 kScopeOffset{-112, -kHeaderHeight - 16 - 98};  // from the top-right corner
+// The telescope's view: a square picture inside an eyepiece ring wide enough to cover its corners.
+constexpr Vec2 kScopeSize{156, 156};
+constexpr float kEyepiece = 226;
+constexpr Vec2 kScopeOffset{-14 - kEyepiece / 2, -kHeaderHeight - 12 - kEyepiece / 2};  // from the top-right corner
 
 constexpr Color kHousing{0.84f, 0.85f, 0.82f, 1};
 constexpr Color kPlate{0.17f, 0.18f, 0.21f, 1};
@@ -86,6 +88,8 @@ void buildFieldPracticeScene(Scene& scene) {
     cam.fieldOfView = 42;
     cam.farPlane = 900;
     cam.clearColor = {0.62f, 0.78f, 0.92f, 1};
+    // The site shows between the header and the panel.
+    cam.viewport = {0, kPanelHeight / 960, 1, (960 - kHeaderHeight - kPanelHeight) / 960};
     field.MainCamera = &camera;
 
     Object& scope = scene.create("ScopeCamera");
@@ -185,7 +189,7 @@ void buildFieldPracticeScene(Scene& scene) {
 
     // ---- the task page ----
     Object& task = stretched(ui, "TaskPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
-    Object& hintBox = placed(task, "HintBox", {0, 1}, {300, 196}, {164, -112});
+    Object& hintBox = placed(task, "HintBox", {0, 1}, {282, 196}, {155, -110});
     rounded(hintBox, {0.09f, 0.16f, 0.28f, 0.78f}, 12).raycastTarget = false;
     field.TaskTitle = &line(hintBox, "TaskTitle", {0, 1}, {1, 1}, {14, -40}, {10, 6}, "", 19, TextAnchor::MiddleLeft,
                             pal::kAccent, FontStyle::Bold);
@@ -194,9 +198,9 @@ void buildFieldPracticeScene(Scene& scene) {
     // The telescope's view: the scope camera draws inside the ring; the crosshair lies over it.
     Object& scopeView = placed(ui, "ScopeView", {1, 1}, kScopeSize, kScopeOffset);
     field.ScopeView = &scopeView;
-    auto& ring = fill(placed(scopeView, "", {0.5f, 0.5f}, kScopeSize + Vec2(24, 24)), kBezel);
+    auto& ring = fill(placed(scopeView, "", {0.5f, 0.5f}, {kEyepiece, kEyepiece}), kBezel);
     ring.shape = ImageShape::Ring;
-    ring.ringWidth = 0.14f;
+    ring.ringWidth = (kEyepiece - kScopeSize.x) / kEyepiece + 0.01f;
     ring.raycastTarget = false;
     for (Vec2 size : {Vec2(kScopeSize.x, 1.5f), Vec2(1.5f, kScopeSize.y)})
         fill(placed(scopeView, "", {0.5f, 0.5f}, size), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
@@ -204,8 +208,6 @@ void buildFieldPracticeScene(Scene& scene) {
         fill(placed(scopeView, "", {0.5f, 0.5f}, {1.5f, 16}, {d, 0}), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
         fill(placed(scopeView, "", {0.5f, 0.5f}, {16, 1.5f}, {0, d}), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
     }
-    line(scopeView, "", {0, 0}, {1, 0}, {0, -30}, {0, 0}, "TELESCOPE", 13, TextAnchor::MiddleCenter, pal::kNavy,
-         FontStyle::Bold);
 
     // The panel: housing, the display, and the keys.
     Object& panel = stretched(task, "FieldPanel", {0, 0}, {1, 0}, {0, 0}, {0, -kPanelHeight});
@@ -320,19 +322,19 @@ void buildFieldPracticeScene(Scene& scene) {
     field.ResultBanner = &fill(banner, {0.16f, 0.55f, 0.30f, 1});
     field.ResultTitle = &line(banner, "ResultTitle", {0, 0}, {1, 1}, {28, 0}, {20, 0}, "", 26, TextAnchor::MiddleLeft,
                               pal::kWhiteText, FontStyle::Bold);
-    Object& table = stretched(result, "ResultTable", {0, 1}, {1, 1}, {18, -400}, {18, 110});
+    Object& table = stretched(result, "ResultTable", {0, 1}, {1, 1}, {18, -330}, {18, 110});
     rounded(table, kWhite, 16);
     const float columns[5] = {0.0f, 0.13f, 0.42f, 0.71f, 1.0f};
     for (int c = 0; c < 4; ++c)
         field.ResultColumns[c] = &line(table, "ResultColumn" + std::to_string(c + 1), {columns[c], 0}, {columns[c + 1], 1},
-                                       {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 6}, "", 19,
+                                       {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 10}, "", 22,
                                        c == 0 ? TextAnchor::UpperLeft : TextAnchor::UpperRight, pal::kInk,
                                        c == 0 ? FontStyle::Bold : FontStyle::Normal);
-    Object& verdict = stretched(result, "ResultVerdict", {0, 0}, {1, 1}, {18, 120}, {18, 420});
+    Object& verdict = stretched(result, "ResultVerdict", {0, 0}, {1, 1}, {18, 130}, {18, 350});
     rounded(verdict, kWhite, 16);
-    field.CriteriaText = &line(verdict, "CriteriaText", {0, 0.5f}, {1, 1}, {22, 0}, {22, 16}, "", 19,
+    field.CriteriaText = &line(verdict, "CriteriaText", {0, 1}, {1, 1}, {22, -110}, {22, 18}, "", 19,
                                TextAnchor::UpperLeft, pal::kNavy, FontStyle::Bold);
-    field.CauseText = &line(verdict, "CauseText", {0, 0}, {1, 0.5f}, {22, 12}, {22, 0}, "", 19, TextAnchor::UpperLeft,
+    field.CauseText = &line(verdict, "CauseText", {0, 0}, {1, 1}, {22, 16}, {22, 120}, "", 20, TextAnchor::UpperLeft,
                             pal::kInk);
     Object& retry = placed(result, "RetryBtn", {0.28f, 0}, {220, 64}, {0, 56});
     button(retry, "TRY AGAIN", "", 21, pal::kAccent, pal::kInk).addListener(field.handler("Retry"));

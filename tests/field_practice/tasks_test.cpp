@@ -71,7 +71,7 @@ TEST(FieldPractice, LevellingKeepsTheTiltForTheSiteAndCountsTheAttempt) {
     EXPECT_EQ(s["prefs"]["FieldPractice.levelling.Passed"], 1);
     // The level instrument stays level on the site's next task; the task list shows the mark.
     s = run.step("tap TasksBtn");
-    EXPECT_EQ(s["objects"]["levellingMark"]["text"].get<std::string>().rfind("\u2713", 0), 0u);
+    EXPECT_EQ(s["objects"]["levellingMark"]["text"].get<std::string>().rfind("PASSED \u00b7 best ", 0), 0u);
     s = run.step("tap ObservationTaskBtn");
     EXPECT_LE(s["instrument"]["tilt"].get<double>(), 20.0);
     // A new site stands unlevelled again.

@@ -114,6 +114,12 @@ FieldPracticeTS::FieldPracticeTS() {
     expose("Export", [this] { Export(); });
     expose("Retry", [this] { Retry(); });
     expose("Tasks", [this] { Tasks(); });
+    expose("OpenSiteEntry", [this] { OpenSiteEntry(); });
+    for (int digit = 0; digit <= 9; ++digit)
+        expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
+    expose("SiteDelete", [this] { SiteDelete(); });
+    expose("SiteConfirm", [this] { SiteConfirm(); });
+    expose("SiteCancel", [this] { SiteCancel(); });
     expose("SwitchCollimation", [this] { SwitchCollimation(); });
     expose("SwitchVerticalIndex", [this] { SwitchVerticalIndex(); });
     expose("SwitchCentring", [this] { SwitchCentring(); });
@@ -184,6 +190,7 @@ void FieldPracticeTS::show(Page page) {
     if (TaskPage) TaskPage->setActive(page == Page::Task || page == Page::Book);
     if (BookPage) BookPage->setActive(page == Page::Book);
     if (ResultPage) ResultPage->setActive(page == Page::Result);
+    if (SiteKeypad && page != Page::Tasks) SiteKeypad->setActive(false);
     field::FieldSession& session = fieldSession();
     if (SiteText) SiteText->setText("SITE " + std::to_string(session.site().number));
     if (page == Page::Tasks) refreshTaskList();
@@ -230,6 +237,37 @@ void FieldPracticeTS::Back() {
         return;
     }
     show(m_page == Page::Book ? Page::Task : Page::Tasks);
+}
+
+void FieldPracticeTS::OpenSiteEntry() {
+    m_typed.clear();
+    if (SiteEntryText) SiteEntryText->setText("SITE No. _");
+    if (SiteKeypad) SiteKeypad->setActive(true);
+}
+
+void FieldPracticeTS::SiteDigit(int digit) {
+    if (m_typed.size() >= 8 || (m_typed.empty() && digit == 0)) return;  // 1 to 99999999
+    m_typed += static_cast<char>('0' + digit);
+    if (SiteEntryText) SiteEntryText->setText("SITE No. " + m_typed);
+}
+
+void FieldPracticeTS::SiteDelete() {
+    if (!m_typed.empty()) m_typed.pop_back();
+    if (SiteEntryText) SiteEntryText->setText("SITE No. " + (m_typed.empty() ? std::string("_") : m_typed));
+}
+
+void FieldPracticeTS::SiteConfirm() {
+    if (m_typed.empty() || !fieldSession().setSite(std::stoull(m_typed))) {
+        if (SiteEntryText) SiteEntryText->setText("TYPE 1 TO 99999999");
+        return;
+    }
+    engine().preferences().setInt(kSiteKey, static_cast<int>(fieldSession().site().number));
+    if (SiteKeypad) SiteKeypad->setActive(false);
+    show(Page::Tasks);
+}
+
+void FieldPracticeTS::SiteCancel() {
+    if (SiteKeypad) SiteKeypad->setActive(false);
 }
 
 void FieldPracticeTS::OpenBook() { show(Page::Book); }

@@ -69,6 +69,8 @@ public:
     Text* CriteriaText = nullptr;
     Text* CauseText = nullptr;
     std::array<Text*, 5> TaskMarks{};
+    Object* SiteKeypad = nullptr;      // typing a site number
+    Text* SiteEntryText = nullptr;
 
     // The snapshot's "site", "instrument", "fieldBook" and "grade" (nulls outside field practice).
     static nlohmann::ordered_json snapshot();
@@ -111,6 +113,11 @@ public:
     void Export();
     void Retry();
     void Tasks();
+    void OpenSiteEntry();
+    void SiteDigit(int digit);
+    void SiteDelete();
+    void SiteConfirm();
+    void SiteCancel();
     void SwitchCollimation();
     void SwitchVerticalIndex();
     void SwitchCentring();
@@ -142,7 +149,7 @@ private:
     Page m_page = Page::Tasks;
     int m_step = 0;  // the motion screws' step: 0 coarse, 1 medium, 2 fine
     std::string m_status;
-    Vec3 m_lastDrag{0.0f};
+    std::string m_typed;  // the site number being typed
 };
 
 }  // namespace survexa

@@ -187,6 +187,35 @@ void buildFieldPracticeScene(Scene& scene) {
          "likely cause of a miss.",
          16, TextAnchor::MiddleLeft, {0.30f, 0.33f, 0.38f, 1});
 
+    Object& siteEntry = placed(list, "SiteEntryBtn", {0.5f, 0}, {492, 56}, {0, 200});
+    button(siteEntry, "TYPE A SITE NUMBER", "", 19, pal::kNavyLight, pal::kWhiteText, 14)
+        .addListener(field.handler("OpenSiteEntry"));
+
+    // A keypad for the site number, over the task list.
+    Object& keypad = stretched(ui, "SiteKeypad", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
+    fill(keypad, pal::kShade);
+    Object& pad = placed(keypad, "", {0.5f, 0.5f}, {380, 520});
+    rounded(pad, kPlate, 18);
+    Object& padLcd = placed(pad, "", {0.5f, 1}, {340, 70}, {0, -55});
+    rounded(padLcd, kLcd, 8);
+    field.SiteEntryText = &line(padLcd, "SiteEntryText", {0, 0}, {1, 1}, {16, 0}, {16, 0}, "", 26,
+                                TextAnchor::MiddleLeft, kLcdInk, FontStyle::Bold);
+    const char* padKeys[4][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"DEL", "0", "OK"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            std::string caption = padKeys[r][c];
+            std::string name = caption == "DEL" ? "SiteDeleteKey" : caption == "OK" ? "SiteOkKey" : "SiteKey" + caption;
+            std::string handler = caption == "DEL" ? "SiteDelete" : caption == "OK" ? "SiteConfirm" : "SiteDigit" + caption;
+            bool ok = caption == "OK";
+            key(pad, name, caption, {80.0f + 110.0f * c, -140.0f - 78.0f * r}, {100, 64}, ok ? pal::kAccent : kKey,
+                ok ? pal::kInk : kKeyText)
+                .addListener(field.handler(handler));
+        }
+    key(pad, "SiteCancelKey", "CANCEL", {190, -468}, {320, 52}, pal::kNavyLight, pal::kWhiteText)
+        .addListener(field.handler("SiteCancel"));
+    keypad.setActive(false);
+    field.SiteKeypad = &keypad;
+
     // ---- the task page ----
     Object& task = stretched(ui, "TaskPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
     Object& hintBox = placed(task, "HintBox", {0, 1}, {282, 196}, {155, -110});

@@ -37,6 +37,24 @@ TEST(FieldBook, ExportsCsvAndJsonBesideThePreferences) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("fieldbook.csv.tmp")));
 }
 
+TEST(FieldSiteNumber, TypedOnTheKeypad) {
+    TempDir dir;
+    App app(dir.file("preferences.json"));
+    fieldPracticeLaunch().site = 5;
+    Json s = app.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap SiteEntryBtn\ntap SiteKey1\n"
+                       "tap SiteKey0\ntap SiteKey4\ntap SiteKey7\ntap SiteDeleteKey\ntap SiteOkKey");
+    ASSERT_FALSE(s.contains("error")) << s.dump();
+    EXPECT_EQ(s["objects"]["SiteText"]["text"], "SITE 104");
+    EXPECT_FALSE(s["objects"]["SiteKeypad"]["visible"]);
+    EXPECT_EQ(s["prefs"]["FieldPractice.Site"], 104);
+    // Nothing typed: the keypad says what it takes and the site stays; a leading zero is ignored.
+    s = app.state("tap SiteEntryBtn\ntap SiteKey0\ntap SiteOkKey");
+    EXPECT_EQ(s["objects"]["SiteEntryText"]["text"], "TYPE 1 TO 99999999");
+    EXPECT_TRUE(s["objects"]["SiteKeypad"]["visible"]);
+    s = app.state("tap SiteCancelKey\ntap TwoFaceTaskBtn");
+    EXPECT_EQ(s["site"]["number"], 104);
+}
+
 TEST(FieldOptions, SiteAndTaskOpenFieldPracticeAndBadValuesEndTheRun) {
     TempDir dir;
     auto run = runProgram({"--headless", "--prefs", dir.file("p.json"), "--site", "123", "--task", "two-face"}, "dump\n");

@@ -7,6 +7,7 @@
 #include "field_practice/progress.h"
 #include "navigation/scene_names.h"
 #include "platform/engine.h"
+#include "platform/rendering.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "survey/angle.h"
@@ -162,7 +163,9 @@ void FieldPracticeTS::onUpdate() {
         if (input.touchCount() > 0) {
             const Touch& touch = input.touch(0);
             float panelTop = engine().screen().height() * 0.47f;
-            if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop && session.task() != Task::Levelling) {
+            if (dragPole(touch)) {
+                // The pole person carries the pole where the finger goes.
+            } else if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop && session.task() != Task::Levelling) {
                 Circles c = session.circles();
                 double scale = kScrewSteps[m_step] * kDragPerPixel;
                 c.horizontal += touch.deltaPosition.x * scale;
@@ -180,6 +183,39 @@ void FieldPracticeTS::onUpdate() {
     }
     placeWorld();
     refreshDisplay();
+}
+
+bool FieldPracticeTS::dragPole(const Touch& touch) {
+    field::FieldSession& session = fieldSession();
+    Camera* camera = MainCamera ? MainCamera->get<Camera>() : nullptr;
+    if (!camera || session.task() != Task::SettingOut || session.poleOn() != field::kFreePole) return false;
+    Vec2 screen{static_cast<float>(engine().screen().width()), static_cast<float>(engine().screen().height())};
+    const Point& station = session.site().station;
+    const Point& ground = session.poleGround();
+    Vec3 foot{static_cast<float>(ground.east - station.east), static_cast<float>(ground.height - station.height),
+              static_cast<float>(-(ground.north - station.north))};
+    if (touch.phase == TouchPhase::Began) {
+        std::optional<Vec2> at = camera->worldToScreen(foot + Vec3(0, 1.0f, 0), screen);
+        m_draggingPole = at && glm::length(*at - touch.position) < 48.0f;
+    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+        bool was = m_draggingPole;
+        m_draggingPole = false;
+        return was;
+    } else if (m_draggingPole && touch.phase == TouchPhase::Moved) {
+        // Where the ray through the finger meets the ground at the pole's foot.
+        Vec3 origin, direction;
+        camera->screenRay(touch.position, screen, origin, direction);
+        if (std::fabs(direction.y) > 1e-4f) {
+            float along = (foot.y - origin.y) / direction.y;
+            Vec3 hit = origin + direction * along;
+            // A ray near the horizon would throw the pole off the site.
+            if (along > 0.0f && glm::length(Vec2(hit.x, hit.z)) < 300.0f) {
+                session.movePole(hit.x - foot.x, -(hit.z - foot.z));
+                setStatus("POLE MOVED");
+            }
+        }
+    }
+    return m_draggingPole;
 }
 
 // ---- pages ----

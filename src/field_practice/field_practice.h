@@ -14,6 +14,7 @@
 
 #include "field_practice/field_session.h"
 #include "platform/behaviour.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace survexa {
@@ -150,6 +151,8 @@ private:
     int m_step = 0;  // the motion screws' step: 0 coarse, 1 medium, 2 fine
     std::string m_status;
     std::string m_typed;  // the site number being typed
+    bool m_draggingPole = false;  // setting out: a touch that began on the pole carries it
+    bool dragPole(const Touch& touch);
 };
 
 }  // namespace survexa

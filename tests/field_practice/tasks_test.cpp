@@ -7,6 +7,8 @@
 #include <string>
 
 #include "field_practice/field_practice.h"
+#include "platform/engine.h"
+#include "platform/rendering.h"
 #include "support/harness.h"
 #include "survey/angle.h"
 
@@ -197,6 +199,28 @@ TEST(FieldPractice, SettingOutWalksThePoleOntoThePoint) {
     s = run.step("tap RecKey\ntap DoneKey");
     EXPECT_TRUE(s["grade"]["passed"]) << s["grade"].dump();
     EXPECT_LE(s["grade"]["criteria"][0]["value"].get<double>(), 10.0);
+}
+
+TEST(FieldPractice, ADragThatStartsOnThePoleCarriesItAndOneElsewhereTurnsTheInstrument) {
+    FieldRun run(42);
+    run.level();
+    run.task("SettingOutTaskBtn");
+    Json before = run.step(std::string(kSetUp) + kOrient + "tap NextKey\ntap AimKey\nframes 1");
+    Engine& engine = run.app.engine();
+    Object& pole = *engine.scene()->find("Pole");
+    Camera& camera = *engine.scene()->find("MainCamera")->get<Camera>();
+    Vec2 screen{static_cast<float>(engine.screen().width()), static_cast<float>(engine.screen().height())};
+    std::optional<Vec2> at = camera.worldToScreen(pole.transform.localPosition + Vec3(0, 1.0f, 0), screen);
+    ASSERT_TRUE(at);
+    char touch[64];
+    std::snprintf(touch, sizeof touch, "touch %d %d\n", static_cast<int>(at->x), static_cast<int>(at->y));
+    Json after = run.step(std::string(touch) + "drag 3 0 10\nrelease");
+    EXPECT_NE(after["site"]["pole"]["E"], before["site"]["pole"]["E"]);
+    EXPECT_EQ(after["instrument"]["HAR"], before["instrument"]["HAR"]);
+    // Away from the pole the same drag turns the alidade.
+    Json turned = run.step("touch 60 800\ndrag 3 0 10\nrelease");
+    EXPECT_EQ(turned["site"]["pole"]["E"], after["site"]["pole"]["E"]);
+    EXPECT_NE(turned["instrument"]["HAR"], after["instrument"]["HAR"]);
 }
 
 }  // namespace

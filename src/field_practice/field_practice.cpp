@@ -666,7 +666,7 @@ void FieldPracticeTS::refreshResult() {
         ResultTitle->setText(std::string(grade->passed ? "PASSED" : "NOT PASSED") + "  \u2014  " + title(grade->task));
     if (ResultBanner)
         ResultBanner->color = grade->passed ? Color{0.16f, 0.55f, 0.30f, 1} : Color{0.75f, 0.20f, 0.16f, 1};
-    std::array<std::string, 4> columns{"", "YOURS", "TRUE", "DIFFERENCE"};
+    std::array<std::string, 4> columns{"", "YOURS", "TRUE", "DIFF."};
     for (const field::ResultRow& row : session.resultRows()) {
         columns[0] += "\n" + row.label;
         columns[1] += "\n" + row.yours;

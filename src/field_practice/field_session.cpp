@@ -356,7 +356,7 @@ Grade FieldSession::gradeResection(const Tolerances& tolerances) {
     if (!r) return survey::gradeResection(std::nullopt, truth, 0.0, k, tolerances);
     pointRows(m_rows, r->station, truth, true);
     for (const ResectionResidual& res : r->residuals)
-        m_rows.push_back({"v " + res.name, mmText(res.horizontal()), "", ""});
+        m_rows.push_back({"v" + res.name, mmText(res.horizontal()), "", ""});
     return survey::gradeResection(r->station, truth, r->rmsHorizontal, k, tolerances);
 }
 

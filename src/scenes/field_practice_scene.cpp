@@ -321,8 +321,8 @@ void buildFieldPracticeScene(Scene& scene) {
     // Setting out: the pole's moves, as the instrument person calls them to the pole person.
     Object& poleKeys = stretched(task, "PoleKeys", {0, 0}, {1, 0}, {0, kPanelHeight}, {0, -kPanelHeight - 60});
     field.PoleKeys = &poleKeys;
-    const KeyEntry poleRow[4] = {{"PoleLeftKey", "POLE \u2190", "PoleLeft"},
-                                 {"PoleRightKey", "POLE \u2192", "PoleRight"},
+    const KeyEntry poleRow[4] = {{"PoleLeftKey", "\u25c0 POLE", "PoleLeft"},
+                                 {"PoleRightKey", "POLE \u25b6", "PoleRight"},
                                  {"PoleAwayKey", "AWAY", "PoleAway"},
                                  {"PoleNearerKey", "NEARER", "PoleNearer"}};
     for (int c = 0; c < 4; ++c)
@@ -351,15 +351,17 @@ void buildFieldPracticeScene(Scene& scene) {
     field.ResultBanner = &fill(banner, {0.16f, 0.55f, 0.30f, 1});
     field.ResultTitle = &line(banner, "ResultTitle", {0, 0}, {1, 1}, {28, 0}, {20, 0}, "", 26, TextAnchor::MiddleLeft,
                               pal::kWhiteText, FontStyle::Bold);
-    Object& table = stretched(result, "ResultTable", {0, 1}, {1, 1}, {18, -330}, {18, 110});
+    Object& table = stretched(result, "ResultTable", {0, 1}, {1, 1}, {18, -362}, {18, 110});
     rounded(table, kWhite, 16);
-    const float columns[5] = {0.0f, 0.13f, 0.42f, 0.71f, 1.0f};
-    for (int c = 0; c < 4; ++c)
+    const float columns[5] = {0.0f, 0.15f, 0.44f, 0.72f, 1.0f};
+    for (int c = 0; c < 4; ++c) {
         field.ResultColumns[c] = &line(table, "ResultColumn" + std::to_string(c + 1), {columns[c], 0}, {columns[c + 1], 1},
-                                       {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 10}, "", 22,
+                                       {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 10}, "", 20,
                                        c == 0 ? TextAnchor::UpperLeft : TextAnchor::UpperRight, pal::kInk,
                                        c == 0 ? FontStyle::Bold : FontStyle::Normal);
-    Object& verdict = stretched(result, "ResultVerdict", {0, 0}, {1, 1}, {18, 130}, {18, 350});
+        field.ResultColumns[c]->setWrap(false);
+    }
+    Object& verdict = stretched(result, "ResultVerdict", {0, 0}, {1, 1}, {18, 130}, {18, 380});
     rounded(verdict, kWhite, 16);
     field.CriteriaText = &line(verdict, "CriteriaText", {0, 1}, {1, 1}, {22, -110}, {22, 18}, "", 19,
                                TextAnchor::UpperLeft, pal::kNavy, FontStyle::Bold);

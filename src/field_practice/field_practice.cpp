@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "field_practice/entry.h"
 #include "field_practice/progress.h"
 #include "navigation/scene_names.h"
 #include "platform/engine.h"
@@ -72,60 +73,64 @@ FieldPracticeLaunch& fieldPracticeLaunch() {
     return launch;
 }
 
+void openFieldPractice(Engine& engine) { engine.loadScene(kFieldPracticeScene); }
+
 field::FieldSession& fieldSession() {
     static field::FieldSession session;
     return session;
 }
 
 FieldPracticeTS::FieldPracticeTS() {
-    expose("OpenLevelling", [this] { OpenLevelling(); });
-    expose("OpenObservation", [this] { OpenObservation(); });
-    expose("OpenSettingOut", [this] { OpenSettingOut(); });
-    expose("OpenResection", [this] { OpenResection(); });
-    expose("OpenTwoFace", [this] { OpenTwoFace(); });
-    expose("NewSite", [this] { NewSite(); });
-    expose("Back", [this] { Back(); });
-    expose("Meas", [this] { Meas(); });
-    expose("Rec", [this] { Rec(); });
-    expose("Face", [this] { Face(); });
-    expose("Station", [this] { Station(); });
-    expose("InstrumentHeight", [this] { InstrumentHeight(); });
-    expose("TargetHeight", [this] { TargetHeight(); });
-    expose("Backsight", [this] { Backsight(); });
-    expose("Aim", [this] { Aim(); });
-    expose("Atr", [this] { Atr(); });
-    expose("NextPoint", [this] { NextPoint(); });
-    expose("Done", [this] { Done(); });
-    expose("TurnLeft", [this] { TurnLeft(); });
-    expose("TurnRight", [this] { TurnRight(); });
-    expose("TurnUp", [this] { TurnUp(); });
-    expose("TurnDown", [this] { TurnDown(); });
-    expose("Fine", [this] { Fine(); });
-    expose("FootLeft", [this] { FootLeft(); });
-    expose("FootRight", [this] { FootRight(); });
-    expose("FootUp", [this] { FootUp(); });
-    expose("FootDown", [this] { FootDown(); });
-    expose("Compensator", [this] { Compensator(); });
-    expose("PoleAway", [this] { PoleAway(); });
-    expose("PoleNearer", [this] { PoleNearer(); });
-    expose("PoleLeft", [this] { PoleLeft(); });
-    expose("PoleRight", [this] { PoleRight(); });
-    expose("OpenBook", [this] { OpenBook(); });
-    expose("CloseBook", [this] { CloseBook(); });
-    expose("Export", [this] { Export(); });
-    expose("Retry", [this] { Retry(); });
-    expose("Tasks", [this] { Tasks(); });
-    expose("OpenSiteEntry", [this] { OpenSiteEntry(); });
+    expose({
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenLevelling),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenObservation),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenSettingOut),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenResection),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenTwoFace),
+        SURVEXA_CALLABLE(FieldPracticeTS, NewSite),
+        SURVEXA_CALLABLE(FieldPracticeTS, Back),
+        SURVEXA_CALLABLE(FieldPracticeTS, Meas),
+        SURVEXA_CALLABLE(FieldPracticeTS, Rec),
+        SURVEXA_CALLABLE(FieldPracticeTS, Face),
+        SURVEXA_CALLABLE(FieldPracticeTS, Station),
+        SURVEXA_CALLABLE(FieldPracticeTS, InstrumentHeight),
+        SURVEXA_CALLABLE(FieldPracticeTS, TargetHeight),
+        SURVEXA_CALLABLE(FieldPracticeTS, Backsight),
+        SURVEXA_CALLABLE(FieldPracticeTS, Aim),
+        SURVEXA_CALLABLE(FieldPracticeTS, Atr),
+        SURVEXA_CALLABLE(FieldPracticeTS, NextPoint),
+        SURVEXA_CALLABLE(FieldPracticeTS, Done),
+        SURVEXA_CALLABLE(FieldPracticeTS, TurnLeft),
+        SURVEXA_CALLABLE(FieldPracticeTS, TurnRight),
+        SURVEXA_CALLABLE(FieldPracticeTS, TurnUp),
+        SURVEXA_CALLABLE(FieldPracticeTS, TurnDown),
+        SURVEXA_CALLABLE(FieldPracticeTS, Fine),
+        SURVEXA_CALLABLE(FieldPracticeTS, FootLeft),
+        SURVEXA_CALLABLE(FieldPracticeTS, FootRight),
+        SURVEXA_CALLABLE(FieldPracticeTS, FootUp),
+        SURVEXA_CALLABLE(FieldPracticeTS, FootDown),
+        SURVEXA_CALLABLE(FieldPracticeTS, Compensator),
+        SURVEXA_CALLABLE(FieldPracticeTS, PoleAway),
+        SURVEXA_CALLABLE(FieldPracticeTS, PoleNearer),
+        SURVEXA_CALLABLE(FieldPracticeTS, PoleLeft),
+        SURVEXA_CALLABLE(FieldPracticeTS, PoleRight),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenBook),
+        SURVEXA_CALLABLE(FieldPracticeTS, CloseBook),
+        SURVEXA_CALLABLE(FieldPracticeTS, Export),
+        SURVEXA_CALLABLE(FieldPracticeTS, Retry),
+        SURVEXA_CALLABLE(FieldPracticeTS, Tasks),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenSiteEntry),
+        SURVEXA_CALLABLE(FieldPracticeTS, SiteDelete),
+        SURVEXA_CALLABLE(FieldPracticeTS, SiteConfirm),
+        SURVEXA_CALLABLE(FieldPracticeTS, SiteCancel),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchCollimation),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchVerticalIndex),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchCentring),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchPrismConstant),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchTargetHeight),
+    });
     for (int digit = 0; digit <= 9; ++digit)
         expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
-    expose("SiteDelete", [this] { SiteDelete(); });
-    expose("SiteConfirm", [this] { SiteConfirm(); });
-    expose("SiteCancel", [this] { SiteCancel(); });
-    expose("SwitchCollimation", [this] { SwitchCollimation(); });
-    expose("SwitchVerticalIndex", [this] { SwitchVerticalIndex(); });
-    expose("SwitchCentring", [this] { SwitchCentring(); });
-    expose("SwitchPrismConstant", [this] { SwitchPrismConstant(); });
-    expose("SwitchTargetHeight", [this] { SwitchTargetHeight(); });
 }
 
 FieldPracticeTS::~FieldPracticeTS() {

@@ -4,6 +4,7 @@
 // book and the result. Sections: layout constants; the 3D site; the header; the task list; the
 // task page (display, keys, levelling view, pole keys); the field book; the result; wiring.
 #include <array>
+#include <functional>
 
 #include "field_practice/field_practice.h"
 #include "navigation/back_button.h"
@@ -36,19 +37,21 @@ constexpr Color kLcdInk{0.08f, 0.11f, 0.08f, 1};
 constexpr Color kKey{0.16f, 0.14f, 0.14f, 1};
 constexpr Color kKeyText{0.93f, 0.93f, 0.90f, 1};
 
+using Handler = void (FieldPracticeTS::*)();
+
 struct TaskEntry {
     survey::Task task;
     const char* button;
     const char* title;
     const char* description;
-    const char* handler;
+    Handler open;
 };
 constexpr std::array<TaskEntry, 5> kTaskEntries{{
-    {survey::Task::Levelling, "LevellingTaskBtn", "LEVELLING", "Foot screws and bubble: within 20\u2033", "OpenLevelling"},
-    {survey::Task::Observation, "ObservationTaskBtn", "OBSERVATION", "Orient on BS, measure the unknown P1", "OpenObservation"},
-    {survey::Task::SettingOut, "SettingOutTaskBtn", "SETTING OUT", "Stake out SO1 by dHA, dHD and dZ", "OpenSettingOut"},
-    {survey::Task::Resection, "ResectionTaskBtn", "RESECTION", "Find the station from C1, C2, C3", "OpenResection"},
-    {survey::Task::TwoFace, "TwoFaceTaskBtn", "TWO-FACE CHECK", "Collimation c and index i from both faces", "OpenTwoFace"},
+    {survey::Task::Levelling, "LevellingTaskBtn", "LEVELLING", "Foot screws and bubble: within 20\u2033", &FieldPracticeTS::OpenLevelling},
+    {survey::Task::Observation, "ObservationTaskBtn", "OBSERVATION", "Orient on BS, measure the unknown P1", &FieldPracticeTS::OpenObservation},
+    {survey::Task::SettingOut, "SettingOutTaskBtn", "SETTING OUT", "Stake out SO1 by dHA, dHD and dZ", &FieldPracticeTS::OpenSettingOut},
+    {survey::Task::Resection, "ResectionTaskBtn", "RESECTION", "Find the station from C1, C2, C3", &FieldPracticeTS::OpenResection},
+    {survey::Task::TwoFace, "TwoFaceTaskBtn", "TWO-FACE CHECK", "Collimation c and index i from both faces", &FieldPracticeTS::OpenTwoFace},
 }};
 
 // A key of the panel: dark rubber, light caption.
@@ -170,7 +173,7 @@ void buildFieldPracticeScene(Scene& scene) {
         const TaskEntry& entry = kTaskEntries[i];
         Object& b = placed(list, entry.button, {0.5f, 1}, {492, 96}, {0, -118.0f - 108.0f * i});
         rounded(b, kWhite, 16);
-        b.add<Button>().addListener(field.handler(entry.handler));
+        b.add<Button>().addListener(calls(field, entry.open));
         Object& badge = placed(b, "", {0, 0.5f}, {44, 44}, {38, 0});
         auto& dot = fill(badge, pal::kNavy);
         dot.shape = ImageShape::Circle;
@@ -189,7 +192,7 @@ void buildFieldPracticeScene(Scene& scene) {
 
     Object& siteEntry = placed(list, "SiteEntryBtn", {0.5f, 0}, {492, 56}, {0, 200});
     button(siteEntry, "TYPE A SITE NUMBER", "", 19, pal::kNavyLight, pal::kWhiteText, 14)
-        .addListener(field.handler("OpenSiteEntry"));
+        .addListener(calls(field, &FieldPracticeTS::OpenSiteEntry));
 
     // A keypad for the site number, over the task list.
     Object& keypad = stretched(ui, "SiteKeypad", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
@@ -205,14 +208,16 @@ void buildFieldPracticeScene(Scene& scene) {
         for (int c = 0; c < 3; ++c) {
             std::string caption = padKeys[r][c];
             std::string name = caption == "DEL" ? "SiteDeleteKey" : caption == "OK" ? "SiteOkKey" : "SiteKey" + caption;
-            std::string handler = caption == "DEL" ? "SiteDelete" : caption == "OK" ? "SiteConfirm" : "SiteDigit" + caption;
             bool ok = caption == "OK";
+            std::function<void()> press = caption == "DEL" ? calls(field, &FieldPracticeTS::SiteDelete)
+                                          : ok             ? calls(field, &FieldPracticeTS::SiteConfirm)
+                                                           : [&field, digit = caption[0] - '0'] { field.SiteDigit(digit); };
             key(pad, name, caption, {80.0f + 110.0f * c, -140.0f - 78.0f * r}, {100, 64}, ok ? pal::kAccent : kKey,
                 ok ? pal::kInk : kKeyText)
-                .addListener(field.handler(handler));
+                .addListener(std::move(press));
         }
     key(pad, "SiteCancelKey", "CANCEL", {190, -468}, {320, 52}, pal::kNavyLight, pal::kWhiteText)
-        .addListener(field.handler("SiteCancel"));
+        .addListener(calls(field, &FieldPracticeTS::SiteCancel));
     keypad.setActive(false);
     field.SiteKeypad = &keypad;
 
@@ -266,15 +271,15 @@ void buildFieldPracticeScene(Scene& scene) {
     struct KeyEntry {
         const char* name;
         const char* caption;
-        const char* handler;
+        Handler handler;
     };
     const KeyEntry rows[4][4] = {
-        {{"MeasKey", "MEAS", "Meas"}, {"RecKey", "REC", "Rec"}, {"FaceKey", "FACE", "Face"}, {"BookKey", "BOOK", "OpenBook"}},
-        {{"StnKey", "STN", "Station"}, {"IhKey", "IH", "InstrumentHeight"}, {"ThKey", "TH", "TargetHeight"},
-         {"BsKey", "BS", "Backsight"}},
-        {{"LeftKey", "\u25c0", "TurnLeft"}, {"RightKey", "\u25b6", "TurnRight"}, {"UpKey", "\u25b2", "TurnUp"},
-         {"DownKey", "\u25bc", "TurnDown"}},
-        {{"AimKey", "AIM", "Aim"}, {"AtrKey", "ATR", "Atr"}, {"FineKey", "STEP", "Fine"}, {"NextKey", "NEXT", "NextPoint"}},
+        {{"MeasKey", "MEAS", &FieldPracticeTS::Meas}, {"RecKey", "REC", &FieldPracticeTS::Rec}, {"FaceKey", "FACE", &FieldPracticeTS::Face}, {"BookKey", "BOOK", &FieldPracticeTS::OpenBook}},
+        {{"StnKey", "STN", &FieldPracticeTS::Station}, {"IhKey", "IH", &FieldPracticeTS::InstrumentHeight}, {"ThKey", "TH", &FieldPracticeTS::TargetHeight},
+         {"BsKey", "BS", &FieldPracticeTS::Backsight}},
+        {{"LeftKey", "\u25c0", &FieldPracticeTS::TurnLeft}, {"RightKey", "\u25b6", &FieldPracticeTS::TurnRight}, {"UpKey", "\u25b2", &FieldPracticeTS::TurnUp},
+         {"DownKey", "\u25bc", &FieldPracticeTS::TurnDown}},
+        {{"AimKey", "AIM", &FieldPracticeTS::Aim}, {"AtrKey", "ATR", &FieldPracticeTS::Atr}, {"FineKey", "STEP", &FieldPracticeTS::Fine}, {"NextKey", "NEXT", &FieldPracticeTS::NextPoint}},
     };
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -282,9 +287,9 @@ void buildFieldPracticeScene(Scene& scene) {
             bool arrow = r == 2;
             key(keys, k.name, k.caption, {70.0f + 124.0f * c, -30.0f - 56.0f * r}, {112, 48},
                 arrow ? Color{0.30f, 0.32f, 0.36f, 1} : kKey)
-                .addListener(field.handler(k.handler));
+                .addListener(calls(field, k.handler));
         }
-    key(keys, "DoneKey", "DONE", {255, -254}, {484, 44}, pal::kAccent, pal::kInk).addListener(field.handler("Done"));
+    key(keys, "DoneKey", "DONE", {255, -254}, {484, 44}, pal::kAccent, pal::kInk).addListener(calls(field, &FieldPracticeTS::Done));
 
     // Levelling: the circular vial and the foot screws.
     Object& levelling = stretched(plate, "LevellingKeys", {0, 0}, {1, 1}, {0, 0}, {0, 170});
@@ -307,28 +312,28 @@ void buildFieldPracticeScene(Scene& scene) {
     bubbleImage.raycastTarget = false;
     field.Bubble = &bubble;
     const KeyEntry feet[3][2] = {
-        {{"FootLeftKey", "A B \u25c0", "FootLeft"}, {"FootRightKey", "A B \u25b6", "FootRight"}},
-        {{"FootUpKey", "C \u25b2", "FootUp"}, {"FootDownKey", "C \u25bc", "FootDown"}},
-        {{"FootStepKey", "STEP", "Fine"}, {"CompKey", "COMP", "Compensator"}},
+        {{"FootLeftKey", "A B \u25c0", &FieldPracticeTS::FootLeft}, {"FootRightKey", "A B \u25b6", &FieldPracticeTS::FootRight}},
+        {{"FootUpKey", "C \u25b2", &FieldPracticeTS::FootUp}, {"FootDownKey", "C \u25bc", &FieldPracticeTS::FootDown}},
+        {{"FootStepKey", "STEP", &FieldPracticeTS::Fine}, {"CompKey", "COMP", &FieldPracticeTS::Compensator}},
     };
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c)
             key(levelling, feet[r][c].name, feet[r][c].caption, {318.0f + 124.0f * c, -40.0f - 60.0f * r})
-                .addListener(field.handler(feet[r][c].handler));
+                .addListener(calls(field, feet[r][c].handler));
     key(levelling, "LevelDoneKey", "DONE", {380, -232}, {236, 48}, pal::kAccent, pal::kInk)
-        .addListener(field.handler("Done"));
+        .addListener(calls(field, &FieldPracticeTS::Done));
 
     // Setting out: the pole's moves, as the instrument person calls them to the pole person.
     Object& poleKeys = stretched(task, "PoleKeys", {0, 0}, {1, 0}, {0, kPanelHeight}, {0, -kPanelHeight - 60});
     field.PoleKeys = &poleKeys;
-    const KeyEntry poleRow[4] = {{"PoleLeftKey", "\u25c0 POLE", "PoleLeft"},
-                                 {"PoleRightKey", "POLE \u25b6", "PoleRight"},
-                                 {"PoleAwayKey", "AWAY", "PoleAway"},
-                                 {"PoleNearerKey", "NEARER", "PoleNearer"}};
+    const KeyEntry poleRow[4] = {{"PoleLeftKey", "\u25c0 POLE", &FieldPracticeTS::PoleLeft},
+                                 {"PoleRightKey", "POLE \u25b6", &FieldPracticeTS::PoleRight},
+                                 {"PoleAwayKey", "AWAY", &FieldPracticeTS::PoleAway},
+                                 {"PoleNearerKey", "NEARER", &FieldPracticeTS::PoleNearer}};
     for (int c = 0; c < 4; ++c)
         key(poleKeys, poleRow[c].name, poleRow[c].caption, {70.0f + 133.0f * c, -30.0f}, {122, 46},
             {0.95f, 0.65f, 0.10f, 0.95f}, pal::kInk)
-            .addListener(field.handler(poleRow[c].handler));
+            .addListener(calls(field, poleRow[c].handler));
 
     // ---- the field book ----
     Object& book = stretched(ui, "BookPage", {0, 0}, {1, 1}, {18, 24}, {18, kHeaderHeight + 24});
@@ -340,9 +345,9 @@ void buildFieldPracticeScene(Scene& scene) {
     field.ExportText = &line(book, "ExportText", {0, 0}, {1, 0}, {24, 120}, {24, -180}, "", 14, TextAnchor::MiddleLeft,
                              {0.16f, 0.40f, 0.25f, 1});
     Object& exportBtn = placed(book, "ExportBtn", {0.28f, 0}, {220, 60}, {0, 56});
-    button(exportBtn, "EXPORT", "", 21, pal::kAccent, pal::kInk).addListener(field.handler("Export"));
+    button(exportBtn, "EXPORT", "", 21, pal::kAccent, pal::kInk).addListener(calls(field, &FieldPracticeTS::Export));
     Object& closeBook = placed(book, "BookCloseBtn", {0.72f, 0}, {220, 60}, {0, 56});
-    button(closeBook, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText).addListener(field.handler("CloseBook"));
+    button(closeBook, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText).addListener(calls(field, &FieldPracticeTS::CloseBook));
 
     // ---- the result ----
     Object& result = stretched(ui, "ResultPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
@@ -368,13 +373,13 @@ void buildFieldPracticeScene(Scene& scene) {
     field.CauseText = &line(verdict, "CauseText", {0, 0}, {1, 1}, {22, 16}, {22, 120}, "", 20, TextAnchor::UpperLeft,
                             pal::kInk);
     Object& retry = placed(result, "RetryBtn", {0.28f, 0}, {220, 64}, {0, 56});
-    button(retry, "TRY AGAIN", "", 21, pal::kAccent, pal::kInk).addListener(field.handler("Retry"));
+    button(retry, "TRY AGAIN", "", 21, pal::kAccent, pal::kInk).addListener(calls(field, &FieldPracticeTS::Retry));
     Object& tasks = placed(result, "TasksBtn", {0.72f, 0}, {220, 64}, {0, 56});
-    button(tasks, "TASKS", "", 21, pal::kNavyLight, pal::kWhiteText).addListener(field.handler("Tasks"));
+    button(tasks, "TASKS", "", 21, pal::kNavyLight, pal::kWhiteText).addListener(calls(field, &FieldPracticeTS::Tasks));
 
     // ---- wiring ----
-    scene.require<Button>("BackBtn").addListener(field.handler("Back"));
-    scene.require<Button>("NewSiteBtn").addListener(field.handler("NewSite"));
+    scene.require<Button>("BackBtn").addListener(calls(field, &FieldPracticeTS::Back));
+    scene.require<Button>("NewSiteBtn").addListener(calls(field, &FieldPracticeTS::NewSite));
     field.TaskListPage = &list;
     field.TaskPage = &task;
     field.BookPage = &book;

@@ -137,8 +137,11 @@ TEST_P(ObservationMistakes, FailWithTheirCause) {
     ASSERT_TRUE(s["grade"].is_object());
     EXPECT_FALSE(s["grade"]["passed"]);
     EXPECT_EQ(FieldRun::causeOf(s).rfind(m.causeStart, 0), 0u) << FieldRun::causeOf(s);
-    for (const Json& c : s["grade"]["criteria"])
-        if (c["name"] == m.failed) EXPECT_FALSE(c["passed"]) << c.dump();
+    for (const Json& c : s["grade"]["criteria"]) {
+        if (c["name"] == m.failed) {
+            EXPECT_FALSE(c["passed"]) << c.dump();
+        }
+    }
     EXPECT_EQ(s["objects"]["CauseText"]["text"].get<std::string>().rfind("Likely cause: ", 0), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Observation, ObservationMistakes, ::testing::ValuesIn(kMistakes),

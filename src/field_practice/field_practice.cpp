@@ -110,6 +110,7 @@ FieldPracticeTS::FieldPracticeTS() {
         SURVEXA_CALLABLE(FieldPracticeTS, FootUp),
         SURVEXA_CALLABLE(FieldPracticeTS, FootDown),
         SURVEXA_CALLABLE(FieldPracticeTS, Compensator),
+        SURVEXA_CALLABLE(FieldPracticeTS, SwitchEarthCorrection),
         SURVEXA_CALLABLE(FieldPracticeTS, PoleAway),
         SURVEXA_CALLABLE(FieldPracticeTS, PoleNearer),
         SURVEXA_CALLABLE(FieldPracticeTS, PoleLeft),
@@ -411,6 +412,13 @@ void FieldPracticeTS::Compensator() {
     setStatus(session.compensator() == Compensator::On ? "COMPENSATOR ON" : "COMPENSATOR OFF");
 }
 
+void FieldPracticeTS::SwitchEarthCorrection() {
+    field::FieldSession& session = fieldSession();
+    session.setEarthCorrection(session.earthCorrection() == survey::EarthCorrection::On ? survey::EarthCorrection::Off
+                                                                                       : survey::EarthCorrection::On);
+    refreshErrors();
+}
+
 void FieldPracticeTS::carryPole(int along, int across) {
     field::FieldSession& session = fieldSession();
     if (session.poleOn() != field::kFreePole) {
@@ -565,6 +573,7 @@ void FieldPracticeTS::refreshErrors() {
     if (e.targetHeight) text += " pole";
     if (text == "ERRORS:") text += " none";
     text += fieldSession().compensator() == Compensator::On ? "  COMP ON" : "  COMP OFF";
+    text += fieldSession().earthCorrection() == survey::EarthCorrection::On ? "  C+R ON" : "  C+R OFF";
     ErrorsText->setText(text);
 }
 
@@ -729,6 +738,7 @@ json FieldPracticeTS::snapshot() {
                      {"verticalIndex", ts.errors.verticalIndex},
                      {"tilt", {{"east", session.tilt().east}, {"north", session.tilt().north}}},
                      {"compensator", session.compensator() == Compensator::On},
+                     {"earthCorrection", session.earthCorrection() == survey::EarthCorrection::On},
                      {"centring", e.centring ? json{{"E", site.centringEast}, {"N", site.centringNorth}} : json(nullptr)},
                      {"prismConstantSet", ts.prismConstantSet},
                      {"targetHeightMark", poleMark(site, e)}}}};

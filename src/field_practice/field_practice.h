@@ -105,6 +105,7 @@ public:
     void FootUp() { foot(0, 1); }
     void FootDown() { foot(0, -1); }
     void Compensator();
+    void SwitchEarthCorrection();
     void PoleAway() { carryPole(1, 0); }
     void PoleNearer() { carryPole(-1, 0); }
     void PoleLeft() { carryPole(0, -1); }

@@ -235,7 +235,7 @@ StationSetup FieldSession::enteredSetup() const {
     setup.instrumentHeight = m_ihEntered;
     setup.targetHeight = m_thEntered;
     setup.orientation = 0.0;  // the display's readings are oriented already
-    setup.earth = EarthCorrection::On;
+    setup.earth = m_earth;
     return setup;
 }
 
@@ -341,7 +341,7 @@ Grade FieldSession::gradeResection(const Tolerances& tolerances) {
         bool both = false;
         double o = 0.0;
         if (std::optional<Observation> obs = booked(p.name, &both, &o)) {
-            sightings.push_back({p.name, p.point, *obs, m_thEntered});
+            sightings.push_back({p.name, p.point, *obs, m_thEntered});  // reduced below with m_earth
             distance += horizontalDistance(m_site.station, p.point);
             za = obs->za;
             off = std::fabs(o) > std::fabs(off) ? o : off;
@@ -350,7 +350,7 @@ Grade FieldSession::gradeResection(const Tolerances& tolerances) {
     }
     if (!sightings.empty()) distance /= static_cast<double>(sightings.size());
     std::optional<ResectionResult> r;
-    if (sightings.size() >= 2) r = resect(sightings, m_ihEntered, ResectionScale::Fixed);
+    if (sightings.size() >= 2) r = resect(sightings, m_ihEntered, ResectionScale::Fixed, m_earth);
     Point truth = m_site.station;
     Conduct k = conduct(distance, za, allBoth || !m_errors.collimation, off);
     if (!r) return survey::gradeResection(std::nullopt, truth, 0.0, k, tolerances);

@@ -58,6 +58,9 @@ public:
     void setTilt(const survey::Tilt& tilt) { m_tilt = tilt; }
     survey::Compensator compensator() const { return m_compensator; }
     void setCompensator(survey::Compensator compensator) { m_compensator = compensator; }
+    // Whether heights are reduced with the earth-curvature and refraction correction (on by default).
+    survey::EarthCorrection earthCorrection() const { return m_earth; }
+    void setEarthCorrection(survey::EarthCorrection earth) { m_earth = earth; }
     // The foot screws: A and B together tilt the instrument along its frame's east axis, the
     // third screw along the north axis, by arc seconds a step.
     void turnFootScrews(double eastArcsec, double northArcsec);
@@ -131,6 +134,7 @@ private:
     survey::Circles m_circles;
     survey::Tilt m_tilt;
     survey::Compensator m_compensator = survey::Compensator::On;
+    survey::EarthCorrection m_earth = survey::EarthCorrection::On;
     double m_harOffset = 0.0;
     bool m_stationEntered = false;
     double m_ihEntered = 0.0;

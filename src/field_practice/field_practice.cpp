@@ -658,18 +658,21 @@ void FieldPracticeTS::refreshTaskList() {
 
 void FieldPracticeTS::refreshBook() {
     if (ExportText) ExportText->setText("");
-    if (!BookText) return;
     const auto& book = fieldSession().fieldBook();
-    std::string text;
-    char line[200];
+    std::array<std::string, 7> columns{"PT", "FACE", "HAR", "ZA", "SD", "IH", "TH"};
     for (const field::Record& r : book) {
-        std::snprintf(line, sizeof line, "%-4s %s  %s  %s  %s  ih %s  th %s\n", r.point.c_str(), field::faceName(r.face),
-                      formatDisplayAngle(r.observation.har).c_str(), formatDisplayAngle(r.observation.za).c_str(),
-                      r.observation.sd > 0 ? formatMetres(r.observation.sd).c_str() : "-----",
-                      formatMetres(r.instrumentHeight).c_str(), formatMetres(r.targetHeight).c_str());
-        text += line;
+        std::array<std::string, 7> cells{r.point,
+                                         field::faceName(r.face),
+                                         formatDisplayAngle(r.observation.har),
+                                         formatDisplayAngle(r.observation.za),
+                                         r.observation.sd > 0 ? formatMetres(r.observation.sd) : "-----",
+                                         formatMetres(r.instrumentHeight),
+                                         formatMetres(r.targetHeight)};
+        for (std::size_t k = 0; k < cells.size(); ++k) columns[k] += "\n" + cells[k];
     }
-    BookText->setText(text.empty() ? "No records yet: sight a point, MEAS, then REC." : text);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (BookColumns[k]) BookColumns[k]->setText(columns[k]);
+    if (BookText) BookText->setText(book.empty() ? "No records yet: sight a point, MEAS, then REC." : "");
 }
 
 void FieldPracticeTS::refreshResult() {

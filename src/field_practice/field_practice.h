@@ -62,7 +62,8 @@ public:
     Text* StatusText = nullptr;
     Text* StepText = nullptr;          // the motion screws' step
     Text* ErrorsText = nullptr;        // the instrument errors in force
-    Text* BookText = nullptr;
+    Text* BookText = nullptr;          // the empty book's note
+    std::array<Text*, 7> BookColumns{};  // point, face, HAR, ZA, SD, IH, TH
     Text* ExportText = nullptr;
     Text* ResultTitle = nullptr;
     Image* ResultBanner = nullptr;

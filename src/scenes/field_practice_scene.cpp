@@ -336,12 +336,22 @@ void buildFieldPracticeScene(Scene& scene) {
             .addListener(calls(field, poleRow[c].handler));
 
     // ---- the field book ----
-    Object& book = stretched(ui, "BookPage", {0, 0}, {1, 1}, {18, 24}, {18, kHeaderHeight + 24});
+    Object& bookShade = stretched(ui, "BookPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
+    fill(bookShade, pal::kShade);
+    Object& book = stretched(bookShade, "BookSheet", {0, 0}, {1, 1}, {14, 24}, {14, 24});
     rounded(book, pal::kPaper, 18);
     line(book, "", {0, 1}, {1, 1}, {24, -60}, {24, 12}, "FIELD BOOK", 24, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
-    line(book, "", {0, 1}, {1, 1}, {24, -90}, {24, 60}, "point  face  HAR  ZA  SD  heights", 15, TextAnchor::MiddleLeft,
-         {0.35f, 0.38f, 0.42f, 1});
-    field.BookText = &line(book, "BookText", {0, 0}, {1, 1}, {24, 190}, {24, 96}, "", 16, TextAnchor::UpperLeft, pal::kInk);
+    // One column a field, the first line its heading.
+    const float bookColumns[8] = {0.0f, 0.09f, 0.19f, 0.40f, 0.60f, 0.75f, 0.875f, 1.0f};
+    for (int c = 0; c < 7; ++c) {
+        Text& column = line(book, "BookColumn" + std::to_string(c + 1), {bookColumns[c], 0}, {bookColumns[c + 1], 1},
+                            {c == 0 ? 16.0f : 2.0f, 190}, {c == 6 ? 16.0f : 10.0f, 76}, "", 16,
+                            c < 2 ? TextAnchor::UpperLeft : TextAnchor::UpperRight, pal::kInk);
+        column.setWrap(false);
+        field.BookColumns[c] = &column;
+    }
+    field.BookText = &line(book, "BookText", {0, 0}, {1, 1}, {24, 190}, {24, 120}, "", 17, TextAnchor::UpperLeft,
+                           {0.35f, 0.38f, 0.42f, 1});
     field.ExportText = &line(book, "ExportText", {0, 0}, {1, 0}, {24, 120}, {24, -180}, "", 14, TextAnchor::MiddleLeft,
                              {0.16f, 0.40f, 0.25f, 1});
     Object& exportBtn = placed(book, "ExportBtn", {0.28f, 0}, {220, 60}, {0, 56});
@@ -382,7 +392,7 @@ void buildFieldPracticeScene(Scene& scene) {
     scene.require<Button>("NewSiteBtn").addListener(calls(field, &FieldPracticeTS::NewSite));
     field.TaskListPage = &list;
     field.TaskPage = &task;
-    field.BookPage = &book;
+    field.BookPage = &bookShade;
     field.ResultPage = &result;
 }
 

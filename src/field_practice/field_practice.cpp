@@ -142,6 +142,7 @@ FieldPracticeTS::~FieldPracticeTS() {
 
 void FieldPracticeTS::onStart() {
     s_current = this;
+    engine().screen().setOrientation(Orientation::Portrait);  // the pages are laid out upright
     field::FieldSession& session = fieldSession();
     FieldPracticeLaunch& launch = fieldPracticeLaunch();
     Preferences& prefs = engine().preferences();

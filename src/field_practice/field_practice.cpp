@@ -472,12 +472,12 @@ void FieldPracticeTS::Export() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
-    std::string why = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
-    if (why.empty()) why = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
-    std::string line = why.empty() ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
-                                   : "Export failed: " + why;
-    if (why.empty()) engine().log().info("field book exported to " + csv);
-    else engine().log().warning("field book export to " + csv + " failed: " + why);
+    Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
+    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
+    std::string line = saved ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
+                             : "Export failed: " + saved.error();
+    if (saved) engine().log().info("field book exported to " + csv);
+    else engine().log().warning("field book export to " + csv + " failed: " + saved.error());
     if (ExportText) ExportText->setText(line);
 }
 

@@ -37,6 +37,16 @@ TEST(FieldBook, ExportsCsvAndJsonBesideThePreferences) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("fieldbook.csv.tmp")));
 }
 
+TEST(FieldBook, AnExportThatCannotBeWrittenSaysWhyInOneLine) {
+    App app("/proc/self/survexa-none/preferences.json");
+    fieldPracticeLaunch().site = 7;
+    Json s = app.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap TwoFaceTaskBtn\ntap BookKey\ntap ExportBtn");
+    ASSERT_FALSE(s.contains("error")) << s.dump();
+    std::string text = s["objects"]["ExportText"]["text"];
+    EXPECT_EQ(text.rfind("Export failed: ", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+}
+
 TEST(FieldSiteNumber, TypedOnTheKeypad) {
     TempDir dir;
     App app(dir.file("preferences.json"));

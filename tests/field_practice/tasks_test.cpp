@@ -121,6 +121,11 @@ const Mistake kMistakes[] = {
      std::string("call FieldPracticeController SwitchCollimation\n") + kSetUp + kOrient + "tap NextKey\ntap FaceKey\n" +
          kSightAndBook,
      "horizontal", "the backsight and the point were read on different faces"},
+    // Measured on the prism, then the crosshair let down three minutes onto the pole and booked.
+    {"PoleSighted", 42, true,
+     std::string(kSetUp) + kOrient + "tap NextKey\ntap AimKey\ntap AtrKey\ntap MeasKey\ntap FineKey\n" +
+         "tap DownKey\ntap DownKey\ntap DownKey\ntap RecKey\n",
+     "vertical", "the pole was sighted, not the prism (3\u203200\u2033 below it"},
 };
 class ObservationMistakes : public ::testing::TestWithParam<Mistake> {};
 TEST_P(ObservationMistakes, FailWithTheirCause) {

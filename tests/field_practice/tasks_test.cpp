@@ -209,6 +209,29 @@ TEST(FieldPractice, SettingOutWalksThePoleOntoThePoint) {
     EXPECT_LE(s["grade"]["criteria"][0]["value"].get<double>(), 10.0);
 }
 
+TEST(FieldPractice, TheDisplayFollowsTheAlidadeAndTelescopeAsTheyAreTurned) {
+    FieldRun run(42);
+    run.level();
+    Json before = run.step("tap TasksBtn\ntap TwoFaceTaskBtn\ntap AimKey\ntap AtrKey\ntap MeasKey");
+    ASSERT_FALSE(before["instrument"]["SD"].is_null());
+    // Whatever turns the parts (here the test, as a screw's behaviour would): 10 degrees
+    // clockwise seen from above, and the telescope raised by 2 degrees.
+    Engine& engine = run.app.engine();
+    Object& alidade = *engine.scene()->find("UpperBody");
+    Object& telescope = *engine.scene()->find("telescope");
+    alidade.transform.localRotation = angleAxis(-10.0f, kAxisY) * alidade.transform.localRotation;
+    telescope.transform.localRotation = angleAxis(2.0f, kAxisZ) * telescope.transform.localRotation;
+    Json after = run.step("frames 1");
+    EXPECT_NEAR(survey::signedDegrees(after["instrument"]["HAR"].get<double>() - before["instrument"]["HAR"].get<double>()),
+                10.0, 1.0 / 3600);
+    EXPECT_NEAR(after["instrument"]["ZA"].get<double>() - before["instrument"]["ZA"].get<double>(), -2.0, 1.0 / 3600);
+    // Off the prism now: MEAS finds no signal.
+    after = run.step("tap MeasKey");
+    EXPECT_TRUE(after["instrument"]["signalLost"]);
+    EXPECT_TRUE(after["instrument"]["SD"].is_null());
+    EXPECT_EQ(after["objects"]["StatusText"]["text"], "SIGNAL LOST");
+}
+
 TEST(FieldPractice, ADragThatStartsOnThePoleCarriesItAndOneElsewhereTurnsTheInstrument) {
     FieldRun run(42);
     run.level();

@@ -5,15 +5,10 @@
 
 namespace survexa {
 
-class Engine;
-
 struct FieldPracticeEntry {
     std::string_view menuButton;   // the main menu's button that opens it
     std::string_view menuCaption;  // that button's caption
 };
 inline constexpr FieldPracticeEntry kFieldPracticeEntry{"FieldPracticeBtn", "FIELD PRACTICE"};
-
-// Opens field practice's task list (the scene loads before the next frame).
-void openFieldPractice(Engine& engine);
 
 }  // namespace survexa

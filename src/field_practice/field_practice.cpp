@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "field_practice/entry.h"
 #include "field_practice/progress.h"
-#include "navigation/scene_names.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/text.h"
@@ -72,8 +70,6 @@ FieldPracticeLaunch& fieldPracticeLaunch() {
     static FieldPracticeLaunch launch;
     return launch;
 }
-
-void openFieldPractice(Engine& engine) { engine.loadScene(kFieldPracticeScene); }
 
 field::FieldSession& fieldSession() {
     static field::FieldSession session;
@@ -276,7 +272,7 @@ void FieldPracticeTS::NewSite() {
 
 void FieldPracticeTS::Back() {
     if (m_page == Page::Tasks) {
-        engine().loadScene(kStartScene);
+        if (OnLeave) OnLeave();
         return;
     }
     show(m_page == Page::Book ? Page::Task : Page::Tasks);

@@ -7,6 +7,7 @@
 // circles are read off them, and a key that turns the instrument turns them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,8 @@ public:
     Text* CriteriaText = nullptr;
     Text* CauseText = nullptr;
     std::array<Text*, 5> TaskMarks{};
+    // Back from the task list: the scene says where to (field practice knows no other scene).
+    std::function<void()> OnLeave;
     Object* SiteKeypad = nullptr;      // typing a site number
     Text* SiteEntryText = nullptr;
 

@@ -8,6 +8,8 @@
 
 #include "field_practice/field_practice.h"
 #include "navigation/back_button.h"
+#include "navigation/scene_names.h"
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
@@ -394,6 +396,7 @@ void buildFieldPracticeScene(Scene& scene) {
     field.TaskPage = &task;
     field.BookPage = &bookShade;
     field.ResultPage = &result;
+    field.OnLeave = [&scene] { scene.engine().loadScene(kStartScene); };
 }
 
 }  // namespace survexa

@@ -9,8 +9,10 @@
 #include "navigation/back_button.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
+#include "navigation/scene_names.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
@@ -193,7 +195,7 @@ void buildMenuScene(Scene& scene) {
     // Field practice, the sibling of the exercises' table: a scene of its own, no selection flag.
     scene.require<Button>(std::string(kFieldPracticeEntry.menuButton)).addListener([&menu, &scene] {
         menu.playSound();
-        openFieldPractice(scene.engine());
+        scene.engine().loadScene(kFieldPracticeScene);
     });
     // On the first opening the entrances play under the onboarding panel; its button sets them
     // back, so that they play again where the learner sees them.

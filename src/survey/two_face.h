@@ -13,8 +13,7 @@ struct TwoFaceResult {
     double verticalIndex = 0.0;  // i, arc seconds: half of (za left + za right - 360)
 };
 
-// Readings of face left and face right of one target (either order of the arguments' faces is
-// taken as given: the first is face left).
+// The readings of one target on face left and on face right, in that order.
 TwoFaceResult twoFace(const Observation& faceLeft, const Observation& faceRight);
 
 }  // namespace survexa::survey

@@ -14,32 +14,32 @@
 
 namespace survexa {
 
+using survey::bearingDistance;
 using survey::Circles;
 using survey::Compensator;
 using survey::Criterion;
 using survey::Display;
 using survey::ErrorsInForce;
-using survey::Grade;
-using survey::Point;
-using survey::SetOutDifferences;
-using survey::Site;
-using survey::SitePoint;
-using survey::Task;
-using survey::Tilt;
-using survey::TotalStation;
-using survey::bearingDistance;
 using survey::formatArcsec;
 using survey::formatDisplayAngle;
 using survey::formatDms;
 using survey::formatMetres;
+using survey::Grade;
 using survey::kTasks;
 using survey::normalizeDegrees;
-using survey::poleMark;
+using survey::Point;
 using survey::polar;
+using survey::poleMark;
+using survey::SetOutDifferences;
 using survey::signedDegrees;
+using survey::Site;
+using survey::SitePoint;
+using survey::Task;
 using survey::taskName;
+using survey::Tilt;
 using survey::toDegrees;
 using survey::toRadians;
+using survey::TotalStation;
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -168,7 +168,8 @@ void FieldPracticeTS::onUpdate() {
             float panelTop = engine().screen().height() * 0.47f;
             if (dragPole(touch)) {
                 // The pole person carries the pole where the finger goes.
-            } else if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop && session.task() != Task::Levelling) {
+            } else if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop &&
+                       session.task() != Task::Levelling) {
                 Circles c = session.circles();
                 double scale = kScrewSteps[m_step] * kDragPerPixel;
                 c.horizontal += touch.deltaPosition.x * scale;
@@ -412,7 +413,7 @@ void FieldPracticeTS::Compensator() {
 void FieldPracticeTS::SwitchEarthCorrection() {
     field::FieldSession& session = fieldSession();
     session.setEarthCorrection(session.earthCorrection() == survey::EarthCorrection::On ? survey::EarthCorrection::Off
-                                                                                       : survey::EarthCorrection::On);
+                                                                                        : survey::EarthCorrection::On);
     refreshErrors();
 }
 
@@ -469,7 +470,8 @@ void FieldPracticeTS::Export() {
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
     Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
-    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
+    if (saved)
+        saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
     std::string line = saved ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
                              : "Export failed: " + saved.error();
     if (saved) engine().log().info("field book exported to " + csv);
@@ -504,7 +506,8 @@ Circles FieldPracticeTS::readCircles() const {
     Circles c = fieldSession().circles();
     if (UpperBody) {
         Vec3 x = UpperBody->transform.localRotation * kAxisX;
-        c.horizontal = normalizeDegrees(90.0 - toDegrees(std::atan2(-static_cast<double>(x.z), static_cast<double>(x.x))));
+        c.horizontal = normalizeDegrees(90.0 -
+                                        toDegrees(std::atan2(-static_cast<double>(x.z), static_cast<double>(x.x))));
     }
     if (Telescope) {
         Vec3 x = Telescope->transform.localRotation * kAxisX;
@@ -540,7 +543,8 @@ void FieldPracticeTS::placeWorld() {
             // Close over the instrument, looking down at the vial and the foot screws.
             Vec3 position = eye - flat * 0.9f + side * 0.25f + Vec3(0, 0.45f, 0);
             MainCamera->transform.localPosition = position;
-            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(eye - Vec3(0, 0.2f, 0) - position), kAxisY);
+            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(eye - Vec3(0, 0.2f, 0) - position),
+                                                                  kAxisY);
         } else {
             Vec3 position = eye - flat * 2.6f - side * 0.55f + Vec3(0, 0.55f, 0);
             Vec3 look = eye + flat * 14.0f - Vec3(0, 0.6f, 0);
@@ -623,8 +627,8 @@ std::string FieldPracticeTS::hint() const {
     };
     switch (s.task()) {
         case Task::Levelling:
-            return std::string(tick(s.tilt().total() <= 20.0)) + "Centre the bubble with the foot screws (within 20\u2033)\n" +
-                   "\u2022 Then DONE";
+            return std::string(tick(s.tilt().total() <= 20.0)) +
+                   "Centre the bubble with the foot screws (within 20\u2033)\n" + "\u2022 Then DONE";
         case Task::Observation:
             return std::string(tick(s.stationEntered() && heights)) + "STN, IH, TH\n" + tick(s.oriented()) +
                    "Sight BS, press BS to orient\n" + tick(recorded("P1")) + "NEXT to P1: MEAS, REC (both faces)\n" +
@@ -696,13 +700,13 @@ void FieldPracticeTS::refreshResult() {
         if (std::isfinite(c.value))
             std::snprintf(line, sizeof line, "%s   %s  %.1f%s of %.1f%s\n", c.passed ? "PASS" : "FAIL", c.name.c_str(),
                           std::fabs(c.value), unit, c.tolerance, unit);
-        else
-            std::snprintf(line, sizeof line, "FAIL   %s  not measured\n", c.name.c_str());
+        else std::snprintf(line, sizeof line, "FAIL   %s  not measured\n", c.name.c_str());
         criteria += line;
     }
     if (CriteriaText) CriteriaText->setText(criteria);
     if (CauseText)
-        CauseText->setText(grade->passed ? "Within tolerance on every criterion." : "Likely cause: " + grade->cause + ".");
+        CauseText->setText(grade->passed ? "Within tolerance on every criterion."
+                                         : "Likely cause: " + grade->cause + ".");
 }
 
 // ---- snapshot ----
@@ -720,28 +724,30 @@ json FieldPracticeTS::snapshot() {
         return json{{"name", name}, {"E", p.east}, {"N", p.north}, {"H", p.height}};
     };
     json points = json::array();
-    for (const SitePoint& p : {site.backsight, site.unknown, site.design, site.twoFaceTarget}) points.push_back(point(p.name, p.point));
+    for (const SitePoint& p : {site.backsight, site.unknown, site.design, site.twoFaceTarget})
+        points.push_back(point(p.name, p.point));
     for (const SitePoint& p : site.control) points.push_back(point(p.name, p.point));
     TotalStation ts = session.instrument();
     const ErrorsInForce& e = session.errorsInForce();
     using survey::Compensator;
-    out["site"] = {{"number", site.number},
-                   {"task", std::string(taskName(session.task()))},
-                   {"station", point("STN", site.station)},
-                   {"instrumentHeight", site.instrumentHeight},
-                   {"targetHeight", site.targetHeight},
-                   {"prismConstant", site.prismConstant},
-                   {"points", points},
-                   {"pole", point(session.poleOn(), session.poleGround())},
-                   {"errors",
-                    {{"collimation", ts.errors.collimation},
-                     {"verticalIndex", ts.errors.verticalIndex},
-                     {"tilt", {{"east", session.tilt().east}, {"north", session.tilt().north}}},
-                     {"compensator", session.compensator() == Compensator::On},
-                     {"earthCorrection", session.earthCorrection() == survey::EarthCorrection::On},
-                     {"centring", e.centring ? json{{"E", site.centringEast}, {"N", site.centringNorth}} : json(nullptr)},
-                     {"prismConstantSet", ts.prismConstantSet},
-                     {"targetHeightMark", poleMark(site, e)}}}};
+    out["site"] = {
+        {"number", site.number},
+        {"task", std::string(taskName(session.task()))},
+        {"station", point("STN", site.station)},
+        {"instrumentHeight", site.instrumentHeight},
+        {"targetHeight", site.targetHeight},
+        {"prismConstant", site.prismConstant},
+        {"points", points},
+        {"pole", point(session.poleOn(), session.poleGround())},
+        {"errors",
+         {{"collimation", ts.errors.collimation},
+          {"verticalIndex", ts.errors.verticalIndex},
+          {"tilt", {{"east", session.tilt().east}, {"north", session.tilt().north}}},
+          {"compensator", session.compensator() == Compensator::On},
+          {"earthCorrection", session.earthCorrection() == survey::EarthCorrection::On},
+          {"centring", e.centring ? json{{"E", site.centringEast}, {"N", site.centringNorth}} : json(nullptr)},
+          {"prismConstantSet", ts.prismConstantSet},
+          {"targetHeightMark", poleMark(site, e)}}}};
     Display d = session.display();
     std::optional<double> sd = session.lastDistance();
     out["instrument"] = {{"HAR", d.har},
@@ -756,7 +762,8 @@ json FieldPracticeTS::snapshot() {
                          {"oriented", session.oriented()}};
     if (session.task() == Task::SettingOut) {
         SetOutDifferences diff = session.setOutDifferences();
-        out["instrument"]["setOut"] = {{"dHA", diff.dHA}, {"dHD", sd ? json(diff.dHD) : json(nullptr)},
+        out["instrument"]["setOut"] = {{"dHA", diff.dHA},
+                                       {"dHD", sd ? json(diff.dHD) : json(nullptr)},
                                        {"dZ", sd ? json(diff.dZ) : json(nullptr)}};
     }
     json book = json::array();
@@ -779,7 +786,10 @@ json FieldPracticeTS::snapshot() {
                                 {"unit", c.unit},
                                 {"passed", c.passed},
                                 {"cause", c.cause}});
-        out["grade"] = {{"task", std::string(taskName(g->task))}, {"passed", g->passed}, {"cause", g->cause}, {"criteria", criteria}};
+        out["grade"] = {{"task", std::string(taskName(g->task))},
+                        {"passed", g->passed},
+                        {"cause", g->cause},
+                        {"criteria", criteria}};
     }
     return out;
 }

@@ -1,3 +1,6 @@
+// The field practice controller. Sections: moments (start, the frame's drags and reading of the
+// 3D parts); pages; keys; the 3D parts (pointing onto the alidade and telescope, the cameras, the
+// pole, the bubble); texts (display, hints, task list, book, result); snapshot.
 #include "field_practice/field_practice.h"
 
 #include <cmath>

@@ -155,8 +155,9 @@ private:
     Page m_page = Page::Tasks;
     int m_step = 0;  // the motion screws' step: 0 coarse, 1 medium, 2 fine
     std::string m_status;
-    std::string m_typed;          // the site number being typed
-    bool m_draggingPole = false;  // setting out: a touch that began on the pole carries it
+    static FieldPracticeTS* s_current;  // the scene's controller while field practice is shown
+    std::string m_typed;                // the site number being typed
+    bool m_draggingPole = false;        // setting out: a touch that began on the pole carries it
     bool dragPole(const Touch& touch);
 };
 

@@ -49,8 +49,6 @@ void Session::startFirstScene() {
 
 void Session::frame() { m_engine->frame(); }
 
-void Session::finish() {
-    if (m_engine->preferences().dirty()) m_engine->preferences().save();
-}
+bool Session::finish() { return !m_engine->preferences().dirty() || m_engine->preferences().saveAtExit(); }
 
 }  // namespace survexa

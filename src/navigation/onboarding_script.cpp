@@ -7,6 +7,7 @@ namespace survexa {
 OnBoardingScript::OnBoardingScript() {
     expose("onBoardingButtonClick", [this] { onBoardingButtonClick(); });
     expose("closeOnboardingLayout", [this] { closeOnboardingLayout(); });
+    expose("dismissOnboarding", [this] { dismissOnboarding(); });
 }
 
 void OnBoardingScript::onStart() {
@@ -26,6 +27,14 @@ void OnBoardingScript::onBoardingButtonClick() {
 
 void OnBoardingScript::closeOnboardingLayout() {
     if (OnboardingPanel) OnboardingPanel->setActive(false);
+}
+
+void OnBoardingScript::dismissOnboarding() {
+    closeOnboardingLayout();
+    // On the first opening the panels are already shown and their entrances have played; on a
+    // returning visit they were hidden at scene start and come in now.
+    bool hidden = (BPanel && !BPanel->activeSelf()) || (AL && !AL->activeSelf());
+    if (hidden) onBoardingButtonClick();
 }
 
 }  // namespace survexa

@@ -1,5 +1,6 @@
 #include "scenes/instrument_model.h"
 
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/meshes.h"
 
@@ -98,6 +99,19 @@ InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNa
                          angleAxis(90.0f, kAxisZ));
     p.gunSight = &part(scope, names.gunSight, meshes::box({0.05f, 0.012f, 0.012f}), &black, {0.0f, 0.037f, 0});
     return p;
+}
+
+void createFinishMaterials(Scene& scene) {
+    for (const FinishLook& f : kFinishLooks) ensure(scene, f.material, f.color, f.specular, f.shininess);
+}
+
+void dressInStoredFinish(Scene& scene, const std::string& body, const std::string& telescope) {
+    createFinishMaterials(scene);
+    for (const FinishLook& f : kFinishLooks) {
+        if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
+        for (const std::string& name : {body, telescope}) scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
+        return;
+    }
 }
 
 }  // namespace survexa

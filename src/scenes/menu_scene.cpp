@@ -6,6 +6,7 @@
 #include "navigation/activity_changer.h"
 #include "navigation/al_info_panel.h"
 #include "navigation/back_button.h"
+#include "navigation/exercise_progress.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
 #include "platform/animation.h"
@@ -50,7 +51,10 @@ void buildMenuScene(Scene& scene) {
     part(stage, "", meshes::cylinder(0.05f, 0.012f), &mark, {0, 0.006f, 0});
     InstrumentNames instrumentNames;
     instrumentNames.root = "AutoLevel";
+    instrumentNames.body = "todBody";
+    instrumentNames.telescope = "telescope";
     buildInstrument(scene, stage, instrumentNames);
+    dressInStoredFinish(scene, "todBody", "telescope");
     Object& instrument = scene.require("AutoLevel");
     instrument.transform.localPosition = kInstrumentLow;
     instrument.add<AutolevelrotateTS>();
@@ -104,6 +108,13 @@ void buildMenuScene(Scene& scene) {
         dot.shape = ImageShape::Circle;
         dot.raycastTarget = false;
         label(stretched(badge, ""), std::to_string(i + 1), 18, TextAnchor::MiddleCenter, pal::kAccent, FontStyle::Bold);
+        // The done mark at the row's end, shown once the exercise was played to its close.
+        Object& tick = placed(b, std::string(kExerciseRows[static_cast<size_t>(i)].name) + "Tick", {1, 0.5f}, {40, 40},
+                              {-32, 0});
+        auto& mark = fill(tick, kWhite, "tick");
+        mark.raycastTarget = false;
+        mark.preserveAspect = true;
+        tick.setActive(false);
     }
     Object& parts = placed(card, "PartsBtn", {0.25f, 0}, {222, 64}, {7, 50});
     button(parts, "PARTS", "", 21, pal::kNavyLight, pal::kWhiteText);
@@ -156,6 +167,11 @@ void buildMenuScene(Scene& scene) {
     // the second opening on.
     Object& controller = scene.create("MenuController");
     auto& source = controller.add<AudioSource>();
+    // The progress reads "IsFirst" before the menu's controller marks the first run.
+    auto& progress = controller.add<ProgressTicksTS>();
+    for (size_t i = 0; i < kExerciseRows.size(); ++i)
+        progress.ticks[i] = &scene.require(std::string(kExerciseRows[i].name) + "Tick");
+    progress.WelcomeText = &scene.require<Text>("OnboardingText");
     auto& menu = controller.add<ActivityChangerTS>();
     controller.add<BackButtonTS>();
     auto& onboardingScript = controller.add<OnBoardingScript>();
@@ -202,7 +218,9 @@ void buildMenuScene(Scene& scene) {
         }
     });
     bind("OnboardingBtn", onboardingScript, "onBoardingButtonClick");
-    bind("OnboardingCloseBtn", onboardingScript, "closeOnboardingLayout");
+    // Closing the welcome never leaves an empty menu: on a returning visit it brings the
+    // panels in as the onboarding button does.
+    bind("OnboardingCloseBtn", onboardingScript, "dismissOnboarding");
     // The blinking ring points at the information button: once it has been found, the ring
     // stops where it is.
     bind("InfoBtn", menu, "playSound");

@@ -22,9 +22,10 @@ public:
     // Opens the window and makes its context current, starting the video first if need be;
     // false with a reason.
     bool open(Surface surface, int width, int height, std::string& why);
-    // Resizes the window; returns the size it has afterwards.
+    // Resizes the window about its centre, kept inside its display.
     void resize(int width, int height);
     void size(int& width, int& height) const;
+    void position(int& x, int& y) const;
     void drawableSize(int& width, int& height) const;
     void swap();
     bool offscreen() const { return m_surface == Surface::Offscreen; }

@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "render/audio_output.h"
 #include "render/gl_window.h"
+#include "render/mouse_drag.h"
 #include "render/picture_decode.h"
 #include "render/renderer.h"
 
@@ -73,6 +74,9 @@ public:
         int w = 0, h = 0;
         m_window.size(w, h);
         engine.log().info("window: " + std::to_string(w) + "x" + std::to_string(h));
+        int x = 0, y = 0;
+        m_window.position(x, y);
+        engine.log().info("window at: " + std::to_string(x) + "," + std::to_string(y));
     }
 
     void openAudio(Engine& engine) {
@@ -125,16 +129,15 @@ public:
             switch (event.type) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
-                        input.pointerDown(pixel(event.button.x, event.button.y));
+                        m_mouse.press(input, pixel(event.button.x, event.button.y));
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.which == SDL_TOUCH_MOUSEID || m_finger) break;
-                    input.hover(pixel(event.motion.x, event.motion.y));
-                    if (event.motion.state & SDL_BUTTON_LMASK) input.pointerMove(pixel(event.motion.x, event.motion.y));
+                    m_mouse.move(input, pixel(event.motion.x, event.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
-                        input.pointerUp(pixel(event.button.x, event.button.y));
+                        m_mouse.release(input, pixel(event.button.x, event.button.y));
                     break;
                 case SDL_FINGERDOWN:
                     if (!m_finger) {
@@ -162,6 +165,7 @@ public:
                 default: break;
             }
         }
+        if (interactive) m_mouse.frame(input);
     }
 
     bool closed() const { return m_closed; }
@@ -204,6 +208,7 @@ private:
     bool m_closed = false;
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
+    render::MouseDrag m_mouse;  // the mouse as a finger on the screen
 };
 
 // The demo plays a first visit on preferences of its own, so the learner's are left alone.

@@ -9,6 +9,7 @@
 #include "navigation/exercise_progress.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
+#include "navigation/toast.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "scenes/build.h"
@@ -160,6 +161,18 @@ void buildMenuScene(Scene& scene) {
     button(start, "GET STARTED", "", 26, pal::kAccent, pal::kInk, 38);
     Object& skip = placed(onboarding, "OnboardingCloseBtn", {1, 1}, {60, 60}, {-48, -48});
     button(skip, "X", "", 24, pal::kNavyLight, pal::kWhiteText, 30);
+
+    // ---- the notice of a link that did not open; kept across scene loads ----
+    Object& toastCanvas = canvas(scene, "ToastCanvas", 90);
+    Object& toastPanel = placed(toastCanvas, "Toast", {0.5f, 0}, {480, 72}, {0, 170});
+    auto& toastBack = rounded(toastPanel, {0.08f, 0.09f, 0.11f, 0.92f}, 36);
+    toastBack.raycastTarget = false;
+    Object& toastText = stretched(toastPanel, "ToastText", {0, 0}, {1, 1}, {20, 0}, {20, 0});
+    auto& toastMessage = label(toastText, "", 19, TextAnchor::MiddleCenter, pal::kWhiteText);
+    auto& toast = toastCanvas.add<ToastTS>();
+    toast.Panel = &toastPanel;
+    toast.Background = &toastBack;
+    toast.Message = &toastMessage;
 
     // ---- the controller ----
     // ActivityChangerTS comes before OnBoardingScript: the opening is counted before the

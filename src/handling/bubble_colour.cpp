@@ -1,0 +1,21 @@
+#include "handling/bubble_colour.h"
+
+namespace survexa {
+
+void BubbleColourTS::onStart() {
+    if (bubbleImage) m_startColor = bubbleImage->color;
+}
+
+void BubbleColourTS::onUpdate() {
+    if (!bubble || !bubbleImage || !leftRightTop || m_level) return;
+    if (leftRightTop->activeSelf()) {
+        m_secondStage = true;
+        return;
+    }
+    if (m_secondStage && bubble->transform.localPosition.y <= -4.0f) {
+        m_level = true;
+        bubbleImage->color = levelColor;
+    }
+}
+
+}  // namespace survexa

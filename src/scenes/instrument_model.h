@@ -56,7 +56,7 @@ struct FinishLook {
     float shininess;
 };
 inline constexpr FinishLook kFinishLooks[3] = {
-    {"Silver", {0.80f, 0.83f, 0.88f, 1}, 0.9f, 56},
+    {"Silver", {0.76f, 0.80f, 0.87f, 1}, 0.9f, 56},
     {"Gold", {0.96f, 0.70f, 0.20f, 1}, 0.9f, 64},
     {"Platinum", {0.50f, 0.50f, 0.52f, 1}, 1.0f, 140},
 };

@@ -71,7 +71,8 @@ void buildMenuScene(Scene& scene) {
     // ---- header ----
     Object& header = stretched(ui, "MenuHeader", {0, 1}, {1, 1}, {0, -120}, {0, 0});
     fill(header, pal::kNavy);
-    Object& title = stretched(header, "MenuTitle", {0, 0}, {1, 1}, {28, 40}, {110, 12});
+    // The title sits low enough in the header to leave the top edge free for a caption over it.
+    Object& title = stretched(header, "MenuTitle", {0, 0}, {1, 1}, {28, 28}, {110, 24});
     spaced(label(title, "SURVEXA", 42, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold), 18);
     Object& subtitle = stretched(header, "MenuSubtitle", {0, 0}, {1, 0}, {30, 12}, {110, -40});
     spaced(label(subtitle, "TOTAL STATION TRAINER", 17, TextAnchor::MiddleLeft, pal::kWhiteText), 12);

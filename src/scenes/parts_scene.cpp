@@ -103,8 +103,9 @@ void buildPartsScene(Scene& scene) {
         auto& t = label(heading, "PARTS OF THE INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kWhiteText, FontStyle::Bold);
         t.object().add<LetterSpacingTS>().spacing(8);
     }
+    // Opaque, so that the tripod's legs behind it do not show through the text.
     Object& card = stretched(ui, "PartsCard", {0, 0}, {1, 0}, {14, 14}, {14, -400});
-    rounded(card, {1, 1, 1, 0.95f}, 20);
+    rounded(card, {1, 1, 1, 1}, 20);
     Object& titleObject = stretched(card, "TitleText", {0, 1}, {1, 1}, {24, -64}, {24, 14});
     auto& title = label(titleObject, "", 26, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
     titleObject.add<LetterSpacingTS>().spacing(6);
@@ -121,7 +122,7 @@ void buildPartsScene(Scene& scene) {
     const Chip chips[] = {
         {"PitchScrewBtn", "CROSSHAIR", "SelectPitchScrew"}, {"FocusScrewBtn", "FOCUS", "SelectFocusScrew"},
         {"HTangentialBtn", "H MOTION", "SelectHTangentialScrew"}, {"VTangentialBtn", "V MOTION", "SelectVTangentialScrew"},
-        {"BubbleBtn", "BUBBLE", "SelectBubble"}, {"GunBtn", "SIGHT", "SelectGun"},
+        {"BubbleBtn", "BUBBLE", "SelectBubble"}, {"GunBtn", "COLLIMATOR", "SelectGun"},
         {"LevelScrewBtn", "PLUMMET", "SelectLevelScrew"},
     };
     for (int i = 0; i < 7; ++i) {

@@ -115,6 +115,9 @@ public:
     void pumpEvents(Engine& engine, bool interactive) {
         SDL_Event event;
         Input& input = engine.input();
+        // A back key let go before any frame saw it held is let go now, after one frame has.
+        if (m_escapeReleaseWaits) input.setKeyHeld(Key::Escape, false);
+        m_escapeReleaseWaits = m_escapeUnseen = false;
         int h = engine.screen().height();
         auto pixel = [&](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
         while (SDL_PollEvent(&event)) {
@@ -157,10 +160,17 @@ public:
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) input.setKeyHeld(Key::Escape, true);
+                    if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
+                        input.setKeyHeld(Key::Escape, true);
+                        m_escapeUnseen = true;
+                    }
                     break;
                 case SDL_KEYUP:
-                    if (event.key.keysym.sym == SDLK_ESCAPE) input.setKeyHeld(Key::Escape, false);
+                    // The back key is polled as held: a press and release between two frames
+                    // (a quick tap) still holds it for one frame.
+                    if (event.key.keysym.sym != SDLK_ESCAPE) break;
+                    if (m_escapeUnseen) m_escapeReleaseWaits = true;
+                    else input.setKeyHeld(Key::Escape, false);
                     break;
                 default: break;
             }
@@ -209,6 +219,8 @@ private:
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
     render::MouseDrag m_mouse;  // the mouse as a finger on the screen
+    bool m_escapeUnseen = false;        // the back key went down after the last frame
+    bool m_escapeReleaseWaits = false;  // and was let go before a frame saw it
 };
 
 // The demo plays a first visit on preferences of its own, so the learner's are left alone.

@@ -96,7 +96,7 @@ void buildLevellingView(Scene& scene) {
 
     hint(view, "leftRightBottom", {0, -232}, {400, 58},
          "Screws A and B: rest a finger or swipe left to bring the bubble in, swipe right to move it back");
-    hint(view, "leftRightTop", {250, 222}, {330, 76},
+    hint(view, "leftRightTop", {262, 222}, {380, 62},
          "Screw C: rest a finger or swipe left to centre the bubble, swipe right to move it back");
 }
 

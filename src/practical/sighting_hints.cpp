@@ -47,7 +47,7 @@ const char* SightingHintsTS::achieved(SightStage stage) {
     return "";
 }
 
-void SightingHintsTS::onUpdate() {
+void SightingHintsTS::onLateUpdate() {
     if (m_tickLeft > 0.0f) {
         m_tickLeft -= engine().time().deltaTime;
         if (m_tickLeft <= 0.0f && StageTick) StageTick->setActive(false);

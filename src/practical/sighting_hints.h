@@ -36,7 +36,9 @@ public:
     static const char* achieved(SightStage stage);
 
 protected:
-    void onUpdate() override;
+    // After the frame's routines, so that a hint the sighting shows in this frame already has
+    // its words when it is drawn.
+    void onLateUpdate() override;
 
 private:
     bool m_sighting = false;  // a swipe hint was shown in the previous frame

@@ -21,15 +21,15 @@ std::string SightingHintsTS::hintFor(SightStage stage, const Object& staff) {
     const Vec3 at = staff.transform.localPosition;
     const char* where = "\non the telescope view";
     switch (stage) {
-        case SightStage::Focus: return std::string("<<  Focus the image: swipe left") + where;
-        case SightStage::Crosshair: return std::string("<<  Sharpen the crosshair: swipe left") + where;
+        case SightStage::Focus: return std::string("«  Focus the image: swipe left") + where;
+        case SightStage::Crosshair: return std::string("«  Sharpen the crosshair: swipe left") + where;
         case SightStage::Horizontal:
-            return std::string(at.z <= static_cast<float>(kHorizontalLow) ? "<<  Horizontal screw: swipe left"
-                                                                          : "Horizontal screw: swipe right  >>") +
+            return std::string(at.z <= static_cast<float>(kHorizontalLow) ? "«  Horizontal motion screw: swipe left"
+                                                                          : "Horizontal motion screw: swipe right  »") +
                    where;
         case SightStage::Vertical:
-            return std::string(at.y >= static_cast<float>(kVerticalHigh) ? "Vertical screw: swipe down  vv"
-                                                                         : "Vertical screw: swipe up  ^^") +
+            return std::string(at.y >= static_cast<float>(kVerticalHigh) ? "Vertical motion screw: swipe down"
+                                                                         : "Vertical motion screw: swipe up") +
                    where;
         case SightStage::Done: break;
     }

@@ -18,7 +18,7 @@ void buildControlOverlay(Scene& scene) {
     // The swipe hints sit low on the telescope view; their words follow the sight's stage.
     Object& leftRight = placed(overlay, "LeftRight", {0.5f, 0.5f}, {470, 64}, {0, -140});
     rounded(leftRight, pal::kShade, 30).raycastTarget = false;
-    label(stretched(leftRight, "LeftRightText", {0, 0}, {1, 1}, {14, 2}, {14, 2}), "<<  swipe left or right  >>", 19,
+    label(stretched(leftRight, "LeftRightText", {0, 0}, {1, 1}, {14, 2}, {14, 2}), "«  swipe left or right  »", 19,
           TextAnchor::MiddleCenter, pal::kWhiteText);
     leftRight.setActive(false);
     Object& topDown = placed(overlay, "TopDown", {0.5f, 0.5f}, {470, 64}, {0, -140});

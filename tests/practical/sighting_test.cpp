@@ -157,13 +157,13 @@ TEST_F(Sight, EachStageHasItsHintAndItsEndIsMarked) {
         const char* drag;
         const char* achieved;  // null: the sight's last stage is checked below
     } stages[] = {
-        {"LeftRightText", "<<  Focus the image: swipe left\non the telescope view", "FocusScrew", "drag -6 0",
+        {"LeftRightText", "«  Focus the image: swipe left\non the telescope view", "FocusScrew", "drag -6 0",
          "Image in focus"},
-        {"LeftRightText", "<<  Sharpen the crosshair: swipe left\non the telescope view", "PitchScrew", "drag -6 0",
+        {"LeftRightText", "«  Sharpen the crosshair: swipe left\non the telescope view", "PitchScrew", "drag -6 0",
          "Crosshair sharp"},
-        {"LeftRightText", "<<  Horizontal screw: swipe left\non the telescope view", "HorizontalTS", "drag -6 0",
+        {"LeftRightText", "«  Horizontal motion screw: swipe left\non the telescope view", "HorizontalTS", "drag -6 0",
          "Staff centred sideways"},
-        {"TopDownText", "Vertical screw: swipe down  vv\non the telescope view", "VerticalTS", "drag 0 -6",
+        {"TopDownText", "Vertical motion screw: swipe down\non the telescope view", "VerticalTS", "drag 0 -6",
          "Staff on the crosshair"},
     };
     for (const Stage& stage : stages) {
@@ -185,9 +185,9 @@ TEST_F(Sight, EachStageHasItsHintAndItsEndIsMarked) {
     Object& staff = run.object("TSstaff");
     staff.transform.localPosition.z = -2.30f;
     EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Horizontal, staff),
-              "Horizontal screw: swipe right  >>\non the telescope view");
+              "Horizontal motion screw: swipe right  »\non the telescope view");
     staff.transform.localPosition.y = -53.0f;
-    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Vertical, staff), "Vertical screw: swipe up  ^^\non the telescope view");
+    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Vertical, staff), "Vertical motion screw: swipe up\non the telescope view");
 }
 
 TEST(SightScript, TheProgramTakesASightFromAScript) {

@@ -1,13 +1,16 @@
 #pragma once
 // Which exercises the learner has played to their closing page. They are kept in the string
-// preference "FinishedExercises": the exercises' names joined by commas, in the menu's order
+// preference "FinishedExercises": the exercises' flags joined by commas, in the menu's order
 // ("Observation,Tilt"). The practical scene marks an exercise when its closing section first
-// shows; the menu shows a tick on the row of each finished exercise and, on a returning visit,
-// names the next exercise not yet finished on the welcome panel.
+// shows; the menu shows a tick on the row of each finished exercise (the object named after its
+// flag and "Tick") and, on a returning visit, names the next exercise not yet finished on the
+// welcome panel.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "navigation/exercises.h"
 #include "platform/behaviour.h"
 #include "platform/text.h"
 
@@ -17,22 +20,14 @@ class Preferences;
 
 inline constexpr const char* kFinishedExercisesKey = "FinishedExercises";
 
-struct ExerciseRow {
-    const char* name;     // the selection flag's name, also the tick's name without "Tick"
-    const char* caption;  // as the menu shows it
-};
-// The five exercises in the menu's order.
-inline constexpr std::array<ExerciseRow, 5> kExerciseRows{{{"StationOrientation", "STATION ORIENTATION"},
-                                                           {"Observation", "OBSERVATION"},
-                                                           {"Resection", "RESECTION"},
-                                                           {"SettingOut", "SETTING OUT"},
-                                                           {"Tilt", "TILT"}}};
+// The name of an exercise's tick on the menu: its flag and "Tick".
+std::string tickName(Exercise exercise);
 
-bool exerciseFinished(const Preferences& prefs, std::string_view name);
-// Adds the exercise to the stored list (kept in the menu's order); unknown names are ignored.
-void markExerciseFinished(Preferences& prefs, std::string_view name);
-// The first exercise in the menu's order that is not finished, or null when all are.
-const ExerciseRow* nextUnfinishedExercise(const Preferences& prefs);
+bool exerciseFinished(const Preferences& prefs, Exercise exercise);
+// Adds the exercise to the stored list, kept in the menu's order.
+void markExerciseFinished(Preferences& prefs, Exercise exercise);
+// The first exercise in the menu's order that is not finished; none when all are.
+std::optional<Exercise> nextUnfinishedExercise(const Preferences& prefs);
 // What the welcome panel says to a returning learner.
 std::string welcomeBackText(const Preferences& prefs);
 
@@ -48,7 +43,7 @@ protected:
 // marks the first run in "IsFirst".
 class ProgressTicksTS : public Behaviour {
 public:
-    std::array<Object*, 5> ticks{};  // in the menu's order
+    std::array<Object*, kExerciseCount> ticks{};  // in the menu's order
     Text* WelcomeText = nullptr;
 
 protected:

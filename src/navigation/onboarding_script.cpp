@@ -5,9 +5,11 @@
 namespace survexa {
 
 OnBoardingScript::OnBoardingScript() {
-    expose("onBoardingButtonClick", [this] { onBoardingButtonClick(); });
-    expose("closeOnboardingLayout", [this] { closeOnboardingLayout(); });
-    expose("dismissOnboarding", [this] { dismissOnboarding(); });
+    expose({
+        SURVEXA_CALLABLE(OnBoardingScript, onBoardingButtonClick),
+        SURVEXA_CALLABLE(OnBoardingScript, closeOnboardingLayout),
+        SURVEXA_CALLABLE(OnBoardingScript, dismissOnboarding),
+    });
 }
 
 void OnBoardingScript::onStart() {

@@ -25,12 +25,12 @@ struct Finish {
     const char* caption;
     const char* state;
     const FinishLook& look;
-    const char* handler;
+    void (FinishButtonsTS::*handler)();
 };
 const Finish kFinishes[] = {
-    {"SilverBtn", "SILVER", "SilverText", kFinishLooks[0], "silverFinish"},
-    {"GoldBtn", "GOLD", "GoldenText", kFinishLooks[1], "goldFinish"},
-    {"PlatinumBtn", "PLATINUM", "PlatinumText", kFinishLooks[2], "platinumFinish"},
+    {"SilverBtn", "SILVER", "SilverText", kFinishLooks[0], &FinishButtonsTS::silverFinish},
+    {"GoldBtn", "GOLD", "GoldenText", kFinishLooks[1], &FinishButtonsTS::goldFinish},
+    {"PlatinumBtn", "PLATINUM", "PlatinumText", kFinishLooks[2], &FinishButtonsTS::platinumFinish},
 };
 
 }  // namespace
@@ -102,13 +102,13 @@ void buildFinishScene(Scene& scene) {
     struct Action {
         const char* button;
         const char* caption;
-        const char* handler;
+        void (FinishButtonsTS::*handler)();
     };
     const Action actions[] = {
-        {"ShareBtn", "SHARE", "OnShareClicked"},
-        {"RateBtn", "RATE", "RateUs"},
-        {"ContactBtn", "CONTACT", "influencersContactUs"},
-        {"PrivacyBtn", "PRIVACY POLICY", "openPrivacyPolicy"},
+        {"ShareBtn", "SHARE", &FinishButtonsTS::OnShareClicked},
+        {"RateBtn", "RATE", &FinishButtonsTS::RateUs},
+        {"ContactBtn", "CONTACT", &FinishButtonsTS::influencersContactUs},
+        {"PrivacyBtn", "PRIVACY POLICY", &FinishButtonsTS::openPrivacyPolicy},
     };
     for (int i = 0; i < 4; ++i) {
         Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
@@ -128,15 +128,15 @@ void buildFinishScene(Scene& scene) {
     greeting.clip = scene.clip("scene");
 
     for (const Finish& f : kFinishes) {
-        scene.require<Button>(f.button).addListener(finishes.handler(f.handler));
+        scene.require<Button>(f.button).addListener(calls(finishes, f.handler));
         // The turning instrument shows the finish at once.
         Material* m = scene.findMaterial(f.look.material);
         scene.require<Button>(f.button).addListener([&scene, m] {
             for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = m;
         });
     }
-    for (const Action& a : actions) scene.require<Button>(a.button).addListener(finishes.handler(a.handler));
-    scene.require<Button>("BackBtn").addListener(finishes.handler("backButtonClicked"));
+    for (const Action& a : actions) scene.require<Button>(a.button).addListener(calls(finishes, a.handler));
+    scene.require<Button>("BackBtn").addListener(calls(finishes, &FinishButtonsTS::backButtonClicked));
 }
 
 }  // namespace survexa

@@ -4,6 +4,7 @@
 // routine there is the tilt exercise's own.
 #include "handling/bubble_colour.h"
 #include "handling/levelling.h"
+#include "navigation/exercises.h"
 #include "panel/observation.h"
 #include "panel/resection.h"
 #include "panel/setting_out.h"
@@ -18,8 +19,8 @@ namespace survexa {
 namespace {
 
 template <class Controller>
-Controller& attach(Scene& scene, const char* objectName) {
-    Object& object = scene.require(objectName);
+Controller& attach(Scene& scene, Exercise exercise) {
+    Object& object = scene.require(std::string(exerciseInfo(exercise).controller));
     auto& c = object.add<Controller>();
     c.source = object.get<AudioSource>();
     c.clip = scene.clip("key");
@@ -44,12 +45,12 @@ Controller& attach(Scene& scene, const char* objectName) {
 void wireInstrumentPanel(Scene& scene) {
     Animator* selection = &scene.require<Animator>("SelectionImage");
 
-    attach<StationOrientationTS>(scene, "StationOrientationController").ImageAnimator = selection;
-    attach<ObservationTS>(scene, "ObservationController").SelectionAnimator = selection;
-    attach<ResectionTS>(scene, "ResectionController").ImageAnimator = selection;
-    attach<SettingOutTS>(scene, "SettingOutController").ImageAnimator = selection;
+    attach<StationOrientationTS>(scene, Exercise::StationOrientation).ImageAnimator = selection;
+    attach<ObservationTS>(scene, Exercise::Observation).SelectionAnimator = selection;
+    attach<ResectionTS>(scene, Exercise::Resection).ImageAnimator = selection;
+    attach<SettingOutTS>(scene, Exercise::SettingOut).ImageAnimator = selection;
 
-    auto& tilt = attach<TiltTS>(scene, "TiltController");
+    auto& tilt = attach<TiltTS>(scene, Exercise::Tilt);
     tilt.ImageAnimator = selection;
     tilt.TiltCanvas = &scene.require("TiltCanvas");
     tilt.DisplayPanelImage = &scene.require("DisplayPanelImage");

@@ -17,24 +17,26 @@ TEST(ExerciseProgress, MarkingKeepsTheMenusOrderOnceEach) {
     App app(dir.file("prefs.json"));
     Preferences& prefs = app.engine().preferences();
     struct Step {
-        const char* mark;
+        Exercise mark;
         const char* stored;
     } steps[] = {
-        {"Tilt", "Tilt"},
-        {"Observation", "Observation,Tilt"},
-        {"Tilt", "Observation,Tilt"},          // again: unchanged
-        {"Parts", "Observation,Tilt"},         // not an exercise: ignored
-        {"StationOrientation", "StationOrientation,Observation,Tilt"},
+        {Exercise::Tilt, "Tilt"},
+        {Exercise::Observation, "Observation,Tilt"},
+        {Exercise::Tilt, "Observation,Tilt"},  // again: unchanged
+        {Exercise::StationOrientation, "StationOrientation,Observation,Tilt"},
     };
     for (const Step& s : steps) {
         markExerciseFinished(prefs, s.mark);
-        EXPECT_EQ(prefs.getString(kFinishedExercisesKey), s.stored) << s.mark;
+        EXPECT_EQ(prefs.getString(kFinishedExercisesKey), s.stored);
     }
-    // A stored list is read by its names only: garbage around them counts for nothing.
+    // A stored list is read by its names only: garbage around them counts for nothing, and is
+    // dropped at the next mark.
     prefs.setString(kFinishedExercisesKey, "Tilt,,Resectionx,SettingOut");
-    EXPECT_TRUE(exerciseFinished(prefs, "SettingOut"));
-    EXPECT_FALSE(exerciseFinished(prefs, "Resection"));
-    EXPECT_STREQ(nextUnfinishedExercise(prefs)->name, "StationOrientation");
+    EXPECT_TRUE(exerciseFinished(prefs, Exercise::SettingOut));
+    EXPECT_FALSE(exerciseFinished(prefs, Exercise::Resection));
+    EXPECT_EQ(nextUnfinishedExercise(prefs), Exercise::StationOrientation);
+    markExerciseFinished(prefs, Exercise::Resection);
+    EXPECT_EQ(prefs.getString(kFinishedExercisesKey), "Resection,SettingOut,Tilt");
 }
 
 TEST(ExerciseProgress, TheMenuTicksTheRowsAndTheWelcomeNamesTheNextExercise) {
@@ -60,9 +62,9 @@ TEST(ExerciseProgress, TheMenuTicksTheRowsAndTheWelcomeNamesTheNextExercise) {
         Json s = app.state("tap OnboardingCloseBtn");
         ASSERT_FALSE(s.contains("error")) << s["error"];
         std::string ticked;
-        for (const ExerciseRow& row : kExerciseRows)
-            if (s["objects"][std::string(row.name) + "Tick"]["visible"].get<bool>())
-                ticked += (ticked.empty() ? "" : ",") + std::string(row.name);
+        for (const ExerciseInfo& info : kExercises)
+            if (s["objects"][tickName(info.exercise)]["visible"].get<bool>())
+                ticked += (ticked.empty() ? "" : ",") + std::string(info.flag);
         EXPECT_EQ(ticked, c.ticked);
         EXPECT_EQ(s["objects"]["OnboardingText"]["text"], c.welcome);
     }

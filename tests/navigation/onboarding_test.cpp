@@ -12,6 +12,16 @@ using namespace survexa::testing;
 
 constexpr const char* kReturning = R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0, "SECONDTIMEOPENING": 0})";
 
+// The menu once the onboarding panel has gone: its panels shown with both entrance bools set,
+// or hidden with none.
+void expectMenuPanels(const Json& o, bool shown) {
+    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
+    EXPECT_EQ(o["BPanel"]["visible"], shown);
+    EXPECT_EQ(o["AL"]["visible"], shown);
+    EXPECT_EQ(o["backPanel"]["bools"], shown ? Json({{"trigon", true}}) : Json::object());
+    EXPECT_EQ(o["AutoLevel"]["bools"], shown ? Json({{"alstart", true}}) : Json::object());
+}
+
 TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);
@@ -19,11 +29,7 @@ TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
     Json s = app.state("tap OnboardingBtn");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_TRUE(o["BPanel"]["visible"]);
-    EXPECT_TRUE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    expectMenuPanels(o, true);
     // The exercise buttons take taps at once, while the card slides in.
     s = app.state("tap TiltBtn\nframes 1");
     ASSERT_FALSE(s.contains("error")) << s["error"];
@@ -56,11 +62,7 @@ TEST(Onboarding, CloseOperationLeavesTheMenuPanelsHidden) {
     Json s = app.state("call MenuController closeOnboardingLayout");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_FALSE(o["BPanel"]["visible"]);
-    EXPECT_FALSE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json::object());
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json::object());
+    expectMenuPanels(o, false);
 }
 
 // The close control never leaves an empty menu: on a returning visit it brings the panels in
@@ -77,12 +79,7 @@ TEST(Onboarding, CloseButtonLeavesTheMenuUsableOnEveryVisit) {
         App app(dir.file("prefs.json"));
         Json s = app.state("tap OnboardingCloseBtn");
         ASSERT_FALSE(s.contains("error")) << s["error"];
-        const Json& o = s["objects"];
-        EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-        EXPECT_TRUE(o["BPanel"]["visible"]);
-        EXPECT_TRUE(o["AL"]["visible"]);
-        EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
-        EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+        expectMenuPanels(s["objects"], true);
         s = app.state("wait 1");
         EXPECT_EQ(s["objects"]["backPanel"]["position"][1], 0.0);
     }
@@ -126,11 +123,7 @@ TEST(Onboarding, EntryRoutineShowsThePanelForThreeSecondsThenTheMenu) {
     EXPECT_FALSE(s["objects"]["BPanel"]["visible"]);
     s = app.state("wait 0.2");
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_TRUE(o["BPanel"]["visible"]);
-    EXPECT_TRUE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    expectMenuPanels(o, true);
 }
 
 // The menu counts the opening before the onboarding panel picks its picture, so the second
@@ -161,6 +154,26 @@ TEST(Onboarding, SecondOpeningAfterAnExerciseShowsTheSecondPicture) {
     EXPECT_EQ(s["objects"]["InfoImage"]["picture"], "onboarding_returning");
 }
 
+// The menu entered again takes a tap in its very first frame, whatever way it was entered: the
+// duplicate of the kept controller that the new menu destroys must not cancel the press.
+TEST(Onboarding, TheFirstFrameOfAMenuEnteredAgainTakesATap) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"tap PartsBtn\nframes 1", "tap BackBtn"},
+        {"tap ResectionBtn\nframes 2", "back"},
+    };
+    for (auto [into, out] : ways) {
+        SCOPED_TRACE(out);
+        TempDir dir;
+        App app(dir.file("prefs.json"));
+        ASSERT_TRUE(app.run(std::string("tap OnboardingBtn\n") + into));
+        Json s = app.state(std::string(out) + "\ntap OnboardingBtn\nframes 1");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        ASSERT_EQ(s["scene"], "StartSceneTS");
+        EXPECT_FALSE(s["objects"]["OnboardingPanel"]["visible"]);
+        EXPECT_TRUE(s["objects"]["BPanel"]["visible"]);
+    }
+}
+
 TEST(Onboarding, SettingOutLabelIsSetWhenTheMenuStarts) {
     TempDir dir;
     App app(dir.file("prefs.json"));
@@ -177,8 +190,8 @@ TEST(IntroductionPanel, FivePressesPageOnceThenCloseEveryTime) {
     App app(dir.file("prefs.json"));
     Json s = app.state("tap OnboardingBtn\ntap PartsBtn\nframes 1");
     ASSERT_EQ(s["scene"], "PartsTS");
-    EXPECT_EQ(s["objects"]["IntroHeading"]["text"], "USE");
-    EXPECT_EQ(s["objects"]["IntroText"]["text"], kUseText);
+    EXPECT_EQ(s["objects"]["HeadingText"]["text"], "USE");
+    EXPECT_EQ(s["objects"]["ImageText"]["text"], kUseText);
     EXPECT_FALSE(s["objects"]["AutoLevel"]["visible"]);
 
     struct Press {
@@ -196,9 +209,9 @@ TEST(IntroductionPanel, FivePressesPageOnceThenCloseEveryTime) {
         s = app.state(p.command);
         ASSERT_FALSE(s.contains("error")) << s["error"];
         const Json& o = s["objects"];
-        EXPECT_EQ(o["IntroHeading"]["text"], "PARTS") << p.command;
-        EXPECT_EQ(o["IntroText"]["text"], kPartsText);
-        EXPECT_EQ(o["IntroBtnText"]["text"], "LEARN");
+        EXPECT_EQ(o["HeadingText"]["text"], "PARTS") << p.command;
+        EXPECT_EQ(o["ImageText"]["text"], kPartsText);
+        EXPECT_EQ(o["ButtonText"]["text"], "LEARN");
         EXPECT_EQ(o["ImageAndTextPanel"]["visible"], p.panelShown);
         EXPECT_EQ(o["AutoLevel"]["visible"], !p.panelShown);
         EXPECT_EQ(s["sounds"], p.sounds);
@@ -218,6 +231,27 @@ TEST(IntroductionPanel, SkipClosesFromEitherPage) {
         EXPECT_FALSE(s["objects"]["IntroStage"]["visible"]);
         EXPECT_EQ(s["sounds"], Json::array({"page"}));
     }
+}
+
+// Scripts written before the panel's objects took their fields' names still find them, told so
+// in the log; a name that never was stays unknown.
+TEST(IntroductionPanel, EarlierNamesStillFindTheirObjects) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    ASSERT_TRUE(app.run("tap OnboardingBtn\ntap PartsBtn\nframes 1\ndump"));
+    app.lastSnapshot();
+    Json s = app.state("tap IntroBtnText");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_EQ(s["objects"]["HeadingText"]["text"], "PARTS");
+    EXPECT_EQ(s["log"], Json::array({"script: IntroBtnText is now named ButtonText; the old name will go"}));
+    // The labels are found (the panel behind them takes a tap, as on any label).
+    for (const char* before : {"IntroHeading", "IntroText"}) {
+        s = app.state(std::string("tap ") + before);
+        const std::string error = s.value("error", "");
+        EXPECT_NE(error.find(std::string("another target takes the tap on ") + before), std::string::npos) << error;
+    }
+    s = app.state("tap IntroNothing");
+    EXPECT_NE(s.value("error", "").find("no object named IntroNothing"), std::string::npos) << s.dump();
 }
 
 }  // namespace

@@ -101,9 +101,9 @@ public:
 
     // Clicks the object where the twin shows it; the twin taps it too.
     void tap(const std::string& name, double settle = 1.0) {
-        Vec2 p;
-        std::string why;
-        ASSERT_TRUE(tapPoint(twin().engine(), name, p, why)) << why;
+        auto point = tapPoint(twin().engine(), name);
+        ASSERT_TRUE(point.ok()) << point.error();
+        const Vec2 p = point.value();
         const Vec2 screen = twin().engine().screen().size();
         m_script << "tap " << static_cast<int>(p.x) << " " << static_cast<int>(screen.y - p.y) << " " << settle << "\n";
         ASSERT_TRUE(twin().run("tap " + name + "\nwait " + std::to_string(settle)));

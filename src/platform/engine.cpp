@@ -172,6 +172,7 @@ void Engine::frame() {
     // A load asked for in this frame replaces the scene now, so the next frame (and anything
     // looking at the app between frames) sees the new scene.
     applyPendingLoad();
+    m_ui.advanceTints();
     if (afterFrame) afterFrame();
 }
 

@@ -11,6 +11,7 @@
 //   8. destroyed objects are removed
 //   9. a scene load asked for during the frame takes effect (loads asked for between frames
 //      take effect at the start of the next one)
+//  10. the buttons' tints move on to the state the frame left them in
 // Rendering, if any, follows; it is the host's.
 #include <deque>
 #include <functional>

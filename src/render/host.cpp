@@ -286,8 +286,6 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
             host.present(engine);
             host.renderer().finish();
         };
-    else
-        session.onFrame = [&] { host.renderer().followTints(engine); };
     ScriptDriver driver(session, std::cout);
     driver.screenshot = [&](const std::string& path, std::string& reason) {
         if (host.offscreen()) host.present(engine);

@@ -2,9 +2,11 @@
 // selection object, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/ui.h"
 #include "support/harness.h"
 
 namespace survexa {
@@ -80,6 +82,29 @@ TEST_P(LaunchTest, DressesThePracticalSceneForTheExercise) {
 
 INSTANTIATE_TEST_SUITE_P(Exercises, LaunchTest, ::testing::ValuesIn(kLaunches),
                          [](const auto& info) { return std::string(info.param.flag); });
+
+// A menu button held down: the snapshot shows its tint halfway to the pressed colour after
+// three of the six frames of its fade, and back at its normal colour once let go.
+TEST(Snapshot, ShowsAHeldButtonsTintAsFarAsItsFade) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    ASSERT_TRUE(app.run("tap OnboardingBtn\nwait 1\n"));
+    Object& button = *app.engine().find("ObservationBtn");
+    const ColorBlock block = button.get<Button>()->colors;
+    ASSERT_FLOAT_EQ(block.fadeDuration, 0.1f);
+    const Vec2 at = app.engine().ui().screenRect(button).center();
+    auto tint = [](const Json& s) { return s["objects"]["ObservationBtn"]["tint"]; };
+    auto channel = [&](const Color& c, int i) { return std::min((&c.r)[i] * block.colorMultiplier, 1.0f); };
+
+    Json held = app.state("touch " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 2");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(tint(held)[i].get<float>(), (channel(block.normalColor, i) + channel(block.pressedColor, i)) / 2, 1e-4f)
+            << "channel " << i;
+    // Let go off the button, which is then not clicked.
+    Json released = app.state("drag 0 -400 1\nrelease\nframes 6");
+    EXPECT_EQ(released["scene"], "StartSceneTS");
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(tint(released)[i].get<float>(), channel(block.normalColor, i), 1e-4f);
+}
 
 TEST(Finish, StoredFinishDressesBodyAndTelescope) {
     struct Case {

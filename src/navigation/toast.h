@@ -20,7 +20,7 @@ public:
     Object* Panel = nullptr;  // shown while a notice is up
     Image* Background = nullptr;
     Text* Message = nullptr;
-    float duration = 3.5f;    // seconds a notice stays, its last half second fading
+    float duration = 3.5f;  // seconds a notice stays, its last half second fading
 
     // What the notice says for a link that did not open.
     static std::string messageFor(const std::string& link);

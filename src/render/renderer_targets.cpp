@@ -82,7 +82,6 @@ void Renderer::createViewTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
 }
 
-
 void Renderer::resolveView() {
     copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
 }
@@ -150,6 +149,5 @@ bool Renderer::writePng(const std::string& path, std::string& why) {
     }
     return true;
 }
-
 
 }  // namespace survexa::render

@@ -113,7 +113,8 @@ void buildFinishScene(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
                            {i % 2 == 0 ? 4.0f : -4.0f, 126.0f - 78.0f * (i / 2)});
-        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight, i == 0 ? pal::kInk : pal::kWhiteText);
+        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight,
+               i == 0 ? pal::kInk : pal::kWhiteText);
     }
     Object& back = placed(ui, "BackBtn", {0, 1}, {60, 60}, {48, -48});
     button(back, "<", "", 30, pal::kNavyLight, pal::kWhiteText, 30);

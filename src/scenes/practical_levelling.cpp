@@ -74,10 +74,9 @@ void buildLevellingView(Scene& scene) {
     // end, the objective the light one.
     Object& telescope = placed(vial, "TiltTelescope", {0.5f, 0.5f}, {40, 290});
     rounded(telescope, {0.22f, 0.23f, 0.26f, 0.55f}, 10).raycastTarget = false;
-    rounded(placed(telescope, "", {0.5f, 1}, {52, 36}, {0, -18}), {0.10f, 0.11f, 0.13f, 0.75f}, 8).raycastTarget =
-        false;
-    rounded(placed(telescope, "", {0.5f, 0}, {56, 22}, {0, 11}), {0.55f, 0.60f, 0.68f, 0.75f}, 6).raycastTarget =
-        false;
+    rounded(placed(telescope, "", {0.5f, 1}, {52, 36}, {0, -18}), {0.10f, 0.11f, 0.13f, 0.75f}, 8)
+        .raycastTarget = false;
+    rounded(placed(telescope, "", {0.5f, 0}, {56, 22}, {0, 11}), {0.55f, 0.60f, 0.68f, 0.75f}, 6).raycastTarget = false;
 
     // The bubble starts off level, in the first stage.
     Object& bubble = placed(vial, "bubble", {0.5f, 0.5f}, {54, 54}, {40, -90});
@@ -88,7 +87,6 @@ void buildLevellingView(Scene& scene) {
     shine.shape = ImageShape::Ring;
     shine.ringWidth = 0.12f;
     shine.raycastTarget = false;
-
 
     footScrew(view, "ScrewA", {-250, -150}, "SCREW A", {0, -54});
     footScrew(view, "ScrewB", {250, -150}, "SCREW B", {0, -54});

@@ -91,9 +91,12 @@ TEST(Onboarding, AfterClosingTheWelcomeEveryMenuButtonLeadsOn) {
     struct Case {
         const char* button;
         const char* scene;
-    } cases[] = {{"StationOrientationBtn", "PracticalSceneTS"}, {"ObservationBtn", "PracticalSceneTS"},
-                 {"ResectionBtn", "PracticalSceneTS"},          {"SettingOutBtn", "PracticalSceneTS"},
-                 {"TiltBtn", "PracticalSceneTS"},               {"PartsBtn", "PartsTS"},
+    } cases[] = {{"StationOrientationBtn", "PracticalSceneTS"},
+                 {"ObservationBtn", "PracticalSceneTS"},
+                 {"ResectionBtn", "PracticalSceneTS"},
+                 {"SettingOutBtn", "PracticalSceneTS"},
+                 {"TiltBtn", "PracticalSceneTS"},
+                 {"PartsBtn", "PartsTS"},
                  {"FinishesBtn", "FinishSceneTS"}};
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);
@@ -133,9 +136,9 @@ TEST(Onboarding, PictureByOpening) {
         const char* prefs;
         const char* picture;
     } cases[] = {
-        {"{}", "onboarding_welcome"},                                                 // first opening
-        {R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})", "onboarding_returning"},         // second
-        {kReturning, "onboarding_returning"},                                         // third and later
+        {"{}", "onboarding_welcome"},                                          // first opening
+        {R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})", "onboarding_returning"},  // second
+        {kReturning, "onboarding_returning"},                                  // third and later
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -26,7 +26,8 @@ TEST(Toast, SaysWhichLinkFailedAndGoesAfterAFewSeconds) {
         {"contact", "tap OnboardingBtn\ntap FinishesBtn\nframes 1\ntap ContactBtn", kNoMail},
         {"privacy", "tap OnboardingBtn\ntap FinishesBtn\nframes 1\ntap PrivacyBtn", kNoBrowser},
         // The rate-us panel returns to the menu at once: the notice is still there.
-        {"rate-us panel", "tap OnboardingBtn\ntap SettingOutBtn\nframes 2\ncall RateUsPanel RateUs\nframes 2", kNoBrowser},
+        {"rate-us panel", "tap OnboardingBtn\ntap SettingOutBtn\nframes 2\ncall RateUsPanel RateUs\nframes 2",
+         kNoBrowser},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,8 +13,7 @@ const char* kScrews[] = {"FocusScrew", "PitchScrew", "HorizontalTS", "VerticalTS
 
 // Which screw glows (empty: none); every other screw must be plain.
 void expectGlow(const Json& s, const std::string& glowing) {
-    for (const char* screw : kScrews)
-        EXPECT_EQ(materialOf(s, screw), screw == glowing ? "Glow" : "MainBlack") << screw;
+    for (const char* screw : kScrews) EXPECT_EQ(materialOf(s, screw), screw == glowing ? "Glow" : "MainBlack") << screw;
 }
 
 void expectHints(const Json& s, bool leftRight, bool topDown) {
@@ -219,7 +218,8 @@ TEST_F(Sight, EachStageHasItsHintAndItsEndIsMarked) {
     EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Horizontal, staff),
               "Horizontal motion screw: swipe right  »\non the telescope view");
     staff.transform.localPosition.y = -53.0f;
-    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Vertical, staff), "Vertical motion screw: swipe up\non the telescope view");
+    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Vertical, staff),
+              "Vertical motion screw: swipe up\non the telescope view");
 }
 
 TEST(SightScript, TheProgramTakesASightFromAScript) {

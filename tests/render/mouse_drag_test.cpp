@@ -18,7 +18,7 @@ struct Frame {
 };
 
 struct Seen {
-    std::vector<float> dx;            // the first touch's dx in every frame that has a touch
+    std::vector<float> dx;  // the first touch's dx in every frame that has a touch
     std::vector<TouchPhase> phases;
 };
 
@@ -55,7 +55,8 @@ TEST(MouseDrag, BurstsOfMotionReachEveryFrameOfTheDragInTheirDirection) {
         SCOPED_TRACE(c.what);
         // The mouse reports 24 pixels every third frame, then the button is let go.
         std::vector<Frame> frames;
-        for (int i = 0; i < 12; ++i) frames.push_back({i % 3 == 0 ? std::vector<float>{200 + c.sign * 24 * (i / 3 + 1)} : std::vector<float>{}});
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({i % 3 == 0 ? std::vector<float>{200 + c.sign * 24 * (i / 3 + 1)} : std::vector<float>{}});
         frames.push_back({{}, true});
         Seen seen = play(200, frames);
         ASSERT_GE(seen.dx.size(), 14u);

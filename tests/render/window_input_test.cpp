@@ -20,8 +20,9 @@ namespace survexa::testing {
 namespace {
 
 bool haveTools() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
-                       "command -v xwd >/dev/null 2>&1") == 0;
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+               "command -v xwd >/dev/null 2>&1") == 0;
 }
 
 // ---- captures of the X screen ----
@@ -38,7 +39,8 @@ std::optional<Capture> readXwd(const std::string& path) {
     if (data.size() < 100) return std::nullopt;
     auto word = [&](size_t index) {
         const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
-        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
     };
     const uint32_t headerSize = word(0), format = word(2), width = word(4), height = word(5), byteOrder = word(7),
                    bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
@@ -115,9 +117,7 @@ public:
     }
     void sleep(double seconds) { m_script << "sleep " << seconds << "\n"; }
     // Waits (at most 30 s) until the program has logged the line `count` times.
-    void waitForLog(const std::string& line, int count) {
-        m_script << "waitlog '" << line << "' " << count << "\n";
-    }
+    void waitForLog(const std::string& line, int count) { m_script << "waitlog '" << line << "' " << count << "\n"; }
     void capture(const std::string& name) { m_script << "xwd -root -silent >\"$D/" << name << ".xwd\"\n"; }
     void shell(const std::string& line) { m_script << line << "\n"; }
 
@@ -138,7 +138,8 @@ public:
            << "sleep 1.5\n"
            << m_script.str()
            // The program ends by itself; if not, it is stopped and the test fails.
-           << "i=0; while kill -0 $pid 2>/dev/null; do i=$((i+1)); [ $i -gt 100 ] && { echo 'still running' >>\"$D/fail\";"
+           << "i=0; while kill -0 $pid 2>/dev/null; do i=$((i+1)); [ $i -gt 100 ] && { echo 'still running' "
+              ">>\"$D/fail\";"
               " kill $pid; break; }; sleep 0.1; done\n"
            << "wait $pid; echo $? >\"$D/code\"\n";
         writeFile(m_dir.file("learner.sh"), sh.str());
@@ -174,8 +175,13 @@ TEST(WindowInput, AfterClosingTheWelcomeEveryMenuChoiceOpensByMouse) {
     if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
     TempDir dir;
     Learner learner(dir, kReturning);
-    const char* buttons[] = {"StationOrientationBtn", "ObservationBtn", "ResectionBtn", "SettingOutBtn",
-                             "TiltBtn",               "PartsBtn",       "FinishesBtn"};
+    const char* buttons[] = {"StationOrientationBtn",
+                             "ObservationBtn",
+                             "ResectionBtn",
+                             "SettingOutBtn",
+                             "TiltBtn",
+                             "PartsBtn",
+                             "FinishesBtn"};
     int openings = 1;
     learner.waitForLog("welcome again!", openings);
     for (const char* button : buttons) {
@@ -232,7 +238,8 @@ TEST(WindowInput, LevellingByMouseDragsWithARightwardDragMovingTheBubbleBack) {
     learner.sleep(0.5);
     learner.capture("levelled");
     // The twin levels the same way, so that it knows where the panel's buttons are next.
-    ASSERT_TRUE(learner.twin().run("touch 480 60\ndrag 0 0 200\nrelease\nwait 3.2\ntouch 480 60\ndrag 0 0 420\nrelease"));
+    ASSERT_TRUE(
+        learner.twin().run("touch 480 60\ndrag 0 0 200\nrelease\nwait 3.2\ntouch 480 60\ndrag 0 0 420\nrelease"));
     learner.tap("TSInfoBtn", 1.0);
     learner.tap("TSInfoBtn", 1.5);
     learner.tap("InfoBtn", 1.5);

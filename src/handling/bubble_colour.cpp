@@ -1,5 +1,7 @@
 #include "handling/bubble_colour.h"
 
+#include "platform/engine.h"
+
 namespace survexa {
 
 void BubbleColourTS::onStart() {
@@ -15,6 +17,7 @@ void BubbleColourTS::onUpdate() {
     if (m_secondStage && bubble->transform.localPosition.y <= -4.0f) {
         m_level = true;
         bubbleImage->color = levelColor;
+        engine().log().info("levelling: the instrument is level");
     }
 }
 

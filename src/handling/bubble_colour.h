@@ -1,7 +1,7 @@
 #pragma once
 // The bubble shows when the instrument is level: it turns green once the second levelling stage
 // is over (its hint has been shown and gone) with the bubble at -4 or less, and stays white
-// before. It only watches the levelling; it moves nothing.
+// before, and says so in the log. It only watches the levelling; it moves nothing.
 #include "platform/behaviour.h"
 #include "platform/ui.h"
 

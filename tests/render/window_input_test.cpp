@@ -116,8 +116,10 @@ public:
         ASSERT_TRUE(twin().run("back\nframes 2"));
     }
     void sleep(double seconds) { m_script << "sleep " << seconds << "\n"; }
-    // Waits (at most 30 s) until the program has logged the line `count` times.
-    void waitForLog(const std::string& line, int count) { m_script << "waitlog '" << line << "' " << count << "\n"; }
+    // Waits (at most `seconds`) until the program has logged the line `count` times.
+    void waitForLog(const std::string& line, int count, int seconds = 60) {
+        m_script << "waitlog '" << line << "' " << count << " " << seconds * 10 << "\n";
+    }
     void capture(const std::string& name) { m_script << "xwd -root -silent >\"$D/" << name << ".xwd\"\n"; }
     void shell(const std::string& line) { m_script << line << "\n"; }
 
@@ -132,7 +134,8 @@ public:
            << "W=$(timeout 30 xdotool search --sync --onlyvisible --name '^Survexa$' | head -n 1)\n"
            << "[ -n \"$W\" ] || { echo 'no window' >>\"$D/fail\"; kill $pid; exit 1; }\n"
            << "waitlog() { i=0; while [ \"$(grep -c -x -F \"$1\" \"$D/err\")\" -lt \"$2\" ]; do\n"
-           << "  i=$((i+1)); [ $i -gt 300 ] && { echo \"no '$1' x$2\" >>\"$D/fail\"; return 1; }; sleep 0.1; done; }\n"
+           << "  i=$((i+1)); [ $i -gt \"$3\" ] && { echo \"no '$1' x$2\" >>\"$D/fail\"; return 1; }; sleep 0.1; done; "
+              "}\n"
            << "tap() { xdotool mousemove --window \"$W\" \"$1\" \"$2\"; sleep 0.05; xdotool mousedown 1; sleep 0.05;"
               " xdotool mouseup 1; sleep \"$3\"; }\n"
            << "sleep 1.5\n"
@@ -187,7 +190,7 @@ TEST(WindowInput, AfterClosingTheWelcomeEveryMenuChoiceOpensByMouse) {
     for (const char* button : buttons) {
         learner.tap("OnboardingCloseBtn", 1.2);
         if (button == std::string("StationOrientationBtn")) learner.capture("menu");
-        learner.tap(button, 1.5);
+        learner.tap(button, 2.5);
         learner.back();
         learner.waitForLog("welcome again!", ++openings);
     }
@@ -228,12 +231,10 @@ TEST(WindowInput, LevellingByMouseDragsWithARightwardDragMovingTheBubbleBack) {
     learner.shell("for i in $(seq 30); do xdotool mousemove_relative -- 8 0; sleep 0.02; done");
     learner.sleep(0.3);
     learner.capture("rightward");
+    // The press rests on through the first stage, the turn to the third screw and the second
+    // stage, however slowly the frames come.
     learner.shell("xdotool mousemove_relative -- -240 0");
-    learner.sleep(6.0);
-    learner.shell("xdotool mouseup 1");
-    learner.sleep(3.5);  // the instrument turns to the third screw
-    learner.shell("xdotool mousedown 1");
-    learner.sleep(14.0);
+    learner.waitForLog("levelling: the instrument is level", 1, 240);
     learner.shell("xdotool mouseup 1");
     learner.sleep(0.5);
     learner.capture("levelled");

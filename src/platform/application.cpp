@@ -27,6 +27,8 @@ bool Application::allowedScheme(const std::string& link) {
 bool Application::openLink(const std::string& link) {
     if (!allowedScheme(link)) {
         m_log.warning("link refused (only http, https, mailto and market links open): " + link);
+        ++m_failedLinks;
+        m_lastFailedLink = link;
         return false;
     }
     m_links.push_back(link);
@@ -34,6 +36,8 @@ bool Application::openLink(const std::string& link) {
     if (target.rfind("market:", 0) == 0 && !m_marketFallback.empty()) target = m_marketFallback;
     if (m_opener && !m_opener(target)) {
         m_log.warning("the system could not open " + target);
+        ++m_failedLinks;
+        m_lastFailedLink = target;
         return false;
     }
     return true;

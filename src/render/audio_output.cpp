@@ -62,6 +62,10 @@ std::vector<float> synthesiseClip(const std::string& name, int rate) {
     } else if (name == "select") {
         addTone(out, rate, 0.0f, 784.0f, 0.14f, 0.30f, 18.0f, 0.3f);
         addTone(out, rate, 0.07f, 1175.0f, 0.20f, 0.30f, 14.0f, 0.3f);
+    } else if (name == "done") {
+        // A stage of a sight done: a short rising chime.
+        addTone(out, rate, 0.0f, 1046.5f, 0.12f, 0.22f, 22.0f, 0.2f);
+        addTone(out, rate, 0.06f, 1568.0f, 0.16f, 0.22f, 18.0f, 0.2f);
     } else if (name == "welcome") {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int i = 0; i < 4; ++i) addTone(out, rate, 0.11f * i, notes[i], 0.55f, 0.22f, 5.5f, 0.35f);
@@ -91,7 +95,7 @@ Status AudioOutput::open() {
     if (!m_device) return Failure{std::string(SDL_GetError())};
     m_rate = have.freq;
     m_channels = have.channels;
-    for (const char* name : {"button", "welcome", "key", "page", "select", "scene"})
+    for (const char* name : {"button", "welcome", "key", "page", "select", "scene", "done"})
         m_clips[name] = synthesiseClip(name, m_rate);
     SDL_PauseAudioDevice(m_device, 0);
     return {};

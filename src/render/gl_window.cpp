@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/gl.h"
@@ -85,7 +86,29 @@ Status GlWindow::open(Surface surface, int width, int height) {
 }
 
 void GlWindow::resize(int width, int height) {
-    if (m_window) SDL_SetWindowSize(m_window, width, height);
+    if (!m_window) return;
+    int x = 0, y = 0, oldWidth = 0, oldHeight = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &oldWidth, &oldHeight);
+    SDL_SetWindowSize(m_window, width, height);
+    if (offscreen()) return;
+    // The turned window keeps its centre where it was, moved as little as it takes to stay on
+    // its display: a portrait window near a screen's edge would otherwise turn off the screen.
+    int centreX = x + oldWidth / 2, centreY = y + oldHeight / 2;
+    x = centreX - width / 2;
+    y = centreY - height / 2;
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0) {
+        x = std::clamp(x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+        y = std::clamp(y, bounds.y, std::max(bounds.y, bounds.y + bounds.h - height));
+    }
+    SDL_SetWindowPosition(m_window, x, y);
+}
+
+void GlWindow::position(int& x, int& y) const {
+    x = y = 0;
+    if (m_window) SDL_GetWindowPosition(m_window, &x, &y);
 }
 
 void GlWindow::size(int& width, int& height) const {

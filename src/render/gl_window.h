@@ -24,9 +24,10 @@ public:
     // Opens the window and makes its context current, starting the video first if need be;
     // fails with a reason.
     Status open(Surface surface, int width, int height);
-    // Resizes the window; returns the size it has afterwards.
+    // Resizes the window about its centre, kept inside its display.
     void resize(int width, int height);
     void size(int& width, int& height) const;
+    void position(int& x, int& y) const;
     void drawableSize(int& width, int& height) const;
     void swap();
     bool offscreen() const { return m_surface == Surface::Offscreen; }

@@ -12,6 +12,7 @@
 #include "render/audio_output.h"
 #include "render/gl_window.h"
 #include "render/mip_chain.h"
+#include "render/mouse_drag.h"
 #include "render/picture_decode.h"
 #include "render/renderer.h"
 
@@ -76,6 +77,9 @@ private:
     bool m_closed = false;
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
+    MouseDrag m_mouse;                  // the mouse as a finger on the screen
+    bool m_escapeUnseen = false;        // the back key went down after the last frame
+    bool m_escapeReleaseWaits = false;  // and was let go before a frame saw it
 };
 
 }  // namespace survexa::render

@@ -1,13 +1,19 @@
 #include "platform/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 
 #include "platform/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace survexa {
 
@@ -43,6 +49,12 @@ std::vector<std::string> Application::takeLinks() {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the system is the browser: the page's script shares, mails or opens a tab.
+bool openWithSystem(const std::string& link) {
+    return EM_ASM_INT({ return Module.openLink ? (Module.openLink(UTF8ToString($0)) ? 1 : 0) : 0; }, link.c_str()) != 0;
+}
+#else
 bool openWithSystem(const std::string& link) {
     std::string program = "xdg-open";
     std::string argument = link;
@@ -54,5 +66,6 @@ bool openWithSystem(const std::string& link) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace survexa

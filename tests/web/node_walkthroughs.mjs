@@ -1,0 +1,36 @@
+// The program built for Node plays each scripted walkthrough with the snapshots, the preferences
+// file and the exit code of the native program; a bad script line gives both the same message.
+//   node tests/web/node_walkthroughs.mjs NATIVE_PROGRAM WEB_BUILD_FOLDER
+// Exits 77 (skipped) without the browser build: `./dev web` makes it.
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { compareSnapshots, runHeadless, walkthroughs } from './snapshots.mjs';
+
+const [native, web] = process.argv.slice(2);
+const nodeProgram = join(web, 'bin', 'survexa.js');
+if (!existsSync(nodeProgram)) {
+  console.log(`no browser build in ${web}; ./dev web makes it`);
+  process.exit(77);
+}
+const node = [process.execPath, '--no-experimental-fetch', nodeProgram];
+const folder = mkdtempSync(join(tmpdir(), 'survexa-bad-'));
+const bad = join(folder, 'bad.txt');
+writeFileSync(bad, 'tap OnboardingBtn\nfrmes 3\n');
+const cases = [...walkthroughs(), { name: 'bad', path: bad }];
+const failures = [];
+for (const c of cases) {
+  const a = runHeadless([native], c.path);
+  const b = runHeadless(node, c.path);
+  const problems = compareSnapshots(a.stdout, b.stdout);
+  if (a.code !== b.code) problems.push(`exit code ${a.code} != ${b.code}`);
+  if (a.stderr !== b.stderr) problems.push(`messages ${JSON.stringify(a.stderr)} != ${JSON.stringify(b.stderr)}`);
+  if (a.prefs !== b.prefs) problems.push(`preferences ${a.prefs} != ${b.prefs}`);
+  if (c.name !== 'bad' && a.code !== 0) problems.push(`the walkthrough ended with ${a.code}: ${a.stderr.trim()}`);
+  if (c.name === 'bad' && a.code !== 2) problems.push(`a bad line ended with ${a.code}, not 2`);
+  if (problems.length) failures.push(`${c.name}:\n  ${problems.join('\n  ')}`);
+  else console.log(`${c.name}: the same ${a.stdout.split('\n').length - 1} snapshots, exit code ${a.code}`);
+}
+rmSync(folder, { recursive: true, force: true });
+failures.forEach((f) => console.log(f));
+process.exit(failures.length ? 1 : 0);

@@ -46,6 +46,9 @@ std::string glString(GLenum name) {
 ProgramCache::ProgramCache(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string ProgramCache::defaultFolder() {
+#ifdef __EMSCRIPTEN__
+    return {};  // WebGL hands out no program binaries: the cache is off in a page
+#endif
     std::string base;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.cache";

@@ -8,3 +8,10 @@ if(SURVEXA_NODE)
     COMMAND ${SURVEXA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/node_walkthroughs.mjs $<TARGET_FILE:survexa> ${SURVEXA_WEB_BUILD})
   set_tests_properties(web_node_walkthroughs PROPERTIES LABELS web SKIP_RETURN_CODE 77)
 endif()
+if(SURVEXA_NODE)
+  add_test(NAME web_browser
+    COMMAND ${SURVEXA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.mjs $<TARGET_FILE:survexa> ${SURVEXA_WEB_BUILD}
+            ${CMAKE_BINARY_DIR}/web-shots)
+  # One Chromium at a time: it takes both cores of a small machine while it draws.
+  set_tests_properties(web_browser PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK chromium)
+endif()

@@ -15,3 +15,10 @@ if [ ! -f "$folder/build.ninja" ]; then
     -DSURVEXA_TESTS=OFF -DSURVEXA_BENCH=OFF >/dev/null
 fi
 cmake --build "$folder" -j "$(nproc 2>/dev/null || echo 2)"
+# The browser tests drive Chromium with playwright-core, kept beside the build.
+if [ ! -f "$folder/npm/node_modules/playwright-core/package.json" ] ||
+   ! cmp -s "$top/tests/web/package-lock.json" "$folder/npm/package-lock.json"; then
+  mkdir -p "$folder/npm"
+  cp "$top/tests/web/package.json" "$top/tests/web/package-lock.json" "$folder/npm/"
+  (cd "$folder/npm" && npm ci --no-audit --no-fund --silent)
+fi

@@ -5,7 +5,8 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['SURVEXA_FONT_DIR'] = '/fonts';
   // The preferences live in $HOME/.config/survexa, kept in IndexedDB and read in before main.
-  var config = ENV['HOME'] + '/.config';
+  ENV['HOME'] = '/home/web_user';
+  var config = '/home/web_user/.config';
   FS.mkdirTree(config);
   FS.mount(IDBFS, {}, config);
   addRunDependency('survexa-storage');

@@ -78,7 +78,7 @@ public:
         if (m_offscreen) return;
         int w = 0, h = 0;
         m_window.size(w, h);
-        engine.log().info("window: " + std::to_string(w) + "x" + std::to_string(h));
+        (m_log ? *m_log : engine.log()).info("window: " + std::to_string(w) + "x" + std::to_string(h));
     }
 
     void openAudio(Engine& engine) {
@@ -345,7 +345,13 @@ const char* orientationName(Orientation orientation) {
 
 class PageRun {
 public:
-    explicit PageRun(const Options& options) : m_options(options), m_host(options) {}
+    explicit PageRun(const Options& options) : m_options(options), m_host(options) {
+        m_hostLog.addSink([verbose = options.verbose](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info || verbose)
+                std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ", static_cast<int>(line.size()),
+                             line.data());
+        });
+    }
 
     bool start(std::string& why) {
         m_host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
@@ -422,8 +428,9 @@ public:
         m_driver.reset();
         m_session = std::make_unique<Session>(options);
         Engine& engine = m_session->engine();
-        m_host.logTo(engine.log());
-        m_host.openAudio(engine);
+        // The window's own lines stay out of the scripted run's log, which is the headless run's;
+        // its sounds are recorded, not played.
+        m_host.logTo(m_hostLog);
         m_session->start();
         m_session->onFrame = [this] { m_host.renderer().followTints(m_session->engine()); };
         m_driver = std::make_unique<ScriptDriver>(*m_session, m_out);
@@ -512,6 +519,7 @@ private:
 
     Options m_options;
     Host m_host;
+    Log m_hostLog;  // the window's lines in a scripted run
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ScriptDriver> m_driver;
     std::ostringstream m_out;

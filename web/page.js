@@ -54,13 +54,16 @@
   // ---- history ----
   // The menu is the page's own history entry; every other scene has one above it, so that the
   // browser's back (a phone's back gesture) is the app's back key.
-  let depth = 0, scene = menuScene, poppedByUs = 0;
+  let depth = 0, scene = menuScene, poppedByUs = 0, pushAfterPop = false;
   history.replaceState({ survexa: 0 }, '');
   function followScene(name) {
     scene = name;
+    if (Module.scripted) return;  // a scripted run's scenes are not the learner's way
     const wanted = name === menuScene ? 0 : 1;
     if (wanted > depth) {
-      history.pushState({ survexa: 1 }, '');
+      // A step back of our own still under way is finished first.
+      if (poppedByUs > 0) pushAfterPop = true;
+      else history.pushState({ survexa: 1 }, '');
     } else if (wanted < depth) {
       poppedByUs += 1;
       history.back();
@@ -68,9 +71,13 @@
     depth = wanted;
   }
   window.addEventListener('popstate', () => {
-    if (poppedByUs > 0) { poppedByUs -= 1; return; }
+    if (poppedByUs > 0) {
+      poppedByUs -= 1;
+      if (poppedByUs === 0 && pushAfterPop) { pushAfterPop = false; history.pushState({ survexa: 1 }, ''); }
+      return;
+    }
     depth = 0;
-    if (!Module.started) return;
+    if (!Module.started || Module.scripted) return;
     Module.back();
     // A back key that leaves the scene where it is (it closed a panel) keeps the entry.
     setTimeout(() => { if (scene !== menuScene && depth === 0) { history.pushState({ survexa: 1 }, ''); depth = 1; } },
@@ -99,6 +106,7 @@
     monitorRunDependencies: (left) => { dependencies = Math.max(dependencies, left); progress(); },
     started: false,
     appStarted: () => {
+      Module.firstFrameAt = performance.now();  // since the navigation began
       Module.started = true;
       loading.hidden = true;
       layout();
@@ -115,7 +123,7 @@
     postRun: [() => { if (!Module.started) notice(errors[errors.length - 1] || 'Survexa could not start.', true); }],
   };
   window.survexa = {
-    startScript: (preferences) => Module.startScript(preferences),
+    startScript: (preferences) => { Module.scripted = true; Module.startScript(preferences); },
     script: (line) => Module.script(line),
     tapShare: (name) => Module.tapShare(name),
     storeNow: () => new Promise((resolve) => { Module.storageSynced = () => resolve(); Module.syncStorage(); }),

@@ -432,7 +432,15 @@ public:
         // its sounds are recorded, not played.
         m_host.logTo(m_hostLog);
         m_session->start();
-        m_session->onFrame = [this] { m_host.renderer().followTints(m_session->engine()); };
+        // Drawn only when a line ends, unless every frame is to be drawn and finished, as the
+        // desktop program's --draw-every-frame does (to measure frames).
+        if (m_options.drawEveryFrame)
+            m_session->onFrame = [this] {
+                m_host.present(m_session->engine());
+                m_host.renderer().finish();
+            };
+        else
+            m_session->onFrame = [this] { m_host.renderer().followTints(m_session->engine()); };
         m_driver = std::make_unique<ScriptDriver>(*m_session, m_out);
         m_driver->screenshot = [this](const std::string& path, std::string& reason) {
             m_host.present(m_session->engine());

@@ -3,8 +3,13 @@
 
 #include <stb/stb_image_write.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/engine.h"
 #include "platform/font.h"
@@ -43,6 +48,19 @@ bool isSoftwareRasterizer(std::string_view glRenderer) {
 namespace {
 
 std::string glRendererName() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself, not the device; the device is behind the renderer info extension.
+    char* device = reinterpret_cast<char*>(EM_ASM_INT({
+        var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+        return name ? allocateUTF8(String(name)) : 0;
+    }));
+    if (device) {
+        std::string name = std::string(device) + " (WebGL)";
+        std::free(device);
+        return name;
+    }
+#endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "navigation/exercises.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -173,11 +174,11 @@ public:
         shot("levelled");
     }
 
-    void exercise(int part, const char* title, const char* button) {
+    void exercise(int part, const std::string& title, const std::string& button) {
         caption(part, title);
         toMenu();
         if (!tap(button, 1.0)) {
-            std::printf("demo: %s is not in the menu; passed over\n", button);
+            std::printf("demo: %s is not in the menu; passed over\n", button.c_str());
             return;
         }
         shot("start");
@@ -206,11 +207,11 @@ public:
         }
         if (sceneName() == "PracticalSceneTS") {
             shot("left");
-            std::printf("demo: %s left before its end\n", title);
+            std::printf("demo: %s left before its end\n", title.c_str());
             m_driver.back(1);  // an exercise that cannot go on: back to the menu
             wait(0.3);
         } else {
-            std::printf("demo: %s completed\n", title);
+            std::printf("demo: %s completed\n", title.c_str());
         }
     }
 
@@ -226,11 +227,9 @@ public:
             }
         }
         menu();
-        exercise(2, "Station orientation", "StationOrientationBtn");
-        exercise(3, "Observation", "ObservationBtn");
-        exercise(4, "Resection", "ResectionBtn");
-        exercise(5, "Setting out", "SettingOutBtn");
-        exercise(6, "Tilt", "TiltBtn");
+        // The exercises are parts 2 onwards of the tour, in the table's order.
+        int part = 2;
+        for (const ExerciseInfo& e : kExercises) exercise(part++, std::string(e.title), std::string(e.menuButton));
         toMenu();
         if (m_hooks.caption) m_hooks.caption("Demo complete");
         wait(1.0);

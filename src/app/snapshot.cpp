@@ -60,11 +60,10 @@ json takeSnapshot(Engine& engine) {
     s["quit"] = engine.application().quitRequested();
     s["platform"] = engine.input().runsOnAndroid() ? "android" : "desktop";
     if (MainSingletonControllerTS* selection = MainSingletonControllerTS::MyInstance) {
-        s["selection"] = {{"StationOrientation", selection->GetStationOrientation()},
-                          {"Observation", selection->GetObservation()},
-                          {"Resection", selection->GetResection()},
-                          {"SettingOut", selection->GetSettingOut()},
-                          {"Tilt", selection->GetTilt()}};
+        json flags = json::object();
+        for (const ExerciseInfo& exercise : kExercises)
+            flags[std::string(exercise.flag)] = selection->isSelected(exercise.exercise);
+        s["selection"] = flags;
     } else {
         s["selection"] = nullptr;
     }

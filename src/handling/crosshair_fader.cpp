@@ -14,7 +14,7 @@ void CrossHairFaderTS::onUpdate() {
     if (!inFocus(*BlurCube) || crosshairSharp(*Material)) return;
     std::optional<Vec2> movement = fingerMovement(engine().input());
     if (!movement) return;
-    const float turn = 40.0f * engine().time().deltaTime;
+    const float turn = kScrewDegreesPerSecond * engine().time().deltaTime;
     if (movement->x > 1.0f) {
         PitchingScrew->transform.rotateLocal(kAxisY, -turn);
         _color.a -= 0.02f;

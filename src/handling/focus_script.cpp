@@ -20,7 +20,7 @@ void FocusScriptTS::onUpdate() {
     if (!BlurCube || !FocusScrew || inFocus(*BlurCube)) return;
     std::optional<Vec2> movement = fingerMovement(engine().input());
     if (!movement) return;
-    const float turn = 40.0f * engine().time().deltaTime;
+    const float turn = kScrewDegreesPerSecond * engine().time().deltaTime;
     Vec3& cube = BlurCube->transform.localPosition;
     if (movement->x < 1.0f) {
         FocusScrew->transform.rotateLocal(kAxisZ, turn);

@@ -22,6 +22,9 @@ inline std::optional<Vec2> fingerMovement(const Input& input) {
     return touch.deltaPosition;
 }
 
+// How fast the focus and pitch screws turn under a moving finger.
+inline constexpr float kScrewDegreesPerSecond = 40.0f;
+
 class FocusScriptTS : public Behaviour {
 public:
     Object* FocusScrew = nullptr;

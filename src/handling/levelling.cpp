@@ -8,7 +8,7 @@ namespace survexa {
 
 namespace {
 
-constexpr float kScrewSpeed = 40.0f;  // degrees per second
+constexpr float kFootScrewDegreesPerSecond = 40.0f;
 
 // Where the first finger moved in this frame: nothing without a touch.
 struct FingerMove {
@@ -25,6 +25,15 @@ FingerMove fingerMove(Engine& engine) {
 void turn(Object* screw, float degrees) {
     if (screw) screw->transform.rotateLocal(kAxisZ, degrees);
 }
+
+// Turns two foot screws against each other, the first by `degrees`.
+void turnAgainst(Object* first, Object* second, float degrees) {
+    turn(first, degrees);
+    turn(second, -degrees);
+}
+
+// How far a screw turns in this frame.
+float screwDegrees(Engine& engine) { return kFootScrewDegreesPerSecond * engine.time().deltaTime; }
 
 void setActive(Object* object, bool active) {
     if (object) object->setActive(active);
@@ -43,16 +52,14 @@ void yTiltTS::onUpdate() {
     if (!Bubble || Bubble->transform.localPosition.y >= -6.0f) return;
     FingerMove move = fingerMove(engine());
     if (!move.touching) return;
-    const float angle = kScrewSpeed * engine().time().deltaTime;
+    const float degrees = screwDegrees(engine());
     if (move.dx < 1.0f) {
-        turn(ScrewA, angle);
-        turn(ScrewB, -angle);
+        turnAgainst(ScrewA, ScrewB, degrees);
         Bubble->transform.localPosition += _temp;
     } else if (move.dx > 1.0f) {
         // The limit is tested before the step: the bubble ends no lower than -96.625.
         if (Bubble->transform.localPosition.y < -96.0f) return;
-        turn(ScrewA, -angle);
-        turn(ScrewB, angle);
+        turnAgainst(ScrewA, ScrewB, -degrees);
         Bubble->transform.localPosition -= _temp;
     }
 }
@@ -68,13 +75,13 @@ void xTiltTS::onUpdate() {
     if (!Bubble || Bubble->transform.localPosition.y <= -5.0f) return;
     FingerMove move = fingerMove(engine());
     if (!move.touching) return;
-    const float angle = kScrewSpeed * engine().time().deltaTime;
+    const float degrees = screwDegrees(engine());
     if (move.dx < 1.0f) {
-        turn(ScrewT, angle);
+        turn(ScrewT, degrees);
         Bubble->transform.localPosition += _temp;
     } else if (move.dx > 1.0f) {
         if (Bubble->transform.localPosition.y > 128.0f) return;
-        turn(ScrewT, -angle);
+        turn(ScrewT, -degrees);
         Bubble->transform.localPosition -= _temp;
     }
 }
@@ -91,14 +98,12 @@ void TiltScriptTS::onUpdate() {
     if (!Bubble) return;
     FingerMove move = fingerMove(engine());
     if (!move.touching) return;
-    const float angle = kScrewSpeed * engine().time().deltaTime;
+    const float degrees = screwDegrees(engine());
     if (move.dx < 1.0f) {
-        turn(ScrewA, angle);
-        turn(ScrewB, -angle);
+        turnAgainst(ScrewA, ScrewB, degrees);
         Bubble->transform.localPosition += _temp;
     } else if (move.dx > 1.0f) {
-        turn(ScrewA, -angle);
-        turn(ScrewB, angle);
+        turnAgainst(ScrewA, ScrewB, -degrees);
         Bubble->transform.localPosition -= _temp;
     }
 }
@@ -149,7 +154,9 @@ Routine levellingRoutine(Engine& engine, LevellingView view, LevellingAdditions 
 }
 
 TiltControllerTS::TiltControllerTS() {
-    exposeRoutine("TargetSighting", [this] { return TargetSighting(); });
+    expose({
+        SURVEXA_CALLABLE(TiltControllerTS, TargetSighting),
+    });
 }
 
 Routine TiltControllerTS::TargetSighting() {

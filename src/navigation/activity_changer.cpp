@@ -1,5 +1,7 @@
 #include "navigation/activity_changer.h"
 
+#include <array>
+
 #include "navigation/main_singleton_controller.h"
 #include "navigation/scene_names.h"
 #include "platform/engine.h"
@@ -7,21 +9,23 @@
 namespace survexa {
 
 ActivityChangerTS::ActivityChangerTS() {
-    expose("OnStationOrientationClicked", [this] { OnStationOrientationClicked(); });
-    expose("OnObservationClicked", [this] { OnObservationClicked(); });
-    expose("OnResectionClicked", [this] { OnResectionClicked(); });
-    expose("OnSettingOutClicked", [this] { OnSettingOutClicked(); });
-    expose("OnTiltClicked", [this] { OnTiltClicked(); });
-    expose("OnPartsClicked", [this] { OnPartsClicked(); });
-    expose("OnFinishesClicked", [this] { OnFinishesClicked(); });
-    expose("playSound", [this] { playSound(); });
-    expose("OnInfoClicked", [this] { OnInfoClicked(); });
-    expose("OnInfoClosedClicked", [this] { OnInfoClosedClicked(); });
-    expose("OnFeedback", [this] { OnFeedback(); });
-    expose("StartBlinking", [this] { StartBlinking(); });
-    expose("StopBlinking", [this] { StopBlinking(); });
-    exposeRoutine("Blink", [this] { return Blink(); });
-    exposeRoutine("OnBoardingEntry", [this] { return OnBoardingEntry(); });
+    expose({
+        SURVEXA_CALLABLE(ActivityChangerTS, OnStationOrientationClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnObservationClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnResectionClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnSettingOutClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnTiltClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnPartsClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnFinishesClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, playSound),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnInfoClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnInfoClosedClicked),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnFeedback),
+        SURVEXA_CALLABLE(ActivityChangerTS, StartBlinking),
+        SURVEXA_CALLABLE(ActivityChangerTS, StopBlinking),
+        SURVEXA_CALLABLE(ActivityChangerTS, Blink),
+        SURVEXA_CALLABLE(ActivityChangerTS, OnBoardingEntry),
+    });
 }
 
 void ActivityChangerTS::animateIn() {
@@ -55,7 +59,7 @@ void ActivityChangerTS::onStart() {
     if (prefs.getInt("SECONDTIMEOPENING", 1) == 1) prefs.setInt("SECONDTIMEOPENING", 0);
 }
 
-void ActivityChangerTS::StartBlinking() { startRoutine("Blink"); }
+void ActivityChangerTS::StartBlinking() { startRoutine(Blink(), "Blink"); }
 
 void ActivityChangerTS::StopBlinking() { stopAllRoutines(); }
 
@@ -104,11 +108,19 @@ void ActivityChangerTS::launch(bool SO, bool Obs, bool Resec, bool SettOut, bool
     engine().loadScene(kPracticalScene);
 }
 
-void ActivityChangerTS::OnStationOrientationClicked() { launch(true, false, false, false, false); }
-void ActivityChangerTS::OnObservationClicked() { launch(false, true, false, false, false); }
-void ActivityChangerTS::OnResectionClicked() { launch(false, false, true, false, false); }
-void ActivityChangerTS::OnSettingOutClicked() { launch(false, false, false, true, false); }
-void ActivityChangerTS::OnTiltClicked() { launch(false, false, false, false, true); }
+void ActivityChangerTS::launchExercise(Exercise exercise) {
+    // The flags in the order of the table, which is the order of launch's parameters.
+    static_assert(kExerciseCount == 5, "ActivityChangerTS::launch() takes one flag per exercise of the table");
+    std::array<bool, kExerciseCount> flags{};
+    flags[indexOf(exercise)] = true;
+    launch(flags[0], flags[1], flags[2], flags[3], flags[4]);
+}
+
+void ActivityChangerTS::OnStationOrientationClicked() { launchExercise(Exercise::StationOrientation); }
+void ActivityChangerTS::OnObservationClicked() { launchExercise(Exercise::Observation); }
+void ActivityChangerTS::OnResectionClicked() { launchExercise(Exercise::Resection); }
+void ActivityChangerTS::OnSettingOutClicked() { launchExercise(Exercise::SettingOut); }
+void ActivityChangerTS::OnTiltClicked() { launchExercise(Exercise::Tilt); }
 
 void ActivityChangerTS::OnPartsClicked() {
     playSound();

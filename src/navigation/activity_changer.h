@@ -4,6 +4,7 @@
 // (the onboarding panel brings them back), blinks the attention image on the very first
 // opening, opens and closes the information canvas, opens the listing for feedback, and holds
 // the exercise, parts and finish launch handlers.
+#include "navigation/exercises.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
@@ -32,6 +33,9 @@ public:
     void OnResectionClicked();
     void OnSettingOutClicked();
     void OnTiltClicked();
+    // What each exercise's button does: the click, the selection of that exercise alone, and
+    // the practical scene.
+    void launchExercise(Exercise exercise);
     void OnPartsClicked();
     void OnFinishesClicked();
     void playSound();

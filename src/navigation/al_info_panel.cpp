@@ -3,9 +3,11 @@
 namespace survexa {
 
 alInfoPanelTS::alInfoPanelTS() {
-    expose("ButtonClick", [this] { ButtonClick(); });
-    expose("SkipButton", [this] { SkipButton(); });
-    expose("playSound", [this] { playSound(); });
+    expose({
+        SURVEXA_CALLABLE(alInfoPanelTS, ButtonClick),
+        SURVEXA_CALLABLE(alInfoPanelTS, SkipButton),
+        SURVEXA_CALLABLE(alInfoPanelTS, playSound),
+    });
 }
 
 void alInfoPanelTS::onStart() {

@@ -18,14 +18,16 @@ void setLabel(Text* text, const char* value) {
 }  // namespace
 
 FinishButtonsTS::FinishButtonsTS() {
-    expose("silverFinish", [this] { silverFinish(); });
-    expose("goldFinish", [this] { goldFinish(); });
-    expose("platinumFinish", [this] { platinumFinish(); });
-    expose("OnShareClicked", [this] { OnShareClicked(); });
-    expose("RateUs", [this] { RateUs(); });
-    expose("influencersContactUs", [this] { influencersContactUs(); });
-    expose("openPrivacyPolicy", [this] { openPrivacyPolicy(); });
-    expose("backButtonClicked", [this] { backButtonClicked(); });
+    expose({
+        SURVEXA_CALLABLE(FinishButtonsTS, silverFinish),
+        SURVEXA_CALLABLE(FinishButtonsTS, goldFinish),
+        SURVEXA_CALLABLE(FinishButtonsTS, platinumFinish),
+        SURVEXA_CALLABLE(FinishButtonsTS, OnShareClicked),
+        SURVEXA_CALLABLE(FinishButtonsTS, RateUs),
+        SURVEXA_CALLABLE(FinishButtonsTS, influencersContactUs),
+        SURVEXA_CALLABLE(FinishButtonsTS, openPrivacyPolicy),
+        SURVEXA_CALLABLE(FinishButtonsTS, backButtonClicked),
+    });
 }
 
 std::string FinishButtonsTS::shareText() { return std::string("Download Survexa at: ") + SURVEXA_LISTING_WEB; }

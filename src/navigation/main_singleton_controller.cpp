@@ -20,11 +20,29 @@ void MainSingletonControllerTS::onCreated() {
 }
 
 void MainSingletonControllerTS::SetGame(bool SO, bool Obs, bool Resec, bool SettOut, bool Til) {
-    StationOrientation = SO;
-    Observation = Obs;
-    Resection = Resec;
-    SettingOut = SettOut;
-    Tilt = Til;
+    m_flags = {SO, Obs, Resec, SettOut, Til};
+}
+
+void MainSingletonControllerTS::select(Exercise exercise) {
+    m_flags = {};
+    m_flags[indexOf(exercise)] = true;
+}
+
+std::optional<Exercise> MainSingletonControllerTS::selected() const {
+    for (const ExerciseInfo& info : kExercises)
+        if (isSelected(info.exercise)) return info.exercise;
+    return std::nullopt;
+}
+
+int MainSingletonControllerTS::selectedCount() const {
+    int count = 0;
+    for (bool flag : m_flags) count += flag ? 1 : 0;
+    return count;
+}
+
+std::optional<Exercise> selectedExercise() {
+    const MainSingletonControllerTS* selection = MainSingletonControllerTS::MyInstance;
+    return selection ? selection->selected() : std::nullopt;
 }
 
 int MainSingletonControllerTS::liveCount(Engine& engine) {

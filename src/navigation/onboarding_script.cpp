@@ -5,8 +5,10 @@
 namespace survexa {
 
 OnBoardingScript::OnBoardingScript() {
-    expose("onBoardingButtonClick", [this] { onBoardingButtonClick(); });
-    expose("closeOnboardingLayout", [this] { closeOnboardingLayout(); });
+    expose({
+        SURVEXA_CALLABLE(OnBoardingScript, onBoardingButtonClick),
+        SURVEXA_CALLABLE(OnBoardingScript, closeOnboardingLayout),
+    });
 }
 
 void OnBoardingScript::onStart() {

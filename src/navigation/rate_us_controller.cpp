@@ -6,8 +6,10 @@
 namespace survexa {
 
 RateUsControllerTS::RateUsControllerTS() {
-    expose("RateUs", [this] { RateUs(); });
-    expose("Close", [this] { Close(); });
+    expose({
+        SURVEXA_CALLABLE(RateUsControllerTS, RateUs),
+        SURVEXA_CALLABLE(RateUsControllerTS, Close),
+    });
 }
 
 void RateUsControllerTS::RateUs() {
@@ -24,8 +26,8 @@ void RateUsControllerTS::Close() {
 void attachRateUs(Scene& scene) {
     auto& controller = scene.require("RateUsPanel").add<RateUsControllerTS>();
     controller.InfoCanvas = &scene.require("InfoCanvas");
-    scene.require<Button>("RateUsBtn").addListener(controller.handler("RateUs"));
-    scene.require<Button>("RateUsCloseBtn").addListener(controller.handler("Close"));
+    scene.require<Button>("RateUsBtn").addListener([&controller] { controller.RateUs(); });
+    scene.require<Button>("RateUsCloseBtn").addListener([&controller] { controller.Close(); });
 }
 
 }  // namespace survexa

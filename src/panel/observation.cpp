@@ -33,45 +33,36 @@ const DisplayPage kObservationResult{
 }  // namespace
 
 ObservationTS::ObservationTS() {
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFfourClicked", [this] { OnFfourClicked(); });
-    expose("OnDownClicked", [this] { OnDownClicked(); });
-    expose("OnEnterClicked", [this] { OnEnterClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    expose("OneSecondObservation", [this] { OneSecondObservation(); });
-    expose("ObservationScreen", [this] { ObservationScreen(); });
-    expose("MyF1clickListner", [this] { MyF1clickListner(); });
-    expose("ChangeSelection", [this] { ChangeSelection(); });
-    exposeRoutine("ObservationRoutine", [this] { return ObservationRoutine(); });
+    expose({
+        SURVEXA_CALLABLE(ObservationTS, OnFOneClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnFfourClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnDownClicked),
+        SURVEXA_CALLABLE(ObservationTS, OnEnterClicked),
+        SURVEXA_CALLABLE(ObservationTS, TSInfoCLickListner),
+        SURVEXA_CALLABLE(ObservationTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(ObservationTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(ObservationTS, OneSecondObservation),
+        SURVEXA_CALLABLE(ObservationTS, ObservationScreen),
+        SURVEXA_CALLABLE(ObservationTS, MyF1clickListner),
+        SURVEXA_CALLABLE(ObservationTS, ChangeSelection),
+        SURVEXA_CALLABLE(ObservationTS, ObservationRoutine),
+    });
 }
 
 void ObservationTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &ObservationTS::OnFOneClicked);
     connect(FFour, &ObservationTS::OnFfourClicked);
     connect(Enter, &ObservationTS::OnEnterClicked);
     connect(Bottom, &ObservationTS::OnDownClicked);
-    saveBlock(Bottom, DownBLock);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &ObservationTS::TSInfoCLickListner);
-    setInfoText("These are the coordinates of the target point. Press OK to Go Back");
+    openStartPage({{Bottom, &DownBLock}, {FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}}, FOneBlock,
+                  "These are the coordinates of the target point. Press OK to Go Back");
 }
 
 void ObservationTS::OnFOneClicked() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(FFour, FFourBlock);
-    hide(HintPanel);
-    page = 2;
-    ChangeToPageTwo();
+    leaveStartPage(FOneBlock, FFour, FFourBlock);
 }
 
 void ObservationTS::OnFfourClicked() {

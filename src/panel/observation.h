@@ -31,6 +31,10 @@ public:
     void MyF1clickListner();
     void ChangeSelection();
 
+    std::vector<StepCounter> stepCounters() const override {
+        return {{.name = "page", .value = page, .endsAtZero = true}};
+    }
+
 protected:
     void onStart() override;
 };

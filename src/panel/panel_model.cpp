@@ -86,7 +86,9 @@ const std::array<Self::TextField, 28>& InstrumentPanelController::textFields() {
 }
 
 InstrumentPanelController::InstrumentPanelController() {
-    expose("playSound", [this] { playSound(); });
+    expose({
+        SURVEXA_CALLABLE(InstrumentPanelController, playSound),
+    });
 }
 
 void InstrumentPanelController::playSound() {
@@ -108,6 +110,24 @@ void InstrumentPanelController::writePage(const DisplayPage& displayPage) {
                 text->setText(std::string(displayPage.rows[static_cast<size_t>(row)][static_cast<size_t>(column)]));
     for (int i = 0; i < 4; ++i)
         if (Text* label = softKey(i)) label->setText(std::string(displayPage.softKeys[static_cast<size_t>(i)]));
+}
+
+void InstrumentPanelController::openStartPage(std::initializer_list<SavedBlock> blocks, ColorBlock& fOneBlock,
+                                              std::string_view infoText) {
+    page = 1;
+    writePage(pages::kStartPage);
+    setColours();
+    for (const SavedBlock& saved : blocks) saveBlock(saved.key, *saved.block);
+    cue(FOne, fOneBlock);
+    setInfoText(infoText);
+}
+
+void InstrumentPanelController::leaveStartPage(ColorBlock& fOneBlock, Button* next, ColorBlock& nextBlock) {
+    clearCue(FOne, fOneBlock);
+    cue(next, nextBlock);
+    hide(HintPanel);
+    writePage(pages::kMeasurementPage);
+    page = 2;
 }
 
 void InstrumentPanelController::setColours() {

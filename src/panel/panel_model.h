@@ -7,7 +7,9 @@
 // Sections: display pages; the shared pages; the panel controller base.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -44,6 +46,14 @@ extern const DisplayPage kCoordinateMenuPage;
 }  // namespace pages
 
 // ---- the panel controller base ----
+
+// A step counter of an exercise: it never goes back, except that, where `endsAtZero`, the end
+// of the exercise sets it to 0, where it then stays.
+struct StepCounter {
+    const char* name;
+    long value;
+    bool endsAtZero = false;
+};
 
 // What every exercise controller holds and does with the panel. The scene sets the references;
 // each exercise connects its own keys and keeps its own step counters.
@@ -116,6 +126,9 @@ public:
     Color pressColor = kCueColor;
     Color unpressedColor{0, 0, 0, 0};
 
+    // The exercise's step counters (none here), for checks that steps only move forward.
+    virtual std::vector<StepCounter> stepCounters() const { return {}; }
+
     // The key click: plays `clip` once on `source`.
     void playSound();
 
@@ -141,6 +154,17 @@ protected:
 
     // Sets all 24 cells and the four labels; nothing of the previous page remains.
     void writePage(const DisplayPage& displayPage);
+
+    // The start every exercise shares: page 1 on the start page, the two colours, the keys'
+    // blocks saved, F1 cued and the TS info panel's text.
+    struct SavedBlock {
+        const Button* key;
+        ColorBlock* block;
+    };
+    void openStartPage(std::initializer_list<SavedBlock> blocks, ColorBlock& fOneBlock, std::string_view infoText);
+    // The first F1 press on the start page: F1's cue moves to `next`, the hint goes and the
+    // measurement page shows as page 2.
+    void leaveStartPage(ColorBlock& fOneBlock, Button* next, ColorBlock& nextBlock);
 
     // The two colours: the plain colour is cleared, then parsed from its colour text.
     void setColours();

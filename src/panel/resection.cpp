@@ -104,54 +104,45 @@ const DisplayPage kSetAzimuth{
 }  // namespace
 
 ResectionTS::ResectionTS() {
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageTwoNext", [this] { ChangeToPageTwoNext(); });
-    expose("ChangeToMenu", [this] { ChangeToMenu(); });
-    expose("ChangeToResection", [this] { ChangeToResection(); });
-    expose("ResectionFirstPoint", [this] { ResectionFirstPoint(); });
-    expose("ResectionFirstPointMeas", [this] { ResectionFirstPointMeas(); });
-    expose("FirstPoint", [this] { FirstPoint(); });
-    expose("ResectionSecondPoint", [this] { ResectionSecondPoint(); });
-    expose("ResectionSecondPointMeas", [this] { ResectionSecondPointMeas(); });
-    expose("SecondPoint", [this] { SecondPoint(); });
-    expose("OnCalcPressed", [this] { OnCalcPressed(); });
-    expose("OnOkPressed", [this] { OnOkPressed(); });
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFfourClicked", [this] { OnFfourClicked(); });
-    expose("OnDownClicked", [this] { OnDownClicked(); });
-    expose("OnEnterClicked", [this] { OnEnterClicked(); });
-    expose("OnFuncClicked", [this] { OnFuncClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
+    expose({
+        SURVEXA_CALLABLE(ResectionTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(ResectionTS, ChangeToPageTwoNext),
+        SURVEXA_CALLABLE(ResectionTS, ChangeToMenu),
+        SURVEXA_CALLABLE(ResectionTS, ChangeToResection),
+        SURVEXA_CALLABLE(ResectionTS, ResectionFirstPoint),
+        SURVEXA_CALLABLE(ResectionTS, ResectionFirstPointMeas),
+        SURVEXA_CALLABLE(ResectionTS, FirstPoint),
+        SURVEXA_CALLABLE(ResectionTS, ResectionSecondPoint),
+        SURVEXA_CALLABLE(ResectionTS, ResectionSecondPointMeas),
+        SURVEXA_CALLABLE(ResectionTS, SecondPoint),
+        SURVEXA_CALLABLE(ResectionTS, OnCalcPressed),
+        SURVEXA_CALLABLE(ResectionTS, OnOkPressed),
+        SURVEXA_CALLABLE(ResectionTS, OnFOneClicked),
+        SURVEXA_CALLABLE(ResectionTS, OnFfourClicked),
+        SURVEXA_CALLABLE(ResectionTS, OnDownClicked),
+        SURVEXA_CALLABLE(ResectionTS, OnEnterClicked),
+        SURVEXA_CALLABLE(ResectionTS, OnFuncClicked),
+        SURVEXA_CALLABLE(ResectionTS, TSInfoCLickListner),
+    });
 }
 
 void ResectionTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &ResectionTS::OnFOneClicked);
     connect(FFour, &ResectionTS::OnFfourClicked);
     connect(Bottom, &ResectionTS::OnDownClicked);
     connect(Enter, &ResectionTS::OnEnterClicked);
     connect(Function, &ResectionTS::OnFuncClicked);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &ResectionTS::TSInfoCLickListner);
-    setInfoText("Lets sight the first point");
+    openStartPage({{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock},
+                   {Bottom, &DownBLock}}, FOneBlock,
+                  "Lets sight the first point");
 }
 
 void ResectionTS::OnFOneClicked() {
     playSound();
     switch (page) {
         case 1:
-            clearCue(FOne, FOneBlock);
-            cue(Function, FuncBLock);
-            hide(HintPanel);
-            ChangeToPageTwo();
-            page = 2;
+            leaveStartPage(FOneBlock, Function, FuncBLock);
             break;
         case 3:
             show(SelectionImage);

@@ -37,6 +37,10 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
+    std::vector<StepCounter> stepCounters() const override {
+        return {{"page", page}, {"downclick", downclick}, {"buttonClicks", buttonClicks}};
+    }
+
 protected:
     void onStart() override;
 

@@ -84,44 +84,38 @@ const DisplayPage kOnThePoint = angleAndDistance("0m", "00 00 00");
 }  // namespace
 
 SettingOutTS::SettingOutTS() {
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageTwoNext", [this] { ChangeToPageTwoNext(); });
-    expose("ChangeToPageTwoLast", [this] { ChangeToPageTwoLast(); });
-    expose("SOMenu", [this] { SOMenu(); });
-    expose("SOMain", [this] { SOMain(); });
-    expose("SOCoord", [this] { SOCoord(); });
-    expose("SOCoordOkPressed", [this] { SOCoordOkPressed(); });
-    expose("SOH", [this] { SOH(); });
-    expose("SOH2", [this] { SOH2(); });
-    expose("SOH3", [this] { SOH3(); });
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFTwoClicked", [this] { OnFTwoClicked(); });
-    expose("OnFfourClicked", [this] { OnFfourClicked(); });
-    expose("OnDownClicked", [this] { OnDownClicked(); });
-    expose("OnEnterClicked", [this] { OnEnterClicked(); });
-    expose("OnFuncClicked", [this] { OnFuncClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
+    expose({
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwoNext),
+        SURVEXA_CALLABLE(SettingOutTS, ChangeToPageTwoLast),
+        SURVEXA_CALLABLE(SettingOutTS, SOMenu),
+        SURVEXA_CALLABLE(SettingOutTS, SOMain),
+        SURVEXA_CALLABLE(SettingOutTS, SOCoord),
+        SURVEXA_CALLABLE(SettingOutTS, SOCoordOkPressed),
+        SURVEXA_CALLABLE(SettingOutTS, SOH),
+        SURVEXA_CALLABLE(SettingOutTS, SOH2),
+        SURVEXA_CALLABLE(SettingOutTS, SOH3),
+        SURVEXA_CALLABLE(SettingOutTS, OnFOneClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFTwoClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFfourClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnDownClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnEnterClicked),
+        SURVEXA_CALLABLE(SettingOutTS, OnFuncClicked),
+        SURVEXA_CALLABLE(SettingOutTS, TSInfoCLickListner),
+    });
 }
 
 void SettingOutTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &SettingOutTS::OnFOneClicked);
     connect(FFour, &SettingOutTS::OnFfourClicked);
     connect(Bottom, &SettingOutTS::OnDownClicked);
     connect(Enter, &SettingOutTS::OnEnterClicked);
     connect(Function, &SettingOutTS::OnFuncClicked);
     connect(FTwo, &SettingOutTS::OnFTwoClicked);
-    setColours();
-    saveBlock(FTwo, FTwoBlock);
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
     connect(TSInfoBtn, &SettingOutTS::TSInfoCLickListner);
-    setInfoText("This is where you would enter coordinates of the point you want to find out");
+    openStartPage({{FTwo, &FTwoBlock}, {FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock},
+                   {Function, &FuncBLock}, {Bottom, &DownBLock}}, FOneBlock,
+                  "This is where you would enter coordinates of the point you want to find out");
 }
 
 void SettingOutTS::OnFOneClicked() {
@@ -129,11 +123,7 @@ void SettingOutTS::OnFOneClicked() {
     // From page 9 on F1 stays cued; the observations change no colour.
     switch (page) {
         case 1:
-            clearCue(FOne, FOneBlock);
-            cue(Function, FuncBLock);
-            hide(HintPanel);
-            ChangeToPageTwo();
-            page = 2;
+            leaveStartPage(FOneBlock, Function, FuncBLock);
             break;
         case 9:
             setInfoText("Move the prism 3.45m towards you(- means away + means towards you)");

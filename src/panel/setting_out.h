@@ -34,6 +34,10 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
+    std::vector<StepCounter> stepCounters() const override {
+        return {{"page", page}, {"buttonClicks", buttonClicks}};
+    }
+
 protected:
     void onStart() override;
 };

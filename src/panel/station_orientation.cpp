@@ -32,39 +32,31 @@ const DisplayPage kStationCoordinates{
 }  // namespace
 
 StationOrientationTS::StationOrientationTS() {
-    expose("OnFonePressed", [this] { OnFonePressed(); });
-    expose("OnFfourPressed", [this] { OnFfourPressed(); });
-    expose("OnEnterPressed", [this] { OnEnterPressed(); });
-    expose("OnInfoBtnClicked", [this] { OnInfoBtnClicked(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    expose("ChangeToPageFour", [this] { ChangeToPageFour(); });
-    expose("ChangeToPageFive", [this] { ChangeToPageFive(); });
+    expose({
+        SURVEXA_CALLABLE(StationOrientationTS, OnFonePressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnFfourPressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnEnterPressed),
+        SURVEXA_CALLABLE(StationOrientationTS, OnInfoBtnClicked),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageFour),
+        SURVEXA_CALLABLE(StationOrientationTS, ChangeToPageFive),
+    });
 }
 
 void StationOrientationTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(TSInfoBtn, &StationOrientationTS::OnInfoBtnClicked);
     connect(FOne, &StationOrientationTS::OnFonePressed);
     connect(FFour, &StationOrientationTS::OnFfourPressed);
     connect(Enter, &StationOrientationTS::OnEnterPressed);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FFour, FFourBlock);
-    saveBlock(Enter, EnterBlock);
-    cue(FOne, FOneBlock);
-    setInfoText("This is where you enter your staion coordinates(0,0,0) just press ok and youre done.");
+    openStartPage({{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}}, FOneBlock,
+                  "This is where you enter your staion coordinates(0,0,0) just press ok and youre done.");
 }
 
 void StationOrientationTS::OnFonePressed() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(FFour, FFourBlock);
-    hide(HintPanel);
-    ChangeToPageTwo();
-    page = 2;
+    leaveStartPage(FOneBlock, FFour, FFourBlock);
 }
 
 void StationOrientationTS::OnFfourPressed() {

@@ -22,6 +22,10 @@ public:
     void ChangeToPageFour();
     void ChangeToPageFive();
 
+    std::vector<StepCounter> stepCounters() const override {
+        return {{.name = "page", .value = page, .endsAtZero = true}};
+    }
+
 protected:
     void onStart() override;
 };

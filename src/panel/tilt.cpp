@@ -11,41 +11,32 @@ const DisplayPage kTiltPage{};
 }  // namespace
 
 TiltTS::TiltTS() {
-    expose("OnFOneClicked", [this] { OnFOneClicked(); });
-    expose("OnFuncClicked", [this] { OnFuncClicked(); });
-    expose("OnFTwoClicked", [this] { OnFTwoClicked(); });
-    expose("TSInfoCLickListner", [this] { TSInfoCLickListner(); });
-    expose("ChangeToPageTwo", [this] { ChangeToPageTwo(); });
-    expose("ChangeToPageTwoNext", [this] { ChangeToPageTwoNext(); });
-    expose("ChangeToPageThree", [this] { ChangeToPageThree(); });
-    exposeRoutine("TargetSighting", [this] { return TargetSighting(); });
+    expose({
+        SURVEXA_CALLABLE(TiltTS, OnFOneClicked),
+        SURVEXA_CALLABLE(TiltTS, OnFuncClicked),
+        SURVEXA_CALLABLE(TiltTS, OnFTwoClicked),
+        SURVEXA_CALLABLE(TiltTS, TSInfoCLickListner),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageTwo),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageTwoNext),
+        SURVEXA_CALLABLE(TiltTS, ChangeToPageThree),
+        SURVEXA_CALLABLE(TiltTS, TargetSighting),
+    });
 }
 
 void TiltTS::onStart() {
-    page = 1;
-    writePage(pages::kStartPage);
     connect(FOne, &TiltTS::OnFOneClicked);
     connect(Function, &TiltTS::OnFuncClicked);
     connect(FTwo, &TiltTS::OnFTwoClicked);
     connect(TSInfoBtn, &TiltTS::TSInfoCLickListner);
-    setColours();
-    saveBlock(FOne, FOneBlock);
-    saveBlock(FTwo, FTwoBlock);
-    saveBlock(Enter, EnterBlock);
-    saveBlock(Function, FuncBLock);
-    saveBlock(Bottom, DownBLock);
-    cue(FOne, FOneBlock);
-    setInfoText("Lets sight the first point");
+    openStartPage({{FOne, &FOneBlock}, {FTwo, &FTwoBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock},
+                   {Bottom, &DownBLock}}, FOneBlock,
+                  "Lets sight the first point");
 }
 
 void TiltTS::OnFOneClicked() {
     playSound();
     if (page != 1) return;
-    clearCue(FOne, FOneBlock);
-    cue(Function, FuncBLock);
-    hide(HintPanel);
-    ChangeToPageTwo();
-    page = 2;
+    leaveStartPage(FOneBlock, Function, FuncBLock);
 }
 
 void TiltTS::OnFuncClicked() {

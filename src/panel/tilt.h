@@ -39,6 +39,9 @@ public:
     // TS info panel with its praise once the instrument is levelled.
     Routine TargetSighting();
 
+    // The page goes from 3 back to 2 by design, so it is no step counter.
+    std::vector<StepCounter> stepCounters() const override { return {{"buttonClicks", buttonClicks}}; }
+
 protected:
     void onStart() override;
 

@@ -8,15 +8,17 @@
 namespace survexa {
 
 SelectorColorTS::SelectorColorTS() {
-    expose("SelectPitchScrew", [this] { SelectPitchScrew(); });
-    expose("SelectFocusScrew", [this] { SelectFocusScrew(); });
-    expose("SelectHTangentialScrew", [this] { SelectHTangentialScrew(); });
-    expose("SelectBubble", [this] { SelectBubble(); });
-    expose("SelectGun", [this] { SelectGun(); });
-    expose("SelectLevelScrew", [this] { SelectLevelScrew(); });
-    expose("SelectVTangentialScrew", [this] { SelectVTangentialScrew(); });
-    expose("playSound", [this] { playSound(); });
-    expose("backButtonClicked", [this] { backButtonClicked(); });
+    expose({
+        SURVEXA_CALLABLE(SelectorColorTS, SelectPitchScrew),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectFocusScrew),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectHTangentialScrew),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectBubble),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectGun),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectLevelScrew),
+        SURVEXA_CALLABLE(SelectorColorTS, SelectVTangentialScrew),
+        SURVEXA_CALLABLE(SelectorColorTS, playSound),
+        SURVEXA_CALLABLE(SelectorColorTS, backButtonClicked),
+    });
 }
 
 void SelectorColorTS::give(Object* part, Material* material) {

@@ -1,6 +1,6 @@
 #include "platform/behaviour.h"
 
-#include <cassert>
+#include <stdexcept>
 
 #include "platform/engine.h"
 
@@ -48,7 +48,9 @@ bool Behaviour::hasHandler(std::string_view name) const {
 
 std::function<void()> Behaviour::handler(std::string_view name) const {
     auto it = m_handlers.find(name);
-    assert(it != m_handlers.end() && "Behaviour::handler(): no handler of that name");
+    if (it == m_handlers.end())
+        throw std::logic_error("Behaviour::handler(): no handler named " + std::string(name) + " on " +
+                               object().name());
     return it->second;
 }
 
@@ -58,8 +60,9 @@ RoutineHandle Behaviour::startRoutine(Routine routine, std::string name) {
 
 RoutineHandle Behaviour::startRoutine(std::string_view name) {
     auto it = m_routines.find(name);
-    assert(it != m_routines.end() && "Behaviour::startRoutine(): no routine of that name");
-    if (it == m_routines.end()) return {};
+    if (it == m_routines.end())
+        throw std::logic_error("Behaviour::startRoutine(): no routine named " + std::string(name) + " on " +
+                               object().name());
     return startRoutine(it->second(), std::string(name));
 }
 

@@ -1,119 +1,45 @@
 #include "practical/button_clicks.h"
 
-#include <cassert>
+#include <optional>
 
-#include "handling/crosshair_fader.h"
-#include "handling/focus_script.h"
-#include "handling/rotate_something.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/scene_names.h"
 #include "platform/engine.h"
 
 namespace survexa {
 
-// ---- exercise and small helpers ----
-
-Exercise selectedExercise() {
-    const MainSingletonControllerTS* s = MainSingletonControllerTS::MyInstance;
-    if (!s) return Exercise::None;
-    if (s->GetStationOrientation()) return Exercise::StationOrientation;
-    if (s->GetObservation()) return Exercise::Observation;
-    if (s->GetResection()) return Exercise::Resection;
-    if (s->GetSettingOut()) return Exercise::SettingOut;
-    if (s->GetTilt()) return Exercise::Tilt;
-    return Exercise::None;
-}
-
 namespace {
 
-void show(Object* object, bool shown) {
+// The walkthrough's step once the closing step is shown.
+constexpr int kClosed = 5;
+// The telescope view's depth while the information canvas is read.
+constexpr float kBehind = -1;
+
+}  // namespace
+
+void ButtonClicksTS::show(Object* object, bool shown) {
     if (object) object->setActive(shown);
 }
-void setText(Text* text, const std::string& value) {
+
+void ButtonClicksTS::setText(Text* text, const std::string& value) {
     if (text) text->setText(value);
 }
-
-// Which animator of the guide a trigger goes to.
-enum class Animated { Staff, TotalStation, Camera };
-struct Trigger {
-    Animated animator;
-    const char* name;
-};
-
-}  // namespace
-
-// One press of the main button: the label it sets (none: unchanged), the triggers it fires and
-// what else it does. The actions run in the order of the fields.
-struct ButtonClicksTS::MainStep {
-    const char* label = nullptr;
-    std::vector<Trigger> triggers;
-    bool hideMainButton = false;
-    float depth = 0;  // 0: the telescope view's depth stays
-    bool sight = false;
-    bool panel = false;
-};
-
-namespace {
-
-using Step = ButtonClicksTS::MainStep;
-constexpr float kFront = 2, kBehind = -1;
-
-const std::vector<Step>& observationSteps() {
-    static const std::vector<Step> steps{
-        {"ROTATE TS", {{Animated::Staff, "ObservationStaff"}}},
-        {"TAKE SIGHT", {{Animated::TotalStation, "ObservationRotate"}, {Animated::Camera, "CameraOBS"}}},
-        {"TS PANEL", {}, true, kFront, true},
-        {nullptr, {}, false, kBehind, false, true},
-    };
-    return steps;
-}
-
-const std::vector<Step>& resectionSteps() {
-    static const std::vector<Step> steps{
-        {"MOVE PRISM", {}, false, 0, false, true},
-        {"ROTATE TS", {{Animated::Staff, "ObservationStaff"}}},
-        {"TAKE SIGHT", {{Animated::TotalStation, "ObservationRotate"}, {Animated::Camera, "CameraOBS"}}},
-        {"TS PANEL", {}, true, kFront, true},
-        {"MOVE PRISM", {}, false, kBehind, false, true},
-        {"ROTATE TS", {{Animated::Staff, "ObservationStaffTwo"}}},
-        {"TAKE SIGHT", {{Animated::TotalStation, "ResectionRotate"}, {Animated::Camera, "CameraRes"}}},
-        // The second sight leaves the main button in view.
-        {"TS PANEL", {}, false, kFront, true},
-        {nullptr, {}, false, kBehind, false, true},
-    };
-    return steps;
-}
-
-// Setting out turns the instrument before the prism moves.
-const std::vector<Step>& settingOutSteps() {
-    static const std::vector<Step> steps{
-        {"ROTATE TS", {}, false, 0, false, true},
-        {"MOVE PRISM", {{Animated::TotalStation, "ObservationRotate"}, {Animated::Camera, "CameraOBS"}}},
-        {"TAKE SIGHT", {{Animated::Staff, "ObservationStaff"}}},
-        {"TS PANEL", {}, true, kFront, true},
-        {"MOVE PRISM", {}, false, kBehind, false, true},
-        {"TAKE SIGHT", {{Animated::Staff, "LastStaffMove"}}},
-        {"TS PANEL", {}, false, kFront, true},
-        {nullptr, {}, false, kBehind, false, true},
-    };
-    return steps;
-}
-
-}  // namespace
 
 // ---- scene start ----
 
 ButtonClicksTS::ButtonClicksTS() {
-    expose("InfoButton", [this] { InfoButton(); });
-    expose("SkipButton", [this] { SkipButton(); });
-    expose("backButtonClicked", [this] { backButtonClicked(); });
-    expose("ButtonClickOnStaOri", [this] { ButtonClickOnStaOri(); });
-    expose("ButtonClickOnOBS", [this] { ButtonClickOnOBS(); });
-    expose("ButtonClickOnResec", [this] { ButtonClickOnResec(); });
-    expose("ButtonClickOnSettOut", [this] { ButtonClickOnSettOut(); });
-    expose("ButtonClickOnTilt", [this] { ButtonClickOnTilt(); });
-    expose("changeOrientation", [this] { changeOrientation(); });
-    expose("SkipTargetSighting", [this] { SkipTargetSighting(); });
+    expose({
+        SURVEXA_CALLABLE(ButtonClicksTS, InfoButton),
+        SURVEXA_CALLABLE(ButtonClicksTS, SkipButton),
+        SURVEXA_CALLABLE(ButtonClicksTS, backButtonClicked),
+        SURVEXA_CALLABLE(ButtonClicksTS, ButtonClickOnStaOri),
+        SURVEXA_CALLABLE(ButtonClicksTS, ButtonClickOnOBS),
+        SURVEXA_CALLABLE(ButtonClicksTS, ButtonClickOnResec),
+        SURVEXA_CALLABLE(ButtonClicksTS, ButtonClickOnSettOut),
+        SURVEXA_CALLABLE(ButtonClicksTS, ButtonClickOnTilt),
+        SURVEXA_CALLABLE(ButtonClicksTS, changeOrientation),
+        SURVEXA_CALLABLE(ButtonClicksTS, SkipTargetSighting),
+    });
 }
 
 void ButtonClicksTS::onStart() {
@@ -164,37 +90,86 @@ void ButtonClicksTS::onStart() {
                "features of the total station.";
     TiltTwoF = "";
 
-    if (MainBtn) {
-        switch (selectedExercise()) {
-            case Exercise::StationOrientation: MainBtn->addListener([this] { ButtonClickOnStaOri(); }); break;
-            case Exercise::Observation: MainBtn->addListener([this] { ButtonClickOnOBS(); }); break;
-            case Exercise::Resection: MainBtn->addListener([this] { ButtonClickOnResec(); }); break;
-            case Exercise::SettingOut: MainBtn->addListener([this] { ButtonClickOnSettOut(); }); break;
-            case Exercise::Tilt: MainBtn->addListener([this] { ButtonClickOnTilt(); }); break;
-            case Exercise::None: break;
+    if (MainBtn)
+        if (const std::optional<Exercise> exercise = selectedExercise()) {
+            auto handler = rowOf(mainButtonHandlers(), *exercise, "ButtonClicksTS::onStart()").handler;
+            MainBtn->addListener([this, handler] { (this->*handler)(); });
         }
-    }
     if (ViewPortCamera) ViewPortCamera->depth = kBehind;
 }
 
-// ---- info button ----
+// ---- the walkthrough ----
 
 namespace {
 
-// A picture page: the heading, the picture (-1: the picture stays) and the paragraph, which is
-// one holder or two joined directly.
+using B = ButtonClicksTS;
+
+// A picture page under the exercise's heading: the picture (none: the picture stays) and the
+// paragraph, which is one holder or two joined directly.
 struct Page {
-    const char* heading;
-    int picture;
-    std::string ButtonClicksTS::*text;
-    std::string ButtonClicksTS::*textMore;
+    std::optional<int> picture{};
+    std::string B::*text = nullptr;
+    std::string B::*textMore = nullptr;
 };
 
 }  // namespace
 
+// The pages of an exercise's introduction, the two holders the information canvas shows while
+// it is read, and the two of the closing step.
+struct ButtonClicksTS::Walkthrough {
+    Exercise exercise;
+    std::vector<Page> pages;
+    std::string B::*bodyOne;
+    std::string B::*bodyTwo;
+    std::string B::*closeOne;
+    std::string B::*closeTwo;
+};
+
+const std::array<ButtonClicksTS::Walkthrough, kExerciseCount>& ButtonClicksTS::walkthroughs() {
+    static const std::array<Walkthrough, kExerciseCount> all{{
+        {.exercise = Exercise::StationOrientation,
+         .pages = {{.text = &B::StaOriTOne, .textMore = &B::StaOriTTwo}},
+         .bodyOne = &B::StaOriTOne,
+         .bodyTwo = &B::StaOriTTwo,
+         .closeOne = &B::StaOriTOneF,
+         .closeTwo = &B::StaOriTTwoF},
+        {.exercise = Exercise::Observation,
+         .pages = {{.text = &B::OBSTOne}, {.picture = 0, .text = &B::OBSTTwo}},
+         .bodyOne = &B::OBSTOne,
+         .bodyTwo = &B::OBSTTwo,
+         .closeOne = &B::OBSTOneF,
+         .closeTwo = &B::OBSTTwoF},
+        {.exercise = Exercise::Resection,
+         .pages = {{.picture = 1, .text = &B::ResecTOne}, {.picture = 2, .text = &B::ResecTTwo}},
+         .bodyOne = &B::ResecTOne,
+         .bodyTwo = &B::ResecTTwo,
+         .closeOne = &B::ResecTOneF,
+         .closeTwo = &B::ResecTTwoF},
+        {.exercise = Exercise::SettingOut,
+         .pages = {{.text = &B::SOTOne},
+                   {.picture = 3, .text = &B::SOTTwo},
+                   {.picture = 4, .text = &B::SOThree},
+                   {.picture = 5, .text = &B::SOFour}},
+         .bodyOne = &B::SOTOne,
+         .bodyTwo = &B::SOTTwo,
+         .closeOne = &B::SOTOneF,
+         .closeTwo = &B::SOTTwoF},
+        {.exercise = Exercise::Tilt,
+         .pages = {{.text = &B::TiltOne},
+                   {.picture = 7, .text = &B::TiltTwo},
+                   {.picture = 8, .text = &B::TiltThree},
+                   {.picture = 9, .text = &B::TiltFour}},
+         .bodyOne = &B::TiltOne,
+         .bodyTwo = &B::TiltTwo,
+         .closeOne = &B::TiltOneF,
+         .closeTwo = &B::TiltTwoF},
+    }};
+    return all;
+}
+
 void ButtonClicksTS::InfoButton() {
-    const Exercise exercise = selectedExercise();
-    if (click == 5) {
+    const std::optional<Exercise> exercise = selectedExercise();
+    if (click == kClosed) {
         if (exercise != Exercise::SettingOut || engine().preferences().getString("RATEUS") == "DONE") {
             engine().loadScene(kStartScene);
             show(InfoCanvas, false);
@@ -205,54 +180,18 @@ void ButtonClicksTS::InfoButton() {
         }
         return;
     }
-
-    using B = ButtonClicksTS;
-    struct Walk {
-        std::vector<Page> pages;
-        std::string B::*bodyOne;
-        std::string B::*bodyTwo;
-        std::string B::*closeOne;
-        std::string B::*closeTwo;
-    };
-    Walk walk;
-    switch (exercise) {
-        case Exercise::None:
-            if (click == 0) show(Canvas, false);
-            return;
-        case Exercise::StationOrientation:
-            walk = {{{"STATION ORIENTATION", -1, &B::StaOriTOne, &B::StaOriTTwo}},
-                    &B::StaOriTOne, &B::StaOriTTwo, &B::StaOriTOneF, &B::StaOriTTwoF};
-            break;
-        case Exercise::Observation:
-            walk = {{{"OBSERVATION", -1, &B::OBSTOne, nullptr}, {"OBSERVATION", 0, &B::OBSTTwo, nullptr}},
-                    &B::OBSTOne, &B::OBSTTwo, &B::OBSTOneF, &B::OBSTTwoF};
-            break;
-        case Exercise::Resection:
-            walk = {{{"RESECTION", 1, &B::ResecTOne, nullptr}, {"RESECTION", 2, &B::ResecTTwo, nullptr}},
-                    &B::ResecTOne, &B::ResecTTwo, &B::ResecTOneF, &B::ResecTTwoF};
-            break;
-        case Exercise::SettingOut:
-            walk = {{{"SETTING OUT", -1, &B::SOTOne, nullptr},
-                     {"SETTING OUT", 3, &B::SOTTwo, nullptr},
-                     {"SETTING OUT", 4, &B::SOThree, nullptr},
-                     {"SETTING OUT", 5, &B::SOFour, nullptr}},
-                    &B::SOTOne, &B::SOTTwo, &B::SOTOneF, &B::SOTTwoF};
-            break;
-        case Exercise::Tilt:
-            walk = {{{"TILT", -1, &B::TiltOne, nullptr},
-                     {"TILT", 7, &B::TiltTwo, nullptr},
-                     {"TILT", 8, &B::TiltThree, nullptr},
-                     {"TILT", 9, &B::TiltFour, nullptr}},
-                    &B::TiltOne, &B::TiltTwo, &B::TiltOneF, &B::TiltTwoF};
-            break;
+    if (!exercise) {
+        if (click == 0) show(Canvas, false);
+        return;
     }
 
+    const Walkthrough& walk = rowOf(walkthroughs(), *exercise, "ButtonClicksTS::InfoButton()");
     const int pages = static_cast<int>(walk.pages.size());
     if (click < pages) {
         const Page& page = walk.pages[static_cast<size_t>(click)];
-        setText(HeadingTxtImage, page.heading);
-        if (page.picture >= 0 && InfoImage && page.picture < static_cast<int>(ImageArray.size()))
-            InfoImage->picture = ImageArray[static_cast<size_t>(page.picture)];
+        setText(HeadingTxtImage, std::string(exerciseInfo(*exercise).heading));
+        if (page.picture && InfoImage && *page.picture < static_cast<int>(ImageArray.size()))
+            InfoImage->picture = ImageArray[static_cast<size_t>(*page.picture)];
         setText(BodyOneTxtImage, this->*page.text + (page.textMore ? this->*page.textMore : std::string()));
         if (click == 0) {
             setText(BodyTxtOne, this->*walk.bodyOne);
@@ -273,7 +212,7 @@ void ButtonClicksTS::closingStep(const std::string& one, const std::string& two)
     setText(InfoBtnTxt, "CLOSE");
     show(Canvas, true);
     show(InfoCanvas, false);
-    click = 5;
+    click = kClosed;
     setText(HeadingTxt, "GREAT JOB");
     setText(BodyTxtOne, one);
     setText(BodyTxtTwo, two);
@@ -282,119 +221,18 @@ void ButtonClicksTS::closingStep(const std::string& one, const std::string& two)
 // ---- skip and back ----
 
 void ButtonClicksTS::SkipButton() {
-    const std::string* one = nullptr;
-    const std::string* two = nullptr;
-    switch (selectedExercise()) {
-        case Exercise::StationOrientation: one = &StaOriTOneF, two = &StaOriTTwoF; break;
-        case Exercise::Observation: one = &OBSTOneF, two = &OBSTTwoF; break;
-        case Exercise::Resection: one = &ResecTOneF, two = &ResecTTwoF; break;
-        case Exercise::SettingOut: one = &SOTOneF, two = &SOTTwoF; break;
-        case Exercise::Tilt: one = &TiltOneF, two = &TiltTwoF; break;
-        case Exercise::None: break;
-    }
-    if (one) {
+    if (const std::optional<Exercise> exercise = selectedExercise()) {
+        const Walkthrough& walk = rowOf(walkthroughs(), *exercise, "ButtonClicksTS::SkipButton()");
         setText(HeadingTxt, "GREAT JOB");
-        setText(BodyTxtOne, *one);
-        setText(BodyTxtTwo, *two);
+        setText(BodyTxtOne, this->*walk.closeOne);
+        setText(BodyTxtTwo, this->*walk.closeTwo);
     }
     setText(InfoBtnTxt, "CLOSE");
     show(Canvas, true);
     show(InfoCanvas, false);
-    click = 5;
+    click = kClosed;
 }
 
 void ButtonClicksTS::backButtonClicked() { engine().loadScene(kStartScene); }
-
-// ---- main button ----
-
-void ButtonClicksTS::openPanel() {
-    show(TSCanvas, true);
-    engine().screen().setOrientation(Orientation::LandscapeLeft);
-}
-
-void ButtonClicksTS::takeSight() { coroutine = startRoutine(TargetSighting(), "TargetSighting"); }
-
-void ButtonClicksTS::runMainSequence(const std::vector<MainStep>& steps, bool repeatLast) {
-    if (buttonClick < 0 || buttonClick >= static_cast<int>(steps.size())) return;
-    const MainStep& step = steps[static_cast<size_t>(buttonClick)];
-    if (step.label) setText(MainBtnText, step.label);
-    for (const Trigger& t : step.triggers) {
-        Animator* animator = t.animator == Animated::Staff          ? Staff
-                             : t.animator == Animated::TotalStation ? TotalStation
-                                                                    : CameraAnimator;
-        if (animator) animator->setTrigger(t.name);
-    }
-    if (step.hideMainButton) show(MainBtnObject, false);
-    if (step.depth != 0 && ViewPortCamera) ViewPortCamera->depth = step.depth;
-    if (step.sight) takeSight();
-    if (step.panel) openPanel();
-    const bool last = buttonClick == static_cast<int>(steps.size()) - 1;
-    if (!(last && repeatLast)) ++buttonClick;
-}
-
-void ButtonClicksTS::ButtonClickOnStaOri() { openPanel(); }
-void ButtonClicksTS::ButtonClickOnTilt() { openPanel(); }
-void ButtonClicksTS::ButtonClickOnOBS() { runMainSequence(observationSteps(), true); }
-void ButtonClicksTS::ButtonClickOnResec() { runMainSequence(resectionSteps(), false); }
-void ButtonClicksTS::ButtonClickOnSettOut() { runMainSequence(settingOutSteps(), false); }
-
-void ButtonClicksTS::changeOrientation() {
-    const Exercise exercise = selectedExercise();
-    if (exercise == Exercise::None || exercise == Exercise::Tilt) return;
-    openPanel();
-}
-
-// ---- target sighting ----
-
-void ButtonClicksTS::giveMaterial(Object* screw, survexa::Material* material) {
-    if (!screw) return;
-    if (auto* renderer = screw->get<MeshRenderer>()) renderer->material = material;
-}
-
-Routine ButtonClicksTS::TargetSighting() {
-    assert(BlurCube && Material && TSstaff && "ButtonClicksTS::TargetSighting(): the scene left a field unset");
-    show(SkipSightinfBtn, true);
-    while (!inFocus(*BlurCube)) {
-        show(LeftRight, true);
-        show(TopDown, false);
-        giveMaterial(FocusScrew, GlowMaterial);
-        co_await nextFrame();
-    }
-    while (!crosshairSharp(*Material)) {
-        show(LeftRight, true);
-        show(TopDown, false);
-        giveMaterial(FocusScrew, MainBlackMaterial);
-        giveMaterial(PitchScrew, GlowMaterial);
-        co_await nextFrame();
-    }
-    while (!horizontallyCentred(*TSstaff)) {
-        show(LeftRight, true);
-        show(TopDown, false);
-        giveMaterial(PitchScrew, MainBlackMaterial);
-        giveMaterial(HorizontalTS, GlowMaterial);
-        co_await nextFrame();
-    }
-    while (!verticallyCentred(*TSstaff)) {
-        show(LeftRight, false);
-        show(TopDown, true);
-        giveMaterial(HorizontalTS, MainBlackMaterial);
-        giveMaterial(VerticalTS, GlowMaterial);
-        co_await nextFrame();
-    }
-    giveMaterial(VerticalTS, MainBlackMaterial);
-    show(TopDown, false);
-    show(MainBtnObject, true);
-    show(Canvas, true);
-    co_await nextFrame();
-}
-
-void ButtonClicksTS::SkipTargetSighting() {
-    stopRoutine(coroutine);
-    show(LeftRight, false);
-    show(TopDown, false);
-    for (Object* screw : {FocusScrew, PitchScrew, HorizontalTS, VerticalTS}) giveMaterial(screw, MainBlackMaterial);
-    show(MainBtnObject, true);
-    show(SkipSightinfBtn, false);
-}
 
 }  // namespace survexa

@@ -1,13 +1,16 @@
 #pragma once
-// The practical scene's guide. Sections:
-//   scene start        the text holders, the main button's handler, the telescope view behind
-//   info button        pages through the exercise's introduction, then the closing step
-//   skip, back         jump to the closing step; back to the main menu
-//   main button        one step machine per exercise: 3D steps, sights, the instrument panel
-//   target sighting    a timed routine that leads through focus, crosshair and the two screws
+// The practical scene's guide, one class in three files:
+//   button_clicks.cpp              scene start (the text holders, the main button's handler, the
+//                                  telescope view behind); the walkthrough of the information
+//                                  canvas: its pages, the closing step, skip and back
+//   button_clicks_main_button.cpp  one step machine per exercise: 3D steps, sights, the panel
+//   button_clicks_sighting.cpp     the timed routine that leads through focus, crosshair and the
+//                                  two motion screws, and its skip
+#include <array>
 #include <string>
 #include <vector>
 
+#include "navigation/exercises.h"
 #include "platform/animation.h"
 #include "platform/behaviour.h"
 #include "platform/rendering.h"
@@ -15,10 +18,6 @@
 #include "platform/ui.h"
 
 namespace survexa {
-
-// The selected exercise, read in the fixed priority order of the selection's flags.
-enum class Exercise { None, StationOrientation, Observation, Resection, SettingOut, Tilt };
-Exercise selectedExercise();
 
 class ButtonClicksTS : public Behaviour {
 public:
@@ -83,11 +82,23 @@ protected:
     void onStart() override;
 
 private:
+    // The walkthrough of one exercise (button_clicks.cpp).
+    struct Walkthrough;
+    static const std::array<Walkthrough, kExerciseCount>& walkthroughs();
+    // The main button's handler of each exercise (button_clicks_main_button.cpp).
+    struct MainButtonHandler {
+        Exercise exercise;
+        void (ButtonClicksTS::*handler)();
+    };
+    static const std::array<MainButtonHandler, kExerciseCount>& mainButtonHandlers();
+
     void closingStep(const std::string& one, const std::string& two);
     void runMainSequence(const std::vector<MainStep>& steps, bool repeatLast);
     void openPanel();
     void takeSight();
-    void giveMaterial(Object* screw, survexa::Material* material);
+    static void giveMaterial(Object* screw, survexa::Material* material);
+    static void show(Object* object, bool shown);
+    static void setText(Text* text, const std::string& value);
 
     std::string StaOriTOne, StaOriTTwo, OBSTOne, OBSTTwo, ResecTOne, ResecTTwo, SOTOne, SOTTwo, SOThree, SOFour;
     std::string StaOriTOneF, StaOriTTwoF, OBSTOneF, OBSTTwoF, ResecTOneF, ResecTTwoF, SOTOneF, SOTTwoF;

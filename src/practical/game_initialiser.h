@@ -2,9 +2,11 @@
 // Dresses the practical scene for the selected exercise when the scene starts: the chosen
 // finish on the instrument, the exercise's introduction on the information canvas, the main
 // button's label, and exactly one exercise controller object shown.
+#include <array>
 #include <string>
 #include <vector>
 
+#include "navigation/exercises.h"
 #include "platform/behaviour.h"
 #include "platform/rendering.h"
 #include "platform/text.h"
@@ -36,22 +38,31 @@ public:
     Text* HeadingTxtImage = nullptr;
     Text* BodyOneTxtImage = nullptr;
 
+    // The controller field of an exercise.
+    Object*& controller(Exercise exercise);
+
 protected:
     void onStart() override;
 
 private:
+    // An exercise's introduction: the picture, the two paragraphs and the holders they are
+    // kept in.
     struct Introduction {
-        const char* heading;
+        Exercise exercise;
         int picture;
         const char* paragraphOne;
         const char* paragraphTwo;
-        const char* mainButtonLabel;
-        std::string* holderOne;
-        std::string* holderTwo;
-        Object* controller;
+        std::string GameInitialiserTS::*holderOne;
+        std::string GameInitialiserTS::*holderTwo;
     };
+    static const std::array<Introduction, kExerciseCount>& introductions();
+    struct ControllerField {
+        Exercise exercise;
+        Object* GameInitialiserTS::*field;
+    };
+    static const std::array<ControllerField, kExerciseCount>& controllerFields();
     void applyFinish();
-    void introduce(const Introduction& intro);
+    void introduce(Exercise exercise);
 
     std::string StaOriMOne, StaOriMTwo;
     std::string OBSMOne, OBSMTwo;

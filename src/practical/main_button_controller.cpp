@@ -6,12 +6,14 @@
 namespace survexa {
 
 MainButtonControllerScriptTS::MainButtonControllerScriptTS() {
-    expose("OnMainButtonClicked", [this] { OnMainButtonClicked(); });
+    expose({
+        SURVEXA_CALLABLE(MainButtonControllerScriptTS, OnMainButtonClicked),
+    });
 }
 
 void MainButtonControllerScriptTS::OnMainButtonClicked() {
     const MainSingletonControllerTS* selection = MainSingletonControllerTS::MyInstance;
-    if (!selection || !selection->GetStationOrientation()) return;
+    if (!selection || !selection->isSelected(Exercise::StationOrientation)) return;
     if (TSCanvas) TSCanvas->setActive(true);
     engine().screen().setOrientation(Orientation::LandscapeLeft);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for scene builders: canvases, rectangles, images, texts, buttons and 3D parts.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ Button& button(Object& object, const std::string& caption, const std::string& ca
 // A 3D part with a mesh and a material.
 Object& part(Object& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Material* material,
              Vec3 position = Vec3(0), Quat rotation = Quat(1, 0, 0, 0), Vec3 scale = Vec3(1));
+
+// A listener that calls one handler of a behaviour.
+template <class Target, class Handler>
+std::function<void()> calls(Target& behaviour, Handler handler) {
+    return [&behaviour, handler] { (behaviour.*handler)(); };
+}
 
 Material& material(Scene& scene, const std::string& name, Color color, float specular = 0.3f,
                    float shininess = 32.0f, Shading shading = Shading::Lit);

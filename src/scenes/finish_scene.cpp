@@ -28,12 +28,13 @@ struct Finish {
     Color color;
     float specular;
     float shininess;
-    const char* handler;
+    void (FinishButtonsTS::*handler)();
 };
 constexpr Finish kFinishes[] = {
-    {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, "silverFinish"},
-    {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, "goldFinish"},
-    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96, "platinumFinish"},
+    {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, &FinishButtonsTS::silverFinish},
+    {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, &FinishButtonsTS::goldFinish},
+    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96,
+     &FinishButtonsTS::platinumFinish},
 };
 
 }  // namespace
@@ -111,13 +112,13 @@ void buildFinishScene(Scene& scene) {
     struct Action {
         const char* button;
         const char* caption;
-        const char* handler;
+        void (FinishButtonsTS::*handler)();
     };
     const Action actions[] = {
-        {"ShareBtn", "SHARE", "OnShareClicked"},
-        {"RateBtn", "RATE", "RateUs"},
-        {"ContactBtn", "CONTACT", "influencersContactUs"},
-        {"PrivacyBtn", "PRIVACY POLICY", "openPrivacyPolicy"},
+        {"ShareBtn", "SHARE", &FinishButtonsTS::OnShareClicked},
+        {"RateBtn", "RATE", &FinishButtonsTS::RateUs},
+        {"ContactBtn", "CONTACT", &FinishButtonsTS::influencersContactUs},
+        {"PrivacyBtn", "PRIVACY POLICY", &FinishButtonsTS::openPrivacyPolicy},
     };
     for (int i = 0; i < 4; ++i) {
         Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
@@ -137,15 +138,15 @@ void buildFinishScene(Scene& scene) {
     greeting.clip = scene.clip("scene");
 
     for (const Finish& f : kFinishes) {
-        scene.require<Button>(f.button).addListener(finishes.handler(f.handler));
+        scene.require<Button>(f.button).addListener(calls(finishes, f.handler));
         // The turning instrument shows the finish at once.
         Material* m = scene.findMaterial(f.material);
         scene.require<Button>(f.button).addListener([&scene, m] {
             for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = m;
         });
     }
-    for (const Action& a : actions) scene.require<Button>(a.button).addListener(finishes.handler(a.handler));
-    scene.require<Button>("BackBtn").addListener(finishes.handler("backButtonClicked"));
+    for (const Action& a : actions) scene.require<Button>(a.button).addListener(calls(finishes, a.handler));
+    scene.require<Button>("BackBtn").addListener(calls(finishes, &FinishButtonsTS::backButtonClicked));
 }
 
 }  // namespace survexa

@@ -92,12 +92,11 @@ void buildMenuScene(Scene& scene) {
                                                .toColor = {1, 1, 1, 0.94f}, .duration = 0.5f}}});
     Object& heading = stretched(card, "ExercisesHeading", {0, 1}, {1, 1}, {26, -58}, {26, 14});
     spaced(label(heading, "EXERCISES", 20, TextAnchor::MiddleLeft, pal::kNavyLight, FontStyle::Bold), 20);
-    const char* names[] = {"StationOrientationBtn", "ObservationBtn", "ResectionBtn", "SettingOutBtn", "TiltBtn"};
-    const char* captions[] = {"STATION ORIENTATION", "OBSERVATION", "RESECTION", "", "TILT"};
-    const char* captionNames[] = {"", "", "", "SOText", ""};
-    for (int i = 0; i < 5; ++i) {
-        Object& b = placed(card, names[i], {0.5f, 1}, {468, 60}, {0, -96.0f - 72.0f * i});
-        button(b, captions[i], captionNames[i], 21, pal::kAccent, pal::kInk);
+    for (int i = 0; i < static_cast<int>(kExerciseCount); ++i) {
+        const ExerciseInfo& exercise = kExercises[static_cast<size_t>(i)];
+        Object& b = placed(card, std::string(exercise.menuButton), {0.5f, 1}, {468, 60}, {0, -96.0f - 72.0f * i});
+        button(b, std::string(exercise.menuCaption), std::string(exercise.menuCaptionName), 21, pal::kAccent,
+               pal::kInk);
         // A small numbered badge on each exercise button.
         Object& badge = placed(b, "", {0, 0.5f}, {36, 36}, {32, 0});
         auto& dot = fill(badge, pal::kNavy);
@@ -178,16 +177,15 @@ void buildMenuScene(Scene& scene) {
     onboardingScript.InfoImage = &pictureImage;
     onboardingScript.OnboardingPanel = &onboarding;
 
-    auto bind = [&](const char* buttonName, Behaviour& behaviour, const char* handler) {
-        scene.require<Button>(buttonName).addListener(behaviour.handler(handler));
+    auto bind = [&](const char* buttonName, auto& behaviour, auto handler) {
+        scene.require<Button>(buttonName).addListener(calls(behaviour, handler));
     };
-    bind("StationOrientationBtn", menu, "OnStationOrientationClicked");
-    bind("ObservationBtn", menu, "OnObservationClicked");
-    bind("ResectionBtn", menu, "OnResectionClicked");
-    bind("SettingOutBtn", menu, "OnSettingOutClicked");
-    bind("TiltBtn", menu, "OnTiltClicked");
-    bind("PartsBtn", menu, "OnPartsClicked");
-    bind("FinishesBtn", menu, "OnFinishesClicked");
+    for (const ExerciseInfo& exercise : kExercises)
+        scene.require<Button>(std::string(exercise.menuButton)).addListener([&menu, e = exercise.exercise] {
+            menu.launchExercise(e);
+        });
+    bind("PartsBtn", menu, &ActivityChangerTS::OnPartsClicked);
+    bind("FinishesBtn", menu, &ActivityChangerTS::OnFinishesClicked);
     // On the first opening the entrances play under the onboarding panel; its button sets them
     // back, so that they play again where the learner sees them.
     scene.require<Button>("OnboardingBtn").addListener([&slide, &rise, &card, &instrument] {
@@ -201,17 +199,17 @@ void buildMenuScene(Scene& scene) {
             instrument.transform.localPosition = kInstrumentLow;
         }
     });
-    bind("OnboardingBtn", onboardingScript, "onBoardingButtonClick");
-    bind("OnboardingCloseBtn", onboardingScript, "closeOnboardingLayout");
+    bind("OnboardingBtn", onboardingScript, &OnBoardingScript::onBoardingButtonClick);
+    bind("OnboardingCloseBtn", onboardingScript, &OnBoardingScript::closeOnboardingLayout);
     // The blinking ring points at the information button: once it has been found, the ring
     // stops where it is.
-    bind("InfoBtn", menu, "playSound");
-    bind("InfoBtn", menu, "OnInfoClicked");
-    bind("InfoBtn", menu, "StopBlinking");
-    bind("InfoCloseBtn", menu, "playSound");
-    bind("InfoCloseBtn", menu, "OnInfoClosedClicked");
-    bind("FeedbackBtn", menu, "playSound");
-    bind("FeedbackBtn", menu, "OnFeedback");
+    bind("InfoBtn", menu, &ActivityChangerTS::playSound);
+    bind("InfoBtn", menu, &ActivityChangerTS::OnInfoClicked);
+    bind("InfoBtn", menu, &ActivityChangerTS::StopBlinking);
+    bind("InfoCloseBtn", menu, &ActivityChangerTS::playSound);
+    bind("InfoCloseBtn", menu, &ActivityChangerTS::OnInfoClosedClicked);
+    bind("FeedbackBtn", menu, &ActivityChangerTS::playSound);
+    bind("FeedbackBtn", menu, &ActivityChangerTS::OnFeedback);
 }
 
 }  // namespace survexa

@@ -113,16 +113,18 @@ void buildPartsScene(Scene& scene) {
     Object& bodyObject = stretched(card, "BodyText", {0, 0}, {1, 1}, {24, 126}, {24, 86});
     auto& body = label(bodyObject, "", 19, TextAnchor::UpperLeft, pal::kInk);
 
+    using S = SelectorColorTS;
     struct Chip {
         const char* name;
         const char* caption;
-        const char* handler;
+        void (S::*handler)();
     };
     const Chip chips[] = {
-        {"PitchScrewBtn", "CROSSHAIR", "SelectPitchScrew"}, {"FocusScrewBtn", "FOCUS", "SelectFocusScrew"},
-        {"HTangentialBtn", "H MOTION", "SelectHTangentialScrew"}, {"VTangentialBtn", "V MOTION", "SelectVTangentialScrew"},
-        {"BubbleBtn", "BUBBLE", "SelectBubble"}, {"GunBtn", "SIGHT", "SelectGun"},
-        {"LevelScrewBtn", "PLUMMET", "SelectLevelScrew"},
+        {"PitchScrewBtn", "CROSSHAIR", &S::SelectPitchScrew}, {"FocusScrewBtn", "FOCUS", &S::SelectFocusScrew},
+        {"HTangentialBtn", "H MOTION", &S::SelectHTangentialScrew},
+        {"VTangentialBtn", "V MOTION", &S::SelectVTangentialScrew},
+        {"BubbleBtn", "BUBBLE", &S::SelectBubble}, {"GunBtn", "SIGHT", &S::SelectGun},
+        {"LevelScrewBtn", "PLUMMET", &S::SelectLevelScrew},
     };
     for (int i = 0; i < 7; ++i) {
         int row = i / 4, column = i % 4;
@@ -177,19 +179,19 @@ void buildPartsScene(Scene& scene) {
 
     struct Tap {
         const char* part;
-        const char* handler;
+        void (S::*handler)();
     };
     const Tap taps[] = {
-        {"pitchScrew", "SelectPitchScrew"}, {"focusScrew", "SelectFocusScrew"},
-        {"tangentialScrewH", "SelectHTangentialScrew"}, {"tangentialScrewV", "SelectVTangentialScrew"},
-        {"bubble", "SelectBubble"}, {"bubble2", "SelectBubble"}, {"level", "SelectLevelScrew"},
-        {"gunSight", "SelectGun"},
+        {"pitchScrew", &S::SelectPitchScrew}, {"focusScrew", &S::SelectFocusScrew},
+        {"tangentialScrewH", &S::SelectHTangentialScrew}, {"tangentialScrewV", &S::SelectVTangentialScrew},
+        {"bubble", &S::SelectBubble}, {"bubble2", &S::SelectBubble}, {"level", &S::SelectLevelScrew},
+        {"gunSight", &S::SelectGun},
     };
-    for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(selector.handler(tap.handler));
-    for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(selector.handler(chip.handler));
+    for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(calls(selector, tap.handler));
+    for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(calls(selector, chip.handler));
     // The chip of the selected part stands out, however the part was chosen.
     struct ChipLook {
-        std::string handler;
+        void (S::*handler)();
         Image* background;
         Text* caption;
     };
@@ -198,7 +200,7 @@ void buildPartsScene(Scene& scene) {
         Object& o = scene.require(chip.name);
         looks.push_back({chip.handler, o.get<Image>(), o.children().front()->get<Text>()});
     }
-    auto marker = [looks](std::string handler) {
+    auto marker = [looks](void (S::*handler)()) {
         return [looks, handler] {
             for (const ChipLook& look : looks) {
                 bool on = look.handler == handler;
@@ -209,10 +211,10 @@ void buildPartsScene(Scene& scene) {
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(marker(tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(marker(chip.handler));
-    marker("SelectPitchScrew")();
-    scene.require<Button>("BackBtn").addListener(selector.handler("backButtonClicked"));
-    scene.require<Button>("IntroBtn").addListener(introPanel.handler("ButtonClick"));
-    scene.require<Button>("IntroSkipBtn").addListener(introPanel.handler("SkipButton"));
+    marker(&S::SelectPitchScrew)();
+    scene.require<Button>("BackBtn").addListener(calls(selector, &S::backButtonClicked));
+    scene.require<Button>("IntroBtn").addListener(calls(introPanel, &alInfoPanelTS::ButtonClick));
+    scene.require<Button>("IntroSkipBtn").addListener(calls(introPanel, &alInfoPanelTS::SkipButton));
     // The turning instrument belongs to the introduction: it goes when the panel has closed and
     // the explorer's own instrument stands in its place.
     auto introDone = [&panel, &introStage] {

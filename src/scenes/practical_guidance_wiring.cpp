@@ -63,16 +63,16 @@ void wirePracticalGuidance(Scene& scene) {
     g.TotalStation = &scene.require<Animator>("TotalStation");
     g.CameraAnimator = &scene.require<Animator>("MainCamera");
 
-    scene.require<Button>("InfoBtn").addListener(g.handler("InfoButton"));
-    scene.require<Button>("SkipBtn").addListener(g.handler("SkipButton"));
-    scene.require<Button>("BackBtn").addListener(g.handler("backButtonClicked"));
-    scene.require<Button>("SkipSightinfBtn").addListener(g.handler("SkipTargetSighting"));
+    scene.require<Button>("InfoBtn").addListener(build::calls(g, &ButtonClicksTS::InfoButton));
+    scene.require<Button>("SkipBtn").addListener(build::calls(g, &ButtonClicksTS::SkipButton));
+    scene.require<Button>("BackBtn").addListener(build::calls(g, &ButtonClicksTS::backButtonClicked));
+    scene.require<Button>("SkipSightinfBtn").addListener(build::calls(g, &ButtonClicksTS::SkipTargetSighting));
     // The exercise's own handler joins the main button when the scene starts. The panel
     // opener for station orientation listens as well; changeOrientation is left to scripts.
     Object& mainButton = scene.require("MainBtn");
     auto& opener = mainButton.add<MainButtonControllerScriptTS>();
     opener.TSCanvas = &scene.require("TSCanvas");
-    mainButton.get<Button>()->addListener(opener.handler("OnMainButtonClicked"));
+    mainButton.get<Button>()->addListener(build::calls(opener, &MainButtonControllerScriptTS::OnMainButtonClicked));
 
     // Handling. The three behaviours sit on the telescope view, in the reverse order of the
     // stages (sighting, crosshair, focus), so that one frame of finger movement works one stage

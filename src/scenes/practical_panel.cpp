@@ -6,6 +6,7 @@
 // Sections: layout constants; keys; the display; the keypad; the panels; the controller objects.
 #include <array>
 
+#include "navigation/exercises.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "scenes/build.h"
@@ -195,9 +196,8 @@ void buildInstrumentPanel(Scene& scene) {
 }
 
 void buildExerciseControllers(Scene& scene) {
-    for (const char* name : {"StationOrientationController", "ObservationController", "ResectionController",
-                             "SettingOutController", "TiltController"}) {
-        Object& controller = scene.create(name);
+    for (const ExerciseInfo& exercise : kExercises) {
+        Object& controller = scene.create(std::string(exercise.controller));
         controller.setActive(false);
         controller.add<AudioSource>();
     }

@@ -3,6 +3,7 @@
 // screw behaviours sit on the levelling view and act only while it is shown; the levelling
 // routine there is the tilt exercise's own.
 #include "handling/levelling.h"
+#include "navigation/exercises.h"
 #include "panel/observation.h"
 #include "panel/resection.h"
 #include "panel/setting_out.h"
@@ -17,8 +18,8 @@ namespace survexa {
 namespace {
 
 template <class Controller>
-Controller& attach(Scene& scene, const char* objectName) {
-    Object& object = scene.require(objectName);
+Controller& attach(Scene& scene, Exercise exercise) {
+    Object& object = scene.require(std::string(exerciseInfo(exercise).controller));
     auto& c = object.add<Controller>();
     c.source = object.get<AudioSource>();
     c.clip = scene.clip("key");
@@ -43,12 +44,12 @@ Controller& attach(Scene& scene, const char* objectName) {
 void wireInstrumentPanel(Scene& scene) {
     Animator* selection = &scene.require<Animator>("SelectionImage");
 
-    attach<StationOrientationTS>(scene, "StationOrientationController").ImageAnimator = selection;
-    attach<ObservationTS>(scene, "ObservationController").SelectionAnimator = selection;
-    attach<ResectionTS>(scene, "ResectionController").ImageAnimator = selection;
-    attach<SettingOutTS>(scene, "SettingOutController").ImageAnimator = selection;
+    attach<StationOrientationTS>(scene, Exercise::StationOrientation).ImageAnimator = selection;
+    attach<ObservationTS>(scene, Exercise::Observation).SelectionAnimator = selection;
+    attach<ResectionTS>(scene, Exercise::Resection).ImageAnimator = selection;
+    attach<SettingOutTS>(scene, Exercise::SettingOut).ImageAnimator = selection;
 
-    auto& tilt = attach<TiltTS>(scene, "TiltController");
+    auto& tilt = attach<TiltTS>(scene, Exercise::Tilt);
     tilt.ImageAnimator = selection;
     tilt.TiltCanvas = &scene.require("TiltCanvas");
     tilt.DisplayPanelImage = &scene.require("DisplayPanelImage");

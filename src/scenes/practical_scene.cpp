@@ -1,5 +1,6 @@
 // The practical scene: one generic scene dressed for the selected exercise when it starts.
 #include "navigation/back_button.h"
+#include "navigation/exercises.h"
 #include "navigation/rate_us_controller.h"
 #include "practical/game_initialiser.h"
 #include "scenes/build.h"
@@ -39,11 +40,8 @@ void buildPracticalScene(Scene& scene) {
     init.InfoCanvas = &scene.require("InfoCanvas");
     init.Canvas = &scene.require("Canvas");
     init.TSCanvas = &scene.require("TSCanvas");
-    init.ObservationController = &scene.require("ObservationController");
-    init.ResectionController = &scene.require("ResectionController");
-    init.SettingOutController = &scene.require("SettingOutController");
-    init.StationOrientationController = &scene.require("StationOrientationController");
-    init.TiltController = &scene.require("TiltController");
+    for (const ExerciseInfo& exercise : kExercises)
+        init.controller(exercise.exercise) = &scene.require(std::string(exercise.controller));
     init.HeadingTxtImage = &scene.require<Text>("HeadingTxtImage");
     init.BodyOneTxtImage = &scene.require<Text>("BodyOneTxtImage");
 

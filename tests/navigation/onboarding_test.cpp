@@ -12,6 +12,16 @@ using namespace survexa::testing;
 
 constexpr const char* kReturning = R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0, "SECONDTIMEOPENING": 0})";
 
+// The menu once the onboarding panel has gone: its panels shown with both entrance bools set,
+// or hidden with none.
+void expectMenuPanels(const Json& o, bool shown) {
+    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
+    EXPECT_EQ(o["BPanel"]["visible"], shown);
+    EXPECT_EQ(o["AL"]["visible"], shown);
+    EXPECT_EQ(o["backPanel"]["bools"], shown ? Json({{"trigon", true}}) : Json::object());
+    EXPECT_EQ(o["AutoLevel"]["bools"], shown ? Json({{"alstart", true}}) : Json::object());
+}
+
 TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);
@@ -19,11 +29,7 @@ TEST(Onboarding, ButtonBringsTheMenuBackOnAReturningVisit) {
     Json s = app.state("tap OnboardingBtn");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_TRUE(o["BPanel"]["visible"]);
-    EXPECT_TRUE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    expectMenuPanels(o, true);
     // The exercise buttons take taps at once, while the card slides in.
     s = app.state("tap TiltBtn\nframes 1");
     ASSERT_FALSE(s.contains("error")) << s["error"];
@@ -55,11 +61,7 @@ TEST(Onboarding, CloseButtonLeavesTheMenuPanelsHidden) {
     Json s = app.state("tap OnboardingCloseBtn");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_FALSE(o["BPanel"]["visible"]);
-    EXPECT_FALSE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json::object());
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json::object());
+    expectMenuPanels(o, false);
 }
 
 // No scene event starts it; a script can, by name.
@@ -73,11 +75,7 @@ TEST(Onboarding, EntryRoutineShowsThePanelForThreeSecondsThenTheMenu) {
     EXPECT_FALSE(s["objects"]["BPanel"]["visible"]);
     s = app.state("wait 0.2");
     const Json& o = s["objects"];
-    EXPECT_FALSE(o["OnboardingPanel"]["visible"]);
-    EXPECT_TRUE(o["BPanel"]["visible"]);
-    EXPECT_TRUE(o["AL"]["visible"]);
-    EXPECT_EQ(o["backPanel"]["bools"], Json({{"trigon", true}}));
-    EXPECT_EQ(o["AutoLevel"]["bools"], Json({{"alstart", true}}));
+    expectMenuPanels(o, true);
 }
 
 // The menu counts the opening before the onboarding panel picks its picture, so the second

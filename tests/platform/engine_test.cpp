@@ -1,6 +1,7 @@
 // The frame loop, behaviour moments, timed routines and scenes.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,59 @@ TEST(Behaviours, PublicHandlersAreFoundByName) {
     EXPECT_FALSE(h->invoke("Missing"));
     h->handler("Press")();
     EXPECT_EQ(h->calls, 2);
+}
+
+// A class that lists its handler and its routine once, as the app's behaviours do.
+class Listed : public Behaviour {
+public:
+    int presses = 0;
+    int waits = 0;
+    Listed() { expose({SURVEXA_CALLABLE(Listed, Press), SURVEXA_CALLABLE(Listed, Wait)}); }
+    void Press() { ++presses; }
+    Routine Wait() {
+        ++waits;
+        co_await nextFrame();
+    }
+};
+
+TEST(Behaviours, ListedMembersAreCalledByTheirOwnNames) {
+    Engine engine;
+    Listed* l = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { l = &scene.create("L").add<Listed>(); });
+    engine.loadSceneNow("A");
+    EXPECT_TRUE(l->hasHandler("Press"));
+    EXPECT_TRUE(l->invoke("Press"));
+    l->handler("Press")();
+    EXPECT_TRUE(l->invoke("Wait"));
+    EXPECT_EQ(l->presses, 2);
+    EXPECT_EQ(l->waits, 1);
+    EXPECT_EQ(l->runningRoutines(), 1);
+}
+
+// The message of the logic error that `f` throws; empty when it throws none.
+template <class F>
+std::string logicErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A misspelt name is an error that names the function, the name and the object, in every build.
+TEST(Behaviours, AnUnknownNameIsAClearError) {
+    Engine engine;
+    Listed* l = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { l = &scene.create("L").add<Listed>(); });
+    engine.loadSceneNow("A");
+    EXPECT_FALSE(l->invoke("Pres"));
+    EXPECT_EQ(logicErrorOf([&] { l->handler("Pres"); }), "Behaviour::handler(): no handler named Pres on L");
+    EXPECT_EQ(logicErrorOf([&] { l->handler("Wait"); }), "Behaviour::handler(): no handler named Wait on L");
+    EXPECT_EQ(logicErrorOf([&] { l->startRoutine(std::string_view("Wiat")); }),
+              "Behaviour::startRoutine(): no routine named Wiat on L");
+    EXPECT_EQ(l->presses, 0);
+    EXPECT_EQ(l->runningRoutines(), 0);
 }
 
 }  // namespace

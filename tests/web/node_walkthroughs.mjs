@@ -1,5 +1,6 @@
 // The program built for Node plays each scripted walkthrough with the snapshots, the preferences
-// file and the exit code of the native program; a bad script line gives both the same message.
+// file and the exit code of the native program, each back at the menu at its end; a bad script
+// line gives both the same message.
 //   node tests/web/node_walkthroughs.mjs NATIVE_PROGRAM WEB_BUILD_FOLDER
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -27,6 +28,9 @@ for (const c of cases) {
   if (a.stderr !== b.stderr) problems.push(`messages ${JSON.stringify(a.stderr)} != ${JSON.stringify(b.stderr)}`);
   if (a.prefs !== b.prefs) problems.push(`preferences ${a.prefs} != ${b.prefs}`);
   if (c.name !== 'bad' && a.code !== 0) problems.push(`the walkthrough ended with ${a.code}: ${a.stderr.trim()}`);
+  const last = a.stdout.trim().split('\n').pop();
+  if (c.name !== 'bad' && (!last || JSON.parse(last).scene !== 'StartSceneTS'))
+    problems.push('the walkthrough does not end back at the menu');
   if (c.name === 'bad' && a.code !== 2) problems.push(`a bad line ended with ${a.code}, not 2`);
   if (problems.length) failures.push(`${c.name}:\n  ${problems.join('\n  ')}`);
   else console.log(`${c.name}: the same ${a.stdout.split('\n').length - 1} snapshots, exit code ${a.code}`);

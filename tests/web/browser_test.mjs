@@ -1,6 +1,7 @@
 // The page in headless Chromium, as a learner on a phone meets it: it loads and starts; a touch
 // on the observation button starts the exercise; the browser's back returns to the menu; a
-// finish chosen by touch survives a reload; the five walkthroughs run through the page's script
+// finish chosen by touch survives a reload; share, contact and privacy open through the browser;
+// the five walkthroughs run through the page's script
 // driver with the native program's snapshots; with the network cut, a reload still starts the
 // app (the service worker serves it). A bad option and a browser without WebGL 2 each get their
 // one clear message.
@@ -78,6 +79,23 @@ try {
   const finishScene = await page.waitForFunction(() => document.body.dataset.scene !== 'StartSceneTS', null,
                                                  { timeout: 20000 }).then(() => scene(page), () => '');
   check(finishScene !== '' && await settled(page, 'GoldBtn'), `the finishes scene (${finishScene}) shows the gold button`);
+  // Links open as a phone's browser opens them: the share sheet, mail, a new tab.
+  await page.evaluate(() => {
+    window.opened = [];
+    window.shared = [];
+    window.open = (url) => { window.opened.push(url); return null; };
+    Object.defineProperty(navigator, 'share', { configurable: true,
+                                                value: (data) => { window.shared.push(data); return Promise.resolve(); } });
+  });
+  for (const button of ['ShareBtn', 'ContactBtn', 'PrivacyBtn']) {
+    await touchTap(page, button);
+    await page.waitForTimeout(400);
+  }
+  const links = await page.evaluate(() => ({ opened: window.opened, shared: window.shared }));
+  check(links.shared.length === 1 && /https?:\/\//.test(links.shared[0].text || ''),
+        `sharing goes to the share sheet with the app's address (${JSON.stringify(links.shared)})`);
+  check(links.opened.some((u) => /^mailto:[^?]+@[^?]+\?subject=/.test(u)) && links.opened.some((u) => /^https:\/\/.*privacy/.test(u)),
+        `contact opens a mail, the privacy policy a tab (${JSON.stringify(links.opened)})`);
   await page.evaluate(() => { window.storedSaves = 0; Module.storageSynced = () => { window.storedSaves += 1; }; });
   await touchTap(page, 'GoldBtn');
   const stored = await page.waitForFunction(() => window.storedSaves > 0, null, { timeout: 10000 }).then(() => true, () => false);

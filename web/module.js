@@ -64,5 +64,7 @@ Module['tapShare'] = function (name) {
   var parts = reply.split(' ');
   return { x: Number(parts[0]), y: Number(parts[1]) };
 };
+Module['snapshot'] = function () { return Module['ccall']('survexa_snapshot', 'string', [], []); };
+Module['setTurned'] = function (turned) { Module['_survexa_set_turned'](turned ? 1 : 0); };
 Module['back'] = function () { Module['_survexa_back'](); };
 Module['pageHidden'] = function () { Module['_survexa_page_hidden'](); };

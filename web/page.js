@@ -25,16 +25,26 @@
   // The phone's screen is 9:16; it fills the window as far as that aspect allows, in the
   // orientation the scene asks for. The drawing size is the shown size in device pixels.
   let orientation = 'portrait';
-  function fit(wide) {
-    const w = window.innerWidth, h = window.innerHeight;
+  function fit(wide, w = window.innerWidth, h = window.innerHeight) {
     const across = wide ? 16 : 9, down = wide ? 9 : 16;
     const unit = Math.min(w / across, h / down);
-    return { width: unit * across, height: unit * down, left: (w - unit * across) / 2, top: (h - unit * down) / 2 };
+    return { width: unit * across, height: unit * down };
   }
+  // A landscape screen on an upright window (a phone held upright, where the browser may not
+  // turn the screen) is shown turned a quarter counterclockwise, as it is held in landscape-left.
+  let turned = false;
   function layout() {
-    const box = fit(orientation !== 'portrait');
-    Object.assign(canvas.style, { width: box.width + 'px', height: box.height + 'px', left: box.left + 'px',
-                                  top: box.top + 'px' });
+    const wide = orientation !== 'portrait';
+    const nowTurned = wide && window.innerHeight > window.innerWidth;
+    const box = nowTurned ? fit(true, window.innerHeight, window.innerWidth) : fit(wide);
+    const left = (window.innerWidth - box.width) / 2, top = (window.innerHeight - box.height) / 2;
+    Object.assign(canvas.style, { width: box.width + 'px', height: box.height + 'px', left: left + 'px',
+                                  top: top + 'px', transform: nowTurned ? 'rotate(-90deg)' : '' });
+    if (nowTurned !== turned) {
+      turned = nowTurned;
+      document.body.dataset.turned = turned ? 'yes' : 'no';
+      if (Module.started) Module.setTurned(turned);
+    }
   }
   window.addEventListener('resize', layout);
   // The portrait drawing size: the shown size in device pixels, in steps of 9x16.
@@ -110,6 +120,7 @@
       Module.started = true;
       loading.hidden = true;
       layout();
+      if (turned) Module.setTurned(true);
       canvas.focus();
       if (Module.onFirstFrame) Module.onFirstFrame();
     },
@@ -126,6 +137,7 @@
     startScript: (preferences) => { Module.scripted = true; Module.startScript(preferences); },
     script: (line) => Module.script(line),
     tapShare: (name) => Module.tapShare(name),
+    snapshot: () => JSON.parse(Module.snapshot()),
     storeNow: () => new Promise((resolve) => { Module.storageSynced = () => resolve(); Module.syncStorage(); }),
   };
   // A page may be closed at any time once hidden: what was set is saved then.

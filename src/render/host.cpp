@@ -471,6 +471,21 @@ public:
         return ok;
     }
 
+    // The page shows the landscape screen turned a quarter counterclockwise on an upright
+    // window (the learner turns the phone). The browser then gives touches and clicks in the
+    // window's frame; they are turned back before the engine sees them.
+    void setTurned(bool turned) {
+        m_turned = turned;
+        SDL_SetEventFilter(m_turned ? &PageRun::turnBack : nullptr, nullptr);
+    }
+
+    // The learner's run's snapshot, as `dump` prints it (it takes what happened since the last).
+    std::string snapshot() {
+        std::ostringstream out;
+        if (m_session) ScriptDriver(*m_session, out).dump();
+        return out.str();
+    }
+
     // Where a tap on the named object lands in the learner's run, as the share of the screen's
     // width and height from its top-left corner; false when it is hidden or covered.
     bool tapShare(const std::string& name, float& x, float& y) {
@@ -485,6 +500,42 @@ public:
     }
 
 private:
+    static int turnBack(void*, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const float x = event->tfinger.x, y = event->tfinger.y;
+                const float dx = event->tfinger.dx, dy = event->tfinger.dy;
+                event->tfinger.x = 1.0f - y;
+                event->tfinger.y = x;
+                event->tfinger.dx = -dy;
+                event->tfinger.dy = dx;
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                int w = 0, h = 0;
+                SDL_Window* window = SDL_GetWindowFromID(event->type == SDL_MOUSEMOTION ? event->motion.windowID
+                                                                                         : event->button.windowID);
+                if (!window) break;
+                SDL_GetWindowSize(window, &w, &h);
+                auto turn = [&](Sint32& x, Sint32& y) {
+                    const float sx = static_cast<float>(x) / static_cast<float>(w);
+                    const float sy = static_cast<float>(y) / static_cast<float>(h);
+                    x = static_cast<Sint32>((1.0f - sy) * static_cast<float>(w));
+                    y = static_cast<Sint32>(sx * static_cast<float>(h));
+                };
+                if (event->type == SDL_MOUSEMOTION) turn(event->motion.x, event->motion.y);
+                else turn(event->button.x, event->button.y);
+                break;
+            }
+            default: break;
+        }
+        return 1;
+    }
+
     void learn() {
         m_session->onFrame = [this] {
             Engine& engine = m_session->engine();
@@ -536,6 +587,7 @@ private:
     bool m_ended = false;
     bool m_backAsked = false;
     bool m_backHeld = false;
+    bool m_turned = false;
     int m_saves = 0;
     std::string m_shownScene;
     Orientation m_shownOrientation = Orientation::Portrait;
@@ -571,6 +623,17 @@ EMSCRIPTEN_KEEPALIVE void survexa_page_hidden() {
 
 EMSCRIPTEN_KEEPALIVE void survexa_script_start(const char* preferences) {
     if (survexa::g_page) survexa::g_page->startScript(preferences);
+}
+
+EMSCRIPTEN_KEEPALIVE void survexa_set_turned(int turned) {
+    if (survexa::g_page) survexa::g_page->setTurned(turned != 0);
+}
+
+// The learner's run's snapshot (for tests that drive it through the browser).
+EMSCRIPTEN_KEEPALIVE const char* survexa_snapshot() {
+    static std::string reply;
+    reply = survexa::g_page ? survexa::g_page->snapshot() : "";
+    return reply.c_str();
 }
 
 // Where a tap on the named object lands, "x y" as shares of the screen from its top-left

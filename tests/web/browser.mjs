@@ -55,15 +55,27 @@ export async function started(page, timeout = 60000) {
   return page.evaluate(() => (Module.started ? '' : document.getElementById('notice-text').textContent));
 }
 
+// Where a point of the app's screen (shares of its width and height from the top-left corner)
+// is on the page; a landscape screen may be shown turned a quarter counterclockwise.
+export function screenPoint(page, share) {
+  return page.evaluate((at) => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const turned = document.body.dataset.turned === 'yes';
+    const x = turned ? at.y : at.x, y = turned ? 1 - at.x : at.y;
+    return { x: box.left + x * box.width, y: box.top + y * box.height };
+  }, share);
+}
+
+// Where a tap on the named object lands on the page; throws when it cannot be tapped now.
+export async function objectPoint(page, name) {
+  const share = await page.evaluate((n) => survexa.tapShare(n), name);
+  if (!share) throw new Error(`${name} cannot be tapped now`);
+  return screenPoint(page, share);
+}
+
 // Taps the named object with a real touch through the browser.
 export async function touchTap(page, name) {
-  const point = await page.evaluate((n) => {
-    const share = survexa.tapShare(n);
-    if (!share) return null;
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    return { x: box.left + share.x * box.width, y: box.top + share.y * box.height };
-  }, name);
-  if (!point) throw new Error(`${name} cannot be tapped now`);
+  const point = await objectPoint(page, name);
   await page.touchscreen.tap(point.x, point.y);
 }
 

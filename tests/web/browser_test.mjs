@@ -1,5 +1,6 @@
 // The page in headless Chromium, as a learner on a phone meets it: it loads and starts; a touch
-// on the observation button starts the exercise; the browser's back returns to the menu; a
+// on the observation button starts the exercise; the browser's back returns to the menu; the
+// panel turns the screen and takes a two-finger touch as its first finger's; a
 // finish chosen by touch survives a reload; share, contact and privacy open through the browser;
 // the five walkthroughs run through the page's script
 // driver with the native program's snapshots; with the network cut, a reload still starts the
@@ -9,7 +10,7 @@
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { existsSync, mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { openBrowser, scene, serve, started, touchTap } from './browser.mjs';
+import { objectPoint, openBrowser, scene, screenPoint, serve, started, touchTap } from './browser.mjs';
 import { compareSnapshots, here, runHeadless, seedPreferences, walkthroughs } from './snapshots.mjs';
 
 const [native, webArgument, shotsArgument] = process.argv.slice(2);
@@ -28,16 +29,20 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-// Waits until the named object can be tapped and has stopped moving (entrance animations).
+// Waits until the named object can be tapped and has stopped moving (entrance animations):
+// the same place over 30 of the app's frames, however slowly the machine draws them.
 async function settled(page, name, timeout = 20000) {
   const end = Date.now() + timeout;
   let last = null, still = 0;
   while (Date.now() < end) {
-    const at = await page.evaluate((n) => survexa.tapShare(n), name);
+    const at = await page.evaluate((n) => new Promise((resolve) => {
+      let frames = 10;
+      const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve(survexa.tapShare(n)));
+      requestAnimationFrame(next);
+    }), name);
     still = at && last && at.x === last.x && at.y === last.y ? still + 1 : 0;
     if (still >= 3) return true;
     last = at;
-    await page.waitForTimeout(150);
   }
   return false;
 }
@@ -59,7 +64,9 @@ try {
   await touchTap(page, 'OnboardingBtn');
   check(await settled(page, 'ObservationBtn'), 'the menu shows the observation button');
   await touchTap(page, 'ObservationBtn');
-  check(await untilScene(page, 'PracticalSceneTS') === 'PracticalSceneTS', 'a touch on the observation button starts the exercise');
+  const inExercise = await untilScene(page, 'PracticalSceneTS') === 'PracticalSceneTS';
+  if (!inExercise) await page.screenshot({ path: join(shots, 'no_exercise.png') });
+  check(inExercise, 'a touch on the observation button starts the exercise');
   // Through the introduction by touch, to the instrument on its tripod.
   let paged = 0;
   while (paged < 3 && await settled(page, 'InfoBtn', 5000)) {
@@ -88,8 +95,10 @@ try {
                                                 value: (data) => { window.shared.push(data); return Promise.resolve(); } });
   });
   for (const button of ['ShareBtn', 'ContactBtn', 'PrivacyBtn']) {
+    const before = await page.evaluate(() => window.opened.length + window.shared.length);
     await touchTap(page, button);
-    await page.waitForTimeout(400);
+    await page.waitForFunction((n) => window.opened.length + window.shared.length > n, before, { timeout: 5000 })
+      .catch(() => {});
   }
   const links = await page.evaluate(() => ({ opened: window.opened, shared: window.shared }));
   check(links.shared.length === 1 && /https?:\/\//.test(links.shared[0].text || ''),
@@ -104,6 +113,39 @@ try {
   check(await started(page) === '', 'the app starts again after a reload');
   const prefs = await page.evaluate(() => { survexa.startScript(); return JSON.parse(survexa.script('dump')).prefs; });
   check(prefs.GoldAL === 'ACTIVE', `the preferences survive the reload (GoldAL ${prefs.GoldAL})`);
+
+  // ---- the panel in landscape on an upright phone, two fingers ----
+  await page.reload();  // the learner's run again (the scripted one took its place)
+  await started(page);
+  if (await settled(page, 'OnboardingBtn', 3000)) await touchTap(page, 'OnboardingBtn');
+  check(await settled(page, 'StationOrientationBtn'), 'the menu shows the station orientation button');
+  await touchTap(page, 'StationOrientationBtn');
+  for (let i = 0; i < 6 && !(await settled(page, 'MainBtn', 1500)) && await settled(page, 'InfoBtn', 5000); ++i)
+    await touchTap(page, 'InfoBtn');
+  const mainShown = await settled(page, 'MainBtn');
+  if (!mainShown) await page.screenshot({ path: join(shots, 'no_main_button.png') });
+  check(mainShown, 'the main button is shown');
+  await touchTap(page, 'MainBtn');
+  const turned = await page.waitForFunction(() => document.body.dataset.turned === 'yes', null, { timeout: 10000 })
+    .then(() => true, () => false);
+  check(turned && (await page.evaluate(() => survexa.snapshot())).orientation === 'landscape-left',
+        'the panel turns the screen to landscape-left, shown turned on the upright page');
+  check(await settled(page, 'FOne'), 'the panel shows its keys');
+  // The first finger presses the cued key; a second one on the panel's label does nothing.
+  const key = await objectPoint(page, 'FOne');
+  const label = await screenPoint(page, { x: 0.5, y: 0.03 });
+  const touch = await context.newCDPSession(page);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: key.x, y: key.y, id: 1 }] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: key.x, y: key.y, id: 1 }, { x: label.x, y: label.y, id: 2 }] });
+  await page.waitForTimeout(100);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: label.x, y: label.y, id: 2 }] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(600);
+  const pressed = await page.evaluate(() => survexa.snapshot());
+  check(JSON.stringify(pressed.sounds) === '["key"]',
+        `a two-finger touch presses the first finger's key once (sounds ${JSON.stringify(pressed.sounds)})`);
+  await page.screenshot({ path: join(shots, 'panel_turned.png') });
 
   // ---- the walkthroughs through the page's script driver ----
   let panelShot = false;

@@ -48,9 +48,9 @@ public:
 
     // Runs the script; on failure returns false and sets `error` to the failing line.
     bool run(const std::string& script, std::string& error) {
-        std::vector<ScriptLine> lines;
-        ScriptError e;
-        if (!parseScript(script, lines, e) || !m_driver->run(lines, e)) {
+        auto lines = parseScript(script);
+        ScriptError e = lines ? ScriptError{} : lines.error();
+        if (!lines || !m_driver->run(lines.value(), e)) {
             error = "line " + std::to_string(e.line) + ": " + e.message;
             return false;
         }

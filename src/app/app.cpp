@@ -57,12 +57,13 @@ int runApp(int argc, char** argv) {
             std::fprintf(stderr, "survexa: cannot read the script %s\n", options.script.c_str());
             return 2;
         }
-        ScriptError error;
-        if (!parseScript(text, script, error)) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
-                     printable(error.message).c_str());
+        auto parsed = parseScript(text);
+        if (!parsed) {
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), parsed.error().line,
+                         printable(parsed.error().message).c_str());
             return 2;
         }
+        script = std::move(parsed).value();
     }
     try {
         if (options.monkeyEvents >= 0) return runMonkey(options);

@@ -50,10 +50,7 @@ public:
     // Taps the object if it is there, shown and not covered; otherwise passes over it.
     bool tap(const std::string& name, double settle = 0.4) {
         if (over() || !shown(name)) return false;
-        Vec2 pixel;
-        std::string why;
-        if (!tapPoint(engine(), name, pixel, why)) return false;
-        if (!m_driver.tap(name, why)) return false;
+        if (!m_driver.tap(name)) return false;
         wait(settle);
         return true;
     }

@@ -19,18 +19,37 @@ bool related(const Object* a, const Object* b) {
     return false;
 }
 
+// Objects that scripts may still know by an earlier name, for a while: the lookup finds them
+// under their name now and logs the change once a use.
+struct Renamed {
+    const char* before;
+    const char* now;
+};
+constexpr Renamed kRenamed[] = {
+    {"IntroHeading", "HeadingText"},
+    {"IntroText", "ImageText"},
+    {"IntroBtnText", "ButtonText"},
+};
+
 }  // namespace
 
-bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string& why) {
-    Object* target = engine.find(name);
-    if (!target) {
-        why = "no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "");
-        return false;
-    }
-    if (!target->visible()) {
-        why = name + " is hidden";
-        return false;
-    }
+Object* findScripted(Engine& engine, const std::string& name) {
+    if (Object* o = engine.find(name)) return o;
+    for (const Renamed& r : kRenamed)
+        if (name == r.before)
+            if (Object* o = engine.find(r.now)) {
+                engine.log().warning(std::string("script: ") + r.before + " is now named " + r.now +
+                                     "; the old name will go");
+                return o;
+            }
+    return nullptr;
+}
+
+Result<Vec2> tapPoint(Engine& engine, const std::string& name) {
+    Object* target = findScripted(engine, name);
+    if (!target)
+        return Failure{"no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "")};
+    if (!target->visible()) return Failure{name + " is hidden"};
     std::vector<Vec2> candidates;
     if (target->get<UiRect>()) {
         candidates.push_back(engine.ui().screenRect(*target).center());
@@ -57,23 +76,22 @@ bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string&
     std::string taker;
     for (Vec2 p : candidates) {
         Hit hit = engine.ui().hitTest(p);
-        if (hit.receiver && related(hit.receiver, target)) {
-            pixel = p;
-            return true;
-        }
+        if (hit.receiver && related(hit.receiver, target)) return p;
         if (taker.empty()) taker = hit.receiver ? hit.receiver->name() : hit.graphic ? hit.graphic->name() : "nothing";
     }
-    why = candidates.empty() ? name + " is not on the screen" : "another target takes the tap on " + name + " (" + (taker.empty() ? "unnamed" : taker) + ")";
-    return false;
+    return Failure{candidates.empty() ? name + " is not on the screen"
+                                      : "another target takes the tap on " + name + " (" +
+                                            (taker.empty() ? "unnamed" : taker) + ")"};
 }
 
 void ScriptDriver::frames(long n) {
     for (long i = 0; i < n && !m_session.quit(); ++i) m_session.frame();
 }
 
-bool ScriptDriver::tap(const std::string& name, std::string& why) {
-    Vec2 p;
-    if (!tapPoint(m_session.engine(), name, p, why)) return false;
+Status ScriptDriver::tap(const std::string& name) {
+    auto point = tapPoint(m_session.engine(), name);
+    if (!point) return Failure{point.error()};
+    const Vec2 p = point.value();
     Input& input = m_session.engine().input();
     input.pointerDown(p);
     frames(1);
@@ -81,7 +99,7 @@ bool ScriptDriver::tap(const std::string& name, std::string& why) {
     frames(1);
     m_pointer = p;
     m_touching = false;
-    return true;
+    return {};
 }
 
 void ScriptDriver::back(long n) {
@@ -115,19 +133,15 @@ void ScriptDriver::release() {
     frames(1);
 }
 
-bool ScriptDriver::call(const std::string& name, const std::string& method, std::string& why) {
-    Object* target = m_session.engine().find(name);
-    if (!target) {
-        why = "no object named " + name;
-        return false;
-    }
+Status ScriptDriver::call(const std::string& name, const std::string& method) {
+    Object* target = findScripted(m_session.engine(), name);
+    if (!target) return Failure{"no object named " + name};
     for (const auto& c : target->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->hasHandler(method)) {
             b->invoke(method);
-            return true;
+            return {};
         }
-    why = name + " has no handler named " + method;
-    return false;
+    return Failure{name + " has no handler named " + method};
 }
 
 void ScriptDriver::dump() { m_out << takeSnapshot(m_session.engine()).dump() << "\n" << std::flush; }
@@ -145,14 +159,14 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Frames: frames(line.count); break;
             case Command::Wait: frames(static_cast<long>(std::ceil(line.a / dt - 1e-9))); break;
             case Command::Tap:
-                if (!tap(line.words[0], why)) return fail("tap " + line.words[0] + ": " + why);
+                if (auto done = tap(line.words[0]); !done) return fail("tap " + line.words[0] + ": " + done.error());
                 break;
             case Command::Back: back(line.count); break;
             case Command::Touch: touch({static_cast<float>(line.a), static_cast<float>(line.b)}); break;
             case Command::Drag: drag({static_cast<float>(line.a), static_cast<float>(line.b)}, line.count); break;
             case Command::Release: release(); break;
             case Command::Call:
-                if (!call(line.words[0], line.words[1], why)) return fail("call: " + why);
+                if (auto done = call(line.words[0], line.words[1]); !done) return fail("call: " + done.error());
                 break;
             case Command::Dump: dump(); break;
             case Command::Screenshot:

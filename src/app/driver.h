@@ -7,6 +7,7 @@
 
 #include "app/script.h"
 #include "app/session.h"
+#include "platform/result.h"
 
 namespace survexa {
 
@@ -23,12 +24,12 @@ public:
 
     // Single steps, usable by other hosts (demo, soak).
     void frames(long n);
-    bool tap(const std::string& name, std::string& why);
+    Status tap(const std::string& name);
     void back(long frames);
     void touch(Vec2 position);
     void drag(Vec2 delta, long frames);
     void release();
-    bool call(const std::string& name, const std::string& method, std::string& why);
+    Status call(const std::string& name, const std::string& method);
     void dump();
 
 private:
@@ -38,9 +39,12 @@ private:
     bool m_touching = false;
 };
 
+// The object a script names: by its name, or by an earlier name it had (logged as such).
+Object* findScripted(Engine& engine, const std::string& name);
+
 // Where a tap on the named object lands: the centre of its UI rectangle, or its projected
-// centre for a 3D object. Returns false with a reason when the object is unknown, hidden or
-// another target takes the tap.
-bool tapPoint(Engine& engine, const std::string& name, Vec2& pixel, std::string& why);
+// centre for a 3D object. A failure says why when the object is unknown, hidden or another
+// target takes the tap.
+Result<Vec2> tapPoint(Engine& engine, const std::string& name);
 
 }  // namespace survexa

@@ -145,9 +145,13 @@ int Monkey::run() {
                 bool readable = false;
                 std::string text = readWhole(session->engine().preferences().path(), readable);
                 std::map<std::string, Preferences::Value> onDisk;
-                std::string why;
-                if (readable && !Preferences::parse(text, onDisk, why))
-                    return violation("the preferences file does not parse when the app is killed (" + why + ")");
+                if (readable) {
+                    auto parsed = Preferences::parse(text);
+                    if (!parsed)
+                        return violation("the preferences file does not parse when the app is killed (" +
+                                         parsed.error() + ")");
+                    onDisk = std::move(parsed).value();
+                }
                 launch();
                 ++m_report.kills;
                 trail.add("# the app was killed and started again");

@@ -145,11 +145,9 @@ bool Checker::preferencesFileHoldsTheStore() {
     bool readable = false;
     std::string text = readWhole(prefs.path(), readable);
     if (!readable) return fail("the preferences file " + prefs.path() + " is missing after a save");
-    std::map<std::string, Preferences::Value> values;
-    std::string why;
-    if (!Preferences::parse(text, values, why))
-        return fail("the preferences file does not parse after a save (" + why + ")");
-    if (!prefs.dirty() && values != prefs.values())
+    auto values = Preferences::parse(text);
+    if (!values) return fail("the preferences file does not parse after a save (" + values.error() + ")");
+    if (!prefs.dirty() && values.value() != prefs.values())
         return fail("the preferences file does not hold the values just saved");
     return true;
 }

@@ -53,9 +53,7 @@ void collectTargets(Engine& e, std::vector<Target>& buttons, std::vector<Target>
                 if (hit.receiver && related(hit.receiver, &o))
                     buttons.push_back({o.name(), onScreen, {}, true, weightOf(o, *o.get<Button>())});
             } else if (o.get<Collider>() && e.find(o.name()) == &o) {
-                Vec2 p;
-                std::string why;
-                if (tapPoint(e, o.name(), p, why)) parts.push_back({o.name(), {}, p, false});
+                if (auto p = tapPoint(e, o.name())) parts.push_back({o.name(), {}, p.value(), false});
             }
         });
     };

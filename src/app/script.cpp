@@ -25,8 +25,8 @@ std::string printable(const std::string& text) {
     return out;
 }
 
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
-    words.clear();
+Result<std::vector<std::string>> splitWords(const std::string& line) {
+    std::vector<std::string> words;
     std::string current;
     bool inQuotes = false, have = false;
     for (char c : line) {
@@ -48,12 +48,9 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
             have = true;
         }
     }
-    if (inQuotes) {
-        error = "unclosed double quote";
-        return false;
-    }
+    if (inQuotes) return Failure{"unclosed double quote"};
     if (have) words.push_back(current);
-    return true;
+    return words;
 }
 
 namespace {
@@ -134,21 +131,18 @@ bool pixels(const std::string& word, double& out) { return number(word, out) && 
 
 }  // namespace
 
-bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error) {
-    out.clear();
+Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text) {
+    std::vector<ScriptLine> out;
     std::istringstream in(text);
     std::string raw;
     int number_ = 0;
     while (std::getline(in, raw)) {
         ++number_;
-        std::vector<std::string> words;
-        std::string why;
-        auto fail = [&](const std::string& message) {
-            error = {number_, message};
-            return false;
-        };
+        auto fail = [&](const std::string& message) { return Failure<ScriptError>{{number_, message}}; };
         if (raw.size() > kMaxLine) return fail("a line longer than " + std::to_string(kMaxLine) + " characters");
-        if (!splitWords(raw, words, why)) return fail(why);
+        auto split = splitWords(raw);
+        if (!split) return fail(split.error());
+        const std::vector<std::string>& words = split.value();
         if (words.empty()) continue;
         auto it = kCommands.find(words[0]);
         if (it == kCommands.end()) return fail("unknown command '" + shortened(words[0]) + "'");
@@ -186,7 +180,7 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptEr
         }
         out.push_back(std::move(line));
     }
-    return true;
+    return out;
 }
 
 }  // namespace survexa

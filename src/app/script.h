@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace survexa {
 
 enum class Command { Frames, Wait, Tap, Back, Touch, Drag, Release, Call, Dump, Screenshot, Quit };
@@ -21,14 +23,14 @@ struct ScriptError {
     std::string message;
 };
 
-// Parses the text; on the first bad line fills `error` and returns false.
-bool parseScript(const std::string& text, std::vector<ScriptLine>& out, ScriptError& error);
+// Parses the text: its lines, or the first bad line and what is wrong with it.
+Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text);
 
 // The text with control characters written as \xNN, for messages that quote a script: what a
 // script says never reaches a terminal as control codes.
 std::string printable(const std::string& text);
 
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
+Result<std::vector<std::string>> splitWords(const std::string& line);
 
 }  // namespace survexa

@@ -51,6 +51,7 @@ void Animator::play(const AnimationClip& clip) {
     p.fromRotation.resize(n);
     p.fromColor.resize(n);
     p.begun.assign(n, false);
+    p.ended.assign(n, false);
     m_playing.push_back(std::move(p));
     apply(m_playing.back(), false);
 }
@@ -58,7 +59,7 @@ void Animator::play(const AnimationClip& clip) {
 void Animator::apply(Playing& p, bool toEnd) {
     for (size_t i = 0; i < p.clip->tracks.size(); ++i) {
         const AnimationTrack& track = p.clip->tracks[i];
-        if (!track.target) continue;
+        if (!track.target || p.ended[i]) continue;
         float local = toEnd ? track.duration : p.elapsed - track.delay;
         if (local < 0.0f) continue;
         Transform& t = track.target->transform;
@@ -70,6 +71,7 @@ void Animator::apply(Playing& p, bool toEnd) {
             if (image) p.fromColor[i] = image->color;
         }
         float f = track.duration <= 0.0f ? 1.0f : ease(std::clamp(local / track.duration, 0.0f, 1.0f));
+        if (local >= track.duration) p.ended[i] = true;
         switch (track.property) {
             case AnimatedProperty::Position: t.localPosition = glm::mix(p.fromVec[i], track.to, f); break;
             case AnimatedProperty::Scale: t.localScale = glm::mix(p.fromVec[i], track.to, f); break;

@@ -43,7 +43,9 @@ public:
     const std::vector<std::string>& triggers() const { return m_fired; }
     bool playing() const { return !m_playing.empty(); }
 
-    // Advances the playing clips; called by the engine every frame while visible.
+    // Advances the playing clips; called by the engine every frame while visible. A track writes
+    // its property from its delay until its end and not after, so a track that has ended leaves
+    // the property to whatever moves it next even while a longer track of its clip still plays.
     void tick(float deltaTime);
     // Jumps every playing clip to its end.
     void finish();
@@ -56,6 +58,7 @@ private:
         std::vector<Quat> fromRotation;
         std::vector<Color> fromColor;
         std::vector<bool> begun;
+        std::vector<bool> ended;  // reached its end value: the property is the scene's again
     };
     void play(const AnimationClip& clip);
     void apply(Playing& p, bool toEnd);

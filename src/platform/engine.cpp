@@ -164,9 +164,9 @@ void Engine::frame() {
 
     if (m_destroyPending) {
         m_destroyPending = false;
+        m_ui.forgetDestroyed();
         if (m_scene) m_scene->collectDestroyed();
         m_persistent->collectDestroyed();
-        m_ui.reset();
     }
     m_inFrame = false;
     // A load asked for in this frame replaces the scene now, so the next frame (and anything

@@ -80,24 +80,12 @@ std::string Preferences::serialize(const std::map<std::string, Value>& values) {
     return j.dump(2) + "\n";
 }
 
-bool Preferences::parse(const std::string& text, std::map<std::string, Value>& out, std::string& why) {
-    if (text.size() > kMaxFileSize) {
-        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return false;
-    }
-    if (!nestingWithin(text, kMaxDepth)) {
-        why = "nested too deeply";
-        return false;
-    }
+Result<std::map<std::string, Preferences::Value>> Preferences::parse(const std::string& text) {
+    if (text.size() > kMaxFileSize) return Failure{"larger than " + std::to_string(kMaxFileSize) + " bytes"};
+    if (!nestingWithin(text, kMaxDepth)) return Failure{"nested too deeply"};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        why = "not a JSON object";
-        return false;
-    }
+    if (j.is_discarded()) return Failure{"not JSON"};
+    if (!j.is_object()) return Failure{"not a JSON object"};
     std::map<std::string, Value> values;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
@@ -105,13 +93,10 @@ bool Preferences::parse(const std::string& text, std::map<std::string, Value>& o
             values[it.key()] = static_cast<int>(v.get<long long>());
         else if (v.is_string())
             values[it.key()] = v.get<std::string>();
-        else {
-            why = "the value of \"" + it.key() + "\" is neither an integer nor a string";
-            return false;
-        }
+        else
+            return Failure{"the value of \"" + it.key() + "\" is neither an integer nor a string"};
     }
-    out = std::move(values);
-    return true;
+    return values;
 }
 
 void Preferences::warn(const std::string& line) const {
@@ -184,11 +169,13 @@ void Preferences::load(const std::string& path) {
         moveAside("a read failed");
         return;
     }
-    std::string why;
-    if (!parse(buffer.str(), m_values, why)) {
+    auto parsed = parse(buffer.str());
+    if (!parsed) {
         m_values.clear();
-        moveAside(why);
+        moveAside(parsed.error());
+        return;
     }
+    m_values = std::move(parsed).value();
 }
 
 int Preferences::getInt(const std::string& key, int defaultValue) const {

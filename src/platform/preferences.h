@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/result.h"
+
 namespace survexa {
 
 class Log;
@@ -38,9 +40,9 @@ public:
 
     const std::map<std::string, Value>& values() const { return m_values; }
 
-    // The JSON text for a store, and the reverse (nothing on any defect).
+    // The JSON text for a store, and the reverse (a failure on any defect, saying which).
     static std::string serialize(const std::map<std::string, Value>& values);
-    static bool parse(const std::string& text, std::map<std::string, Value>& out, std::string& why);
+    static Result<std::map<std::string, Value>> parse(const std::string& text);
 
     // Largest file read, in bytes.
     static constexpr size_t kMaxFileSize = 1 << 20;

@@ -184,6 +184,11 @@ Hit UiSystem::hitTest(Vec2 pixel) const {
     return hit;
 }
 
+void UiSystem::forgetDestroyed() {
+    if (m_pressed && m_pressed->destroyed()) m_pressed = nullptr;
+    if (m_hovered && m_hovered->destroyed()) m_hovered = nullptr;
+}
+
 void UiSystem::dispatch() {
     const Input& input = m_engine.input();
     if (input.hasHover()) m_hovered = hitTest(input.hoverPosition()).receiver;

@@ -118,6 +118,9 @@ public:
     Object* pressedReceiver() const { return m_pressed; }
     Object* hoveredReceiver() const { return m_hovered; }
     void reset() { m_pressed = m_hovered = nullptr; }
+    // Lets go of a pressed or hovered receiver that is destroyed (itself or a parent), before
+    // the destroyed objects are freed; a press on any other object stands.
+    void forgetDestroyed();
 
     // Canvases of the current scene and the persistent set, in drawing order.
     std::vector<Object*> canvases() const;

@@ -6,16 +6,13 @@ namespace survexa::render {
 SURVEXA_GL_FUNCTIONS(SURVEXA_GL_DEFINE)
 #undef SURVEXA_GL_DEFINE
 
-bool loadGlFunctions(void* (*lookup)(const char* name), std::string& why) {
-#define SURVEXA_GL_LOAD(type, name)                                        \
-    name = reinterpret_cast<type>(lookup(#name));                          \
-    if (!name) {                                                           \
-        why = "the OpenGL ES driver has no " #name;                        \
-        return false;                                                      \
-    }
+Status loadGlFunctions(void* (*lookup)(const char* name)) {
+#define SURVEXA_GL_LOAD(type, name)                   \
+    name = reinterpret_cast<type>(lookup(#name));     \
+    if (!name) return Failure{"the OpenGL ES driver has no " #name};
     SURVEXA_GL_FUNCTIONS(SURVEXA_GL_LOAD)
 #undef SURVEXA_GL_LOAD
-    return true;
+    return {};
 }
 
 }  // namespace survexa::render

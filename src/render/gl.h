@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace survexa::render {
 
 // Every function, as X(pointer type, name).
@@ -85,8 +87,8 @@ namespace survexa::render {
 SURVEXA_GL_FUNCTIONS(SURVEXA_GL_DECLARE)
 #undef SURVEXA_GL_DECLARE
 
-// Resolves the functions with `lookup` (a current context is needed by some drivers). False
-// with the first missing function's name in `why`.
-bool loadGlFunctions(void* (*lookup)(const char* name), std::string& why);
+// Resolves the functions with `lookup` (a current context is needed by some drivers). A failure
+// names the first missing function.
+Status loadGlFunctions(void* (*lookup)(const char* name));
 
 }  // namespace survexa::render

@@ -86,7 +86,10 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
-    if (!loadGlFunctions(SDL_GL_GetProcAddress, why)) return false;
+    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) {
+        why = loaded.error();
+        return false;
+    }
     keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
     return true;

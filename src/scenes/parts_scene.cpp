@@ -140,13 +140,13 @@ void buildPartsScene(Scene& scene) {
     Object& intro = canvas(scene, "IntroCanvas", 10);
     Object& panel = stretched(intro, "ImageAndTextPanel", {0, 0}, {1, 0}, {14, 14}, {14, -430});
     rounded(panel, pal::kNavy, 20);
-    Object& introHeading = stretched(panel, "IntroHeading", {0, 1}, {1, 1}, {28, -82}, {28, 22});
+    Object& introHeading = stretched(panel, "HeadingText", {0, 1}, {1, 1}, {28, -82}, {28, 22});
     auto& introTitle = label(introHeading, "", 40, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold);
     introHeading.add<LetterSpacingTS>().spacing(16);
-    Object& introText = stretched(panel, "IntroText", {0, 0}, {1, 1}, {28, 116}, {28, 100});
+    Object& introText = stretched(panel, "ImageText", {0, 0}, {1, 1}, {28, 116}, {28, 100});
     auto& introBody = label(introText, "", 22, TextAnchor::UpperLeft, pal::kWhiteText);
     Object& next = placed(panel, "IntroBtn", {1, 0}, {200, 66}, {-124, 58});
-    button(next, "NEXT", "IntroBtnText", 22, pal::kAccent, pal::kInk, 33);
+    button(next, "NEXT", "ButtonText", 22, pal::kAccent, pal::kInk, 33);
     Object& skipIntro = placed(panel, "IntroSkipBtn", {0, 0}, {150, 66}, {99, 58});
     button(skipIntro, "SKIP", "", 22, pal::kNavyLight, pal::kWhiteText, 33);
 
@@ -172,7 +172,7 @@ void buildPartsScene(Scene& scene) {
     introPanel.clip = scene.clip("page");
     introPanel.ImageAndTextPanel = &panel;
     introPanel.HeadingText = &introTitle;
-    introPanel.ButtonText = &scene.require<Text>("IntroBtnText");
+    introPanel.ButtonText = &scene.require<Text>("ButtonText");
     introPanel.ImageText = &introBody;
     introPanel.AutoLevel = &stage;
     spin.panel = &panel;

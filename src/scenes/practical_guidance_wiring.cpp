@@ -61,7 +61,7 @@ void wirePracticalGuidance(Scene& scene) {
     g.ViewPortCamera = &scene.require<Camera>("ViewPortCamera");
     g.Staff = &scene.require<Animator>("Staff");
     g.TotalStation = &scene.require<Animator>("TotalStation");
-    g.CameraAnimator = &scene.require<Animator>("MainCamera");
+    g.CameraAnimator = &scene.require<Animator>("CameraAnimator");
 
     scene.require<Button>("InfoBtn").addListener(build::calls(g, &ButtonClicksTS::InfoButton));
     scene.require<Button>("SkipBtn").addListener(build::calls(g, &ButtonClicksTS::SkipButton));

@@ -92,14 +92,17 @@ void bindPrismMoves(Scene& scene) {
 }
 
 void buildPracticalWorld(Scene& scene) {
-    Object& camera = scene.create("MainCamera");
+    // The scene camera sits on the rig that carries its animator (the guide's CameraAnimator);
+    // the rig stays where it is, its clips move and turn the camera.
+    Object& rig = scene.create("CameraAnimator");
+    Animator& cameraAnimator = rig.add<Animator>();
+    Object& camera = rig.addChild("MainCamera");
     auto& cam = camera.add<Camera>();
     cam.depth = 0;
     cam.cullingMask = 1u << 0;
     cam.clearColor = {0.62f, 0.78f, 0.92f, 1};
     camera.transform.localPosition = {-2.0f, 1.6f, -0.6f};
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(2.0f, -0.3f, 0.6f)), kAxisY);
-    Animator& cameraAnimator = camera.add<Animator>();  // the guide's CameraAnimator
 
     Material& grass = material(scene, "Ground", {0.45f, 0.62f, 0.32f, 1}, 0.05f, 4);
     part(scene.create("Ground"), "", meshes::box({60, 0.02f, 60}), &grass, {0, -0.01f, 0});

@@ -25,6 +25,7 @@ struct Launch {
     const char* mainLabel;
     const char* controller;
 };
+void PrintTo(const Launch& c, std::ostream* os) { *os << c.button; }
 
 const Launch kLaunches[] = {
     {"StationOrientationBtn", "StationOrientation", "STATION ORIENTATION",
@@ -72,7 +73,8 @@ TEST_P(LaunchTest, DressesThePracticalSceneForTheExercise) {
     EXPECT_TRUE(o["InfoCanvas"]["visible"]);
     EXPECT_FALSE(o["Canvas"]["visible"]);
     EXPECT_FALSE(o["TSCanvas"]["visible"]);
-    EXPECT_EQ(s["sounds"].size() >= 1, true);
+    // The menu's welcome, then the exercise button's click; the practical scene adds none.
+    EXPECT_EQ(s["sounds"], Json::array({"welcome", "button"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises, LaunchTest, ::testing::ValuesIn(kLaunches),
@@ -196,11 +198,17 @@ TEST(Program, GarbagePreferencesAreKeptAsideAndTheAppStartsFresh) {
     EXPECT_EQ(r.snapshots().at(0)["scene"], "StartSceneTS");
 }
 
+// A build with the renderer runs offscreen (and with nothing to do says so); one without it
+// refuses the mode with one line.
 TEST(Program, WindowModesNeedARenderer) {
     auto r = runProgram({"--offscreen", "--prefs", "/nonexistent/prefs.json"});
-    if (r.exitCode == 2) {
-        EXPECT_NE(r.err.find("renderer"), std::string::npos);
-    }
+#ifdef SURVEXA_HAS_RENDERER
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
+#else
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err, "survexa: this build has no renderer; use --headless\n");
+#endif
 }
 
 }  // namespace

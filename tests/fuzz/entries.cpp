@@ -34,9 +34,9 @@ bool fitsAFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::nume
 void script(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     g_input = &text;
-    std::vector<ScriptLine> lines;
-    ScriptError error;
-    if (!parseScript(text, lines, error)) {
+    auto lines = parseScript(text);
+    if (!lines) {
+        const ScriptError& error = lines.error();
         long newlines = 0;
         for (char c : text) newlines += c == '\n';
         if (error.line < 1 || error.line > newlines + 1) broken("an error names a line outside the script");
@@ -44,7 +44,7 @@ void script(const uint8_t* data, size_t size) {
         return;
     }
     int previous = 0;
-    for (const ScriptLine& line : lines) {
+    for (const ScriptLine& line : lines.value()) {
         if (line.line <= previous) broken("line numbers out of order");
         previous = line.line;
         switch (line.command) {
@@ -65,17 +65,15 @@ void script(const uint8_t* data, size_t size) {
 void preferences(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     g_input = &text;
-    std::map<std::string, Preferences::Value> values;
-    std::string why;
-    if (!Preferences::parse(text, values, why)) {
-        if (why.empty()) broken("refused without a reason");
-        if (!values.empty()) broken("values read from a refused file");
+    auto values = Preferences::parse(text);
+    if (!values) {
+        if (values.error().empty()) broken("refused without a reason");
         return;
     }
-    std::string written = Preferences::serialize(values);
-    std::map<std::string, Preferences::Value> again;
-    if (!Preferences::parse(written, again, why)) broken("what was written does not read back");
-    if (again != values) broken("what was written reads back different");
+    std::string written = Preferences::serialize(values.value());
+    auto again = Preferences::parse(written);
+    if (!again) broken("what was written does not read back");
+    if (again.value() != values.value()) broken("what was written reads back different");
 }
 
 }  // namespace survexa::fuzz

@@ -82,6 +82,7 @@ struct Rotation {
     int frames;
     float degrees;  // expected turn of the model
 };
+void PrintTo(const Rotation& c, std::ostream* os) { *os << c.name; }
 
 constexpr float kDefault = -1e9f;
 

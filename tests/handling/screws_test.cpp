@@ -97,6 +97,7 @@ struct FocusCase {
     float expectTurn;  // in units of 40 degrees a second
     const char* logged;  // nullptr: nothing logged
 };
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 
 const FocusCase kFocusCases[] = {
     {"LeftMovesTheBlurAway", 0, Finger::Moves, {-6, 0}, 1, 1, "1"},
@@ -162,6 +163,7 @@ struct FaderCase {
     float expectAlpha;
     float expectTurn;  // in units of 40 degrees a second
 };
+void PrintTo(const FaderCase& c, std::ostream* os) { *os << c.name; }
 
 const FaderCase kFaderCases[] = {
     {"LeftFadesIn", 31, 0.5f, Finger::Moves, {-5, 0}, 0.52f, 1},
@@ -236,6 +238,7 @@ struct SightCase {
     float hTurn, vTurn, scopeTurn;  // in units of 20, 20 and 10 degrees a second
     bool buttonShown;
 };
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 
 const SightCase kSightCases[] = {
     {"LeftRaisesZ", 1, -3.0f, -52.5f, Finger::Moves, {-5, 0}, -2.99f, -52.5f, -1, 0, 0, false},

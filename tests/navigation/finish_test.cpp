@@ -35,6 +35,7 @@ struct Choice {
     Json labels;
     Json stored;  // SilverAL, GoldAL, PlatinumAL
 };
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.button; }
 
 class FinishChoice : public ::testing::TestWithParam<Choice> {};
 

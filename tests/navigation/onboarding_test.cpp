@@ -106,6 +106,26 @@ TEST(Onboarding, SecondOpeningAfterAnExerciseShowsTheSecondPicture) {
     EXPECT_EQ(s["objects"]["InfoImage"]["picture"], "onboarding_returning");
 }
 
+// The menu entered again takes a tap in its very first frame, whatever way it was entered: the
+// duplicate of the kept controller that the new menu destroys must not cancel the press.
+TEST(Onboarding, TheFirstFrameOfAMenuEnteredAgainTakesATap) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"tap PartsBtn\nframes 1", "tap BackBtn"},
+        {"tap ResectionBtn\nframes 2", "back"},
+    };
+    for (auto [into, out] : ways) {
+        SCOPED_TRACE(out);
+        TempDir dir;
+        App app(dir.file("prefs.json"));
+        ASSERT_TRUE(app.run(std::string("tap OnboardingBtn\n") + into));
+        Json s = app.state(std::string(out) + "\ntap OnboardingBtn\nframes 1");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        ASSERT_EQ(s["scene"], "StartSceneTS");
+        EXPECT_FALSE(s["objects"]["OnboardingPanel"]["visible"]);
+        EXPECT_TRUE(s["objects"]["BPanel"]["visible"]);
+    }
+}
+
 TEST(Onboarding, SettingOutLabelIsSetWhenTheMenuStarts) {
     TempDir dir;
     App app(dir.file("prefs.json"));
@@ -122,8 +142,8 @@ TEST(IntroductionPanel, FivePressesPageOnceThenCloseEveryTime) {
     App app(dir.file("prefs.json"));
     Json s = app.state("tap OnboardingBtn\ntap PartsBtn\nframes 1");
     ASSERT_EQ(s["scene"], "PartsTS");
-    EXPECT_EQ(s["objects"]["IntroHeading"]["text"], "USE");
-    EXPECT_EQ(s["objects"]["IntroText"]["text"], kUseText);
+    EXPECT_EQ(s["objects"]["HeadingText"]["text"], "USE");
+    EXPECT_EQ(s["objects"]["ImageText"]["text"], kUseText);
     EXPECT_FALSE(s["objects"]["AutoLevel"]["visible"]);
 
     struct Press {
@@ -141,9 +161,9 @@ TEST(IntroductionPanel, FivePressesPageOnceThenCloseEveryTime) {
         s = app.state(p.command);
         ASSERT_FALSE(s.contains("error")) << s["error"];
         const Json& o = s["objects"];
-        EXPECT_EQ(o["IntroHeading"]["text"], "PARTS") << p.command;
-        EXPECT_EQ(o["IntroText"]["text"], kPartsText);
-        EXPECT_EQ(o["IntroBtnText"]["text"], "LEARN");
+        EXPECT_EQ(o["HeadingText"]["text"], "PARTS") << p.command;
+        EXPECT_EQ(o["ImageText"]["text"], kPartsText);
+        EXPECT_EQ(o["ButtonText"]["text"], "LEARN");
         EXPECT_EQ(o["ImageAndTextPanel"]["visible"], p.panelShown);
         EXPECT_EQ(o["AutoLevel"]["visible"], !p.panelShown);
         EXPECT_EQ(s["sounds"], p.sounds);
@@ -163,6 +183,27 @@ TEST(IntroductionPanel, SkipClosesFromEitherPage) {
         EXPECT_FALSE(s["objects"]["IntroStage"]["visible"]);
         EXPECT_EQ(s["sounds"], Json::array({"page"}));
     }
+}
+
+// Scripts written before the panel's objects took their fields' names still find them, told so
+// in the log; a name that never was stays unknown.
+TEST(IntroductionPanel, EarlierNamesStillFindTheirObjects) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    ASSERT_TRUE(app.run("tap OnboardingBtn\ntap PartsBtn\nframes 1\ndump"));
+    app.lastSnapshot();
+    Json s = app.state("tap IntroBtnText");
+    ASSERT_FALSE(s.contains("error")) << s["error"];
+    EXPECT_EQ(s["objects"]["HeadingText"]["text"], "PARTS");
+    EXPECT_EQ(s["log"], Json::array({"script: IntroBtnText is now named ButtonText; the old name will go"}));
+    // The labels are found (the panel behind them takes a tap, as on any label).
+    for (const char* before : {"IntroHeading", "IntroText"}) {
+        s = app.state(std::string("tap ") + before);
+        const std::string error = s.value("error", "");
+        EXPECT_NE(error.find(std::string("another target takes the tap on ") + before), std::string::npos) << error;
+    }
+    s = app.state("tap IntroNothing");
+    EXPECT_NE(s.value("error", "").find("no object named IntroNothing"), std::string::npos) << s.dump();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct EdgeCase {
     int clicks;                         // key clicks heard
     std::function<void(ExerciseApp&)> more = {};
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class EdgeCases : public ::testing::TestWithParam<EdgeCase> {};
 

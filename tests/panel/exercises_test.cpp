@@ -40,6 +40,7 @@ struct Walk {
     std::function<std::set<std::string>(int page)> accepts;  // keys with a step on a page
     std::vector<Step> steps;
 };
+void PrintTo(const Walk& c, std::ostream* os) { *os << c.exercise->name; }
 
 const Exercise& exercise(const char* name) {
     for (const auto& e : exercises())
@@ -317,9 +318,7 @@ protected:
         const std::set<std::string> accepted = walk.accepts(run.controller().page);
         for (const char* key : kKeys) {
             if (accepted.count(key)) continue;
-            Vec2 pixel;
-            std::string why;
-            if (!tapPoint(engine, key, pixel, why)) continue;  // under the TS info panel
+            if (!tapPoint(engine, key)) continue;  // under the TS info panel
             SCOPED_TRACE(std::string("probe ") + key);
             run.sounds();
             const PanelState before = run.state();

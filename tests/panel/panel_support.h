@@ -23,6 +23,7 @@ struct Exercise {
     const char* controller;  // the object that carries the exercise's controller
     std::vector<const char*> connected;  // keys the exercise connects
 };
+inline void PrintTo(const Exercise& c, std::ostream* os) { *os << c.name; }
 
 inline const std::vector<Exercise>& exercises() {
     static const std::vector<Exercise> all{

@@ -39,6 +39,7 @@ struct Selection {
     int description;
     std::set<std::string> glowing;
 };
+void PrintTo(const Selection& c, std::ostream* os) { *os << c.tapped; }
 
 const Selection kSelections[] = {
     {"pitchScrew", "PitchScrewBtn", "CROSSHAIR FOCUS", 0, {"pitchScrew"}},

@@ -1,10 +1,12 @@
 // The frame loop, behaviour moments, timed routines and scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 
@@ -136,6 +138,68 @@ TEST(Routines, WaitSecondsOfFrameTimeAndStopByHandle) {
     EXPECT_TRUE(waiter->resumedAt.empty());
 }
 
+// A routine that waits one frame resumes in the next frame, never in the frame it was started
+// or suspended in, whichever moment of the frame started it.
+enum class Moment { Update, LateUpdate, Routine, EndOfFrame };
+struct OneFrameCase {
+    Moment startedIn;
+    const char* name;
+};
+void PrintTo(const OneFrameCase& c, std::ostream* os) { *os << "started in " << c.name; }
+
+class OneFrame : public Behaviour {
+public:
+    explicit OneFrame(Moment moment) : m_moment(moment) {}
+    std::vector<long> at;  // the frame of the start and of each resumption
+
+protected:
+    void onStart() override {
+        if (m_moment == Moment::Routine) startRoutine(startWhenDue(false));
+        if (m_moment == Moment::EndOfFrame) startRoutine(startWhenDue(true));
+    }
+    void onUpdate() override {
+        if (m_moment == Moment::Update && frame() == 2) startRoutine(waitFrames());
+    }
+    void onLateUpdate() override {
+        if (m_moment == Moment::LateUpdate && frame() == 2) startRoutine(waitFrames());
+    }
+
+private:
+    long frame() { return engine().time().frameCount; }
+    Routine waitFrames() {
+        at.push_back(frame());
+        co_await nextFrame();
+        at.push_back(frame());
+        co_await nextFrame();
+        at.push_back(frame());
+    }
+    Routine startWhenDue(bool endOfFrameWait) {
+        while (frame() < 2) {
+            if (endOfFrameWait) co_await endOfFrame();
+            else co_await nextFrame();
+        }
+        startRoutine(waitFrames());
+    }
+    Moment m_moment;
+};
+
+struct OneFrameTest : ::testing::TestWithParam<OneFrameCase> {};
+
+TEST_P(OneFrameTest, ResumesInTheNextFrame) {
+    Engine engine;
+    OneFrame* o = nullptr;
+    engine.registerScene("A", [&](Scene& scene) { o = &scene.create("O").add<OneFrame>(GetParam().startedIn); });
+    engine.loadSceneNow("A");
+    for (int i = 0; i < 6; ++i) engine.frame();
+    EXPECT_EQ(o->at, (std::vector<long>{2, 3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, OneFrameTest,
+                         ::testing::Values(OneFrameCase{Moment::Update, "update"},
+                                           OneFrameCase{Moment::LateUpdate, "late update"},
+                                           OneFrameCase{Moment::Routine, "a routine"},
+                                           OneFrameCase{Moment::EndOfFrame, "end of frame"}));
+
 TEST(Scenes, LoadTakesEffectBeforeTheNextFrameAndKeepsPersistentObjects) {
     Fixture f(false);
     Object& thing = f.engine.scene()->require("Thing");
@@ -158,14 +222,53 @@ TEST(Scenes, DestroyedObjectLeavesAtTheEndOfTheFrame) {
     EXPECT_TRUE(f.engine.scene()->roots().empty());
 }
 
-TEST(Scenes, NamesAreUniqueWithinAScene) {
+// Misuse by a scene builder or a caller: a logic error whose message names the function called.
+struct Misuse {
+    const char* name;
+    std::function<void(Engine&)> act;
+    const char* message;
+};
+void PrintTo(const Misuse& m, std::ostream* os) { *os << m.name; }
+
+struct MisuseTest : ::testing::TestWithParam<Misuse> {};
+
+TEST_P(MisuseTest, ThrowsALogicErrorNamingTheFunction) {
     Engine engine;
     engine.registerScene("Twice", [](Scene& scene) {
         scene.create("Same");
         scene.create("Same");
     });
-    EXPECT_THROW(engine.loadSceneNow("Twice"), std::logic_error);
+    engine.registerScene("Bare", [](Scene& scene) { scene.create("Plain"); });
+    try {
+        GetParam().act(engine);
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, MisuseTest,
+    ::testing::Values(
+        Misuse{"NamesAreUniqueWithinAScene", [](Engine& e) { e.loadSceneNow("Twice"); },
+               "Scene::create(): a second object named Same in scene Twice"},
+        Misuse{"LoadNeedsAKnownScene", [](Engine& e) { e.loadScene("Nowhere"); },
+               "Engine::loadScene(): no scene named Nowhere"},
+        Misuse{"LoadNowNeedsAKnownScene", [](Engine& e) { e.loadSceneNow("Nowhere"); },
+               "Engine::loadSceneNow(): no scene named Nowhere"},
+        Misuse{"RequireNeedsTheObject",
+               [](Engine& e) {
+                   e.loadSceneNow("Bare");
+                   e.scene()->require("Missing");
+               },
+               "Scene::require(): no object named Missing in scene Bare"},
+        Misuse{"RequireNeedsTheComponent",
+               [](Engine& e) {
+                   e.loadSceneNow("Bare");
+                   e.scene()->require<Animator>("Plain");
+               },
+               "Scene::require(): object Plain lacks the component asked for"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Handlers : public Behaviour {
 public:

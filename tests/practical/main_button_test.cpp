@@ -36,7 +36,7 @@ void pressAll(const char* exerciseButton, const std::vector<Press>& presses) {
         EXPECT_EQ(text(s, "MainBtnText"), p.label);
         EXPECT_EQ(triggers(s, "Staff"), p.staff);
         EXPECT_EQ(triggers(s, "TotalStation"), p.station);
-        EXPECT_EQ(triggers(s, "MainCamera"), p.camera);
+        EXPECT_EQ(triggers(s, "CameraAnimator"), p.camera);
         EXPECT_EQ(obj(s, "ViewPortCamera")["depth"].get<double>(), p.depth);
         EXPECT_EQ(shown(s, "MainBtn"), p.mainShown);
         EXPECT_EQ(shown(s, "TSCanvas"), p.panel);

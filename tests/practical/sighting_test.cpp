@@ -2,6 +2,7 @@
 // turn while the learner focuses, sharpens the crosshair and centres the staff.
 #include <gtest/gtest.h>
 
+#include "platform/animation.h"
 #include "practical_support.h"
 
 namespace survexa::testing {
@@ -137,6 +138,37 @@ TEST_F(Sight, SkippedInTheVerticalStageLeavesNoScrewHighlighted) {
     expectGlow(s, "");
     expectHints(s, false, false);
 }
+
+// The sights taken right after the prism's later moves: the staff seen through the telescope
+// answers the finger from the sight's first frames, while the prism still walks to its point.
+struct LaterSightCase {
+    const char* exercise;
+    int presses;  // the press of the main button that starts the sight
+};
+void PrintTo(const LaterSightCase& c, std::ostream* os) { *os << c.exercise << " press " << c.presses; }
+
+struct LaterSight : ::testing::TestWithParam<LaterSightCase> {};
+
+TEST_P(LaterSight, TheStaffMovesWithTheFirstSwipe) {
+    ExerciseRun run(GetParam().exercise);
+    run.skipIntroduction();
+    for (int i = 1; i <= GetParam().presses; ++i) {
+        ASSERT_TRUE(run.app.run("tap MainBtn"));
+        if (i == GetParam().presses) break;
+        if (run.object("TSCanvas").activeSelf()) run.closePanel();
+        if (!run.object("MainBtn").activeSelf()) run.app.run("tap SkipSightinfBtn");
+    }
+    ASSERT_TRUE(run.object("Staff").get<Animator>()->playing());
+    Json s = run.state("touch 270 640\ndrag -6 0 82");
+    expectGlow(s, "HorizontalTS");
+    ASSERT_TRUE(run.object("Staff").get<Animator>()->playing()) << "the prism has arrived: the case proves nothing";
+    const float before = x(s, "TSstaff", 2);
+    s = run.state("drag -6 0 1");
+    EXPECT_GT(x(s, "TSstaff", 2), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Practical, LaterSight,
+                         ::testing::Values(LaterSightCase{"ResectionBtn", 8}, LaterSightCase{"SettingOutBtn", 7}));
 
 }  // namespace
 }  // namespace survexa::testing

@@ -16,6 +16,7 @@ struct WalkCase {
     const char* closingText;  // BodyTxtOne on the closing section
     const char* mainLabel;    // the main button's label
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 const WalkCase kWalks[] = {
     {"StationOrientation", "StationOrientationBtn", 2, "NEXT",

@@ -47,17 +47,20 @@ void fill(Preferences& prefs, long generation) {
 
 // The generation a file holds, or -1 with `why` when the file is torn or mixed.
 long generationIn(const std::string& text, std::string& why) {
-    std::map<std::string, Preferences::Value> values;
-    if (!Preferences::parse(text, values, why)) return -1;
+    auto values = Preferences::parse(text);
+    if (!values) {
+        why = values.error();
+        return -1;
+    }
     Preferences prefs;
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value] : values.value()) {
         if (auto* i = std::get_if<int>(&value)) prefs.setInt(key, *i);
         else prefs.setString(key, std::get<std::string>(value));
     }
     long g = prefs.getInt("generation", -1);
     Preferences expected;
     fill(expected, g);
-    if (values != expected.values()) {
+    if (values.value() != expected.values()) {
         why = "values of different saves in one file (generation " + std::to_string(g) + ")";
         return -1;
     }

@@ -145,10 +145,9 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
         auto s = app.state("tap OnboardingBtn\nframes 5");
         EXPECT_EQ(s["scene"], "StartSceneTS") << s.dump();
         app.finish();
-        std::map<std::string, Preferences::Value> values;
-        std::string why;
         if (fs::exists(path)) {
-            EXPECT_TRUE(Preferences::parse(testing::readFile(path), values, why)) << why;
+            auto values = Preferences::parse(testing::readFile(path));
+            EXPECT_TRUE(values.ok()) << values.error();
         }
     }
 

@@ -63,10 +63,9 @@ TEST_P(SoakTest, EndsWithoutAViolation) {
     std::string summary = "monkey: " + std::to_string(kEvents) + " events, ";
     EXPECT_NE(r.out.find(summary), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" 0 violations\n"), std::string::npos) << r.out;
-    std::map<std::string, Preferences::Value> values;
-    std::string why;
     if (std::filesystem::exists(prefs)) {
-        EXPECT_TRUE(Preferences::parse(testing::readFile(prefs), values, why)) << why;
+        auto values = Preferences::parse(testing::readFile(prefs));
+        EXPECT_TRUE(values.ok()) << values.error();
     }
     if (folder != dir.path()) std::filesystem::remove_all(folder, ec);
 }

@@ -66,9 +66,9 @@ public:
 
     // Runs script text; returns false (with the error) on a bad or failing line.
     bool run(const std::string& script, std::string* error = nullptr) {
-        std::vector<ScriptLine> lines;
-        ScriptError e;
-        if (!parseScript(script, lines, e) || !m_driver->run(lines, e)) {
+        auto lines = parseScript(script);
+        ScriptError e = lines ? ScriptError{} : lines.error();
+        if (!lines || !m_driver->run(lines.value(), e)) {
             if (error) *error = "line " + std::to_string(e.line) + ": " + e.message;
             return false;
         }

@@ -24,6 +24,7 @@ struct Case {
     int quads;                     // quads handed to the effect (-1: the whole mesh)
     std::vector<float> offsets;    // per quad
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 constexpr TextAnchor L = TextAnchor::MiddleLeft, C = TextAnchor::MiddleCenter, R = TextAnchor::MiddleRight;
 

@@ -1,0 +1,1 @@
+"""The benchmark report: measuring, the targets, the writer (see bench/report.py)."""

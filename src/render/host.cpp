@@ -454,12 +454,13 @@ public:
     // Runs one script line; returns what it printed, or false with the line's message.
     bool scriptLine(const std::string& line, std::string& out) {
         if (!m_driver) startScript(nullptr);
-        std::vector<ScriptLine> lines;
         ScriptError error;
         m_out.str({});
-        bool ok = parseScript(line, lines, error);
+        auto parsed = parseScript(line);
+        bool ok = parsed.ok();
+        if (!ok) error = parsed.error();
         try {
-            if (ok) ok = m_driver->run(lines, error);
+            if (ok) ok = m_driver->run(parsed.value(), error);
         } catch (const std::exception& e) {
             ok = false;
             error.message = std::string("internal error: ") + e.what();
@@ -491,9 +492,9 @@ public:
     bool tapShare(const std::string& name, float& x, float& y) {
         if (!m_session) return false;
         Engine& engine = m_session->engine();
-        Vec2 pixel;
-        std::string why;
-        if (!tapPoint(engine, name, pixel, why)) return false;
+        auto point = tapPoint(engine, name);
+        if (!point) return false;
+        const Vec2 pixel = point.value();
         x = pixel.x / static_cast<float>(engine.screen().width());
         y = 1.0f - pixel.y / static_cast<float>(engine.screen().height());
         return true;

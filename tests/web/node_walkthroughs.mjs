@@ -1,6 +1,6 @@
 // The program built for Node plays each scripted walkthrough with the snapshots, the preferences
-// file and the exit code of the native program, each back at the menu at its end; a bad script
-// line gives both the same message.
+// file and the exit code of the native program, each back at the menu at its end; numbers at
+// the edges of what a script line takes are read alike, and a refused line gives the same message.
 //   node tests/web/node_walkthroughs.mjs NATIVE_PROGRAM WEB_BUILD_FOLDER
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -16,9 +16,16 @@ if (!existsSync(nodeProgram)) {
 }
 const node = [process.execPath, '--no-experimental-fetch', nodeProgram];
 const folder = mkdtempSync(join(tmpdir(), 'survexa-bad-'));
-const bad = join(folder, 'bad.txt');
-writeFileSync(bad, 'tap OnboardingBtn\nfrmes 3\n');
-const cases = [...walkthroughs(), { name: 'bad', path: bad }];
+// Lines the two C++ libraries could read differently: numbers at the edges of what the script
+// takes, and a misspelt command. A refused line ends the script with the same message from both.
+const edgeLines = ['frmes 3', 'wait +1', 'wait  0x1p3', 'wait 0x10', 'wait 1e999', 'wait inf', 'wait nan', 'wait .5x',
+                  'drag 1e-400 0 1', 'drag -0 0 1', 'wait 1.', 'touch 1e3 -2.5e1', 'frames 1.5', 'wait -'];
+const edges = edgeLines.map((line, i) => {
+  const path = join(folder, `edge_${i}.txt`);
+  writeFileSync(path, `tap OnboardingBtn\n${line}\ndump\n`);
+  return { name: `line "${line}"`, path, edge: true };
+});
+const cases = [...walkthroughs(), ...edges];
 const failures = [];
 for (const c of cases) {
   const a = runHeadless([native], c.path);
@@ -27,13 +34,13 @@ for (const c of cases) {
   if (a.code !== b.code) problems.push(`exit code ${a.code} != ${b.code}`);
   if (a.stderr !== b.stderr) problems.push(`messages ${JSON.stringify(a.stderr)} != ${JSON.stringify(b.stderr)}`);
   if (a.prefs !== b.prefs) problems.push(`preferences ${a.prefs} != ${b.prefs}`);
-  if (c.name !== 'bad' && a.code !== 0) problems.push(`the walkthrough ended with ${a.code}: ${a.stderr.trim()}`);
+  if (!c.edge && a.code !== 0) problems.push(`the walkthrough ended with ${a.code}: ${a.stderr.trim()}`);
   const last = a.stdout.trim().split('\n').pop();
-  if (c.name !== 'bad' && (!last || JSON.parse(last).scene !== 'StartSceneTS'))
+  if (!c.edge && (!last || JSON.parse(last).scene !== 'StartSceneTS'))
     problems.push('the walkthrough does not end back at the menu');
-  if (c.name === 'bad' && a.code !== 2) problems.push(`a bad line ended with ${a.code}, not 2`);
   if (problems.length) failures.push(`${c.name}:\n  ${problems.join('\n  ')}`);
-  else console.log(`${c.name}: the same ${a.stdout.split('\n').length - 1} snapshots, exit code ${a.code}`);
+  else console.log(`${c.name}: the same ${a.stdout.split('\n').length - 1} snapshots, exit code ${a.code}` +
+                   (c.edge && a.stderr ? `, ${a.stderr.trim()}` : ''));
 }
 rmSync(folder, { recursive: true, force: true });
 failures.forEach((f) => console.log(f));

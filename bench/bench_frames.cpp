@@ -29,8 +29,8 @@ std::string readScript(const std::string& name) {
 }
 
 void reportAllocations(benchmark::State& state, std::uint64_t allocations) {
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                            static_cast<double>(state.iterations()));
 }
 
 // The floor: an engine with one empty scene loaded.
@@ -96,27 +96,15 @@ void sceneFrame(benchmark::State& state, const std::string& scriptName) {
     if (session.quit()) state.SkipWithError("the app quit during the run");
 }
 
-// Menu to practical scene: the load itself and the first frame of the new scene.
-void practicalSceneLoad(benchmark::State& state) {
+// From the menu to `scene`: the load itself and the first frame of the new scene. The script
+// `scriptName` (if any) first chooses what the scene is loaded for (an exercise).
+void sceneLoad(benchmark::State& state, const std::string& scene, const char* scriptName) {
     HeadlessApp app;
     std::string error;
-    if (!app.run(readScript("practical_observation"), error)) {
+    if (scriptName && !app.run(readScript(scriptName), error)) {
         state.SkipWithError(("not reachable: " + error).c_str());
         return;
     }
-    Engine& engine = app.engine();
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine.loadSceneNow(kStartScene);
-        engine.frame();
-        state.ResumeTiming();
-        engine.loadSceneNow(kPracticalScene);
-        engine.frame();
-    }
-}
-
-void emptySceneLoad(benchmark::State& state) {
-    HeadlessApp app;
     Engine& engine = app.engine();
     engine.registerScene(kEmptyScene, [](Scene&) {});
     for (auto _ : state) {
@@ -124,7 +112,7 @@ void emptySceneLoad(benchmark::State& state) {
         engine.loadSceneNow(kStartScene);
         engine.frame();
         state.ResumeTiming();
-        engine.loadSceneNow(kEmptyScene);
+        engine.loadSceneNow(scene);
         engine.frame();
     }
 }
@@ -150,8 +138,9 @@ int registerAll() {
     for (const char* name : kStates)
         benchmark::RegisterBenchmark((std::string("frame/") + name).c_str(),
                                      [name](benchmark::State& state) { sceneFrame(state, name); });
-    benchmark::RegisterBenchmark("load/empty", emptySceneLoad)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("load/practical", practicalSceneLoad)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load/empty", sceneLoad, kEmptyScene, nullptr)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load/practical", sceneLoad, kPracticalScene, "practical_observation")
+        ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 

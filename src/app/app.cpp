@@ -74,11 +74,12 @@ int runApp(int argc, char** argv) {
             }
             return runHeadless(options, script);
         }
-        if (!hasRenderer()) {
-            std::fprintf(stderr, "survexa: this build has no renderer; use --headless\n");
-            return 2;
-        }
+#ifdef SURVEXA_HAS_RENDERER
         return runRendered(options, options.script.empty() ? nullptr : &script);
+#else
+        std::fprintf(stderr, "survexa: this build has no renderer; use --headless\n");
+        return 2;
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "survexa: internal error: %s\n", e.what());
         return 1;

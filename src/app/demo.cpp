@@ -17,8 +17,8 @@ namespace survexa {
 namespace {
 
 constexpr int kParts = 6;
-const char* const kKeys[] = {"FOne", "FTwo",      "FThree",   "FFour",  "Left",  "Right", "Top",
-                             "Bottom", "BackSpace", "Shift", "Function", "Escape", "Enter"};
+const char* const kKeys[] = {"FOne",   "FTwo",      "FThree", "FFour",    "Left",   "Right", "Top",
+                             "Bottom", "BackSpace", "Shift",  "Function", "Escape", "Enter"};
 const char* const kScrews[] = {"FocusScrew", "PitchScrew", "HorizontalTS", "VerticalTS"};
 
 class Tour {
@@ -93,8 +93,8 @@ public:
             for (int i = 0; i < 4 && tap("IntroBtn", 0.8); ++i)
                 if (i == 0) shot("parts_intro");
             tap("IntroSkipBtn");
-            for (const char* part : {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV", "bubble", "level",
-                                     "gunSight"})
+            for (const char* part :
+                 {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV", "bubble", "level", "gunSight"})
                 if (tap(part, 1.2)) shot(std::string("parts_") + part);
             tap("BackBtn", 0.5);
         }

@@ -79,9 +79,9 @@ Result<Vec2> tapPoint(Engine& engine, const std::string& name) {
         if (hit.receiver && related(hit.receiver, target)) return p;
         if (taker.empty()) taker = hit.receiver ? hit.receiver->name() : hit.graphic ? hit.graphic->name() : "nothing";
     }
-    return Failure{candidates.empty() ? name + " is not on the screen"
-                                      : "another target takes the tap on " + name + " (" +
-                                            (taker.empty() ? "unnamed" : taker) + ")"};
+    return Failure{candidates.empty()
+                       ? name + " is not on the screen"
+                       : "another target takes the tap on " + name + " (" + (taker.empty() ? "unnamed" : taker) + ")"};
 }
 
 void ScriptDriver::frames(long n) {

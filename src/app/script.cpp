@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -105,16 +105,11 @@ struct Spec {
 };
 
 const std::map<std::string, Spec> kCommands{
-    {"frames", {Command::Frames, 1, 1, "frames N"}},
-    {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
-    {"tap", {Command::Tap, 1, 1, "tap NAME"}},
-    {"back", {Command::Back, 0, 1, "back [N]"}},
-    {"touch", {Command::Touch, 2, 2, "touch X Y"}},
-    {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
-    {"release", {Command::Release, 0, 0, "release"}},
-    {"call", {Command::Call, 2, 2, "call NAME METHOD"}},
-    {"dump", {Command::Dump, 0, 0, "dump"}},
-    {"screenshot", {Command::Screenshot, 1, 1, "screenshot FILE"}},
+    {"frames", {Command::Frames, 1, 1, "frames N"}},  {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
+    {"tap", {Command::Tap, 1, 1, "tap NAME"}},        {"back", {Command::Back, 0, 1, "back [N]"}},
+    {"touch", {Command::Touch, 2, 2, "touch X Y"}},   {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
+    {"release", {Command::Release, 0, 0, "release"}}, {"call", {Command::Call, 2, 2, "call NAME METHOD"}},
+    {"dump", {Command::Dump, 0, 0, "dump"}},          {"screenshot", {Command::Screenshot, 1, 1, "screenshot FILE"}},
     {"quit", {Command::Quit, 0, 0, "quit"}},
 };
 
@@ -155,20 +150,26 @@ Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text
         line.words.assign(words.begin() + 1, words.end());
         switch (spec.command) {
             case Command::Frames:
-                if (!wholeNumber(line.words[0], line.count, 0, kMaxFrames)) return fail("frames wants a whole number of frames from 0 to 10000000");
+                if (!wholeNumber(line.words[0], line.count, 0, kMaxFrames))
+                    return fail("frames wants a whole number of frames from 0 to 10000000");
                 break;
             case Command::Wait:
-                if (!number(line.words[0], line.a) || line.a < 0 || line.a > 100000) return fail("wait wants seconds from 0 to 100000");
+                if (!number(line.words[0], line.a) || line.a < 0 || line.a > 100000)
+                    return fail("wait wants seconds from 0 to 100000");
                 break;
             case Command::Back:
-                if (args == 1 && !wholeNumber(line.words[0], line.count, 1, kMaxFrames)) return fail("back wants a whole number of frames from 1");
+                if (args == 1 && !wholeNumber(line.words[0], line.count, 1, kMaxFrames))
+                    return fail("back wants a whole number of frames from 1");
                 break;
             case Command::Touch:
-                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b)) return fail("touch wants two pixel coordinates from -1000000 to 1000000");
+                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b))
+                    return fail("touch wants two pixel coordinates from -1000000 to 1000000");
                 break;
             case Command::Drag:
-                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b)) return fail("drag wants two pixel distances from -1000000 to 1000000");
-                if (args == 3 && !wholeNumber(line.words[2], line.count, 1, kMaxFrames)) return fail("drag wants a whole number of frames from 1");
+                if (!pixels(line.words[0], line.a) || !pixels(line.words[1], line.b))
+                    return fail("drag wants two pixel distances from -1000000 to 1000000");
+                if (args == 3 && !wholeNumber(line.words[2], line.count, 1, kMaxFrames))
+                    return fail("drag wants a whole number of frames from 1");
                 break;
             case Command::Tap:
             case Command::Call:

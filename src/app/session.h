@@ -1,7 +1,6 @@
 #pragma once
 // One run of the app: an engine with the four scenes registered, the preferences loaded and
 // the main menu started, plus what the hosts share (advancing frames, scripted input, quitting).
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,10 +22,8 @@ public:
     // The two halves of start(), for a caller that looks at the stored values in between.
     void loadPreferences();
     void startFirstScene();
-    // Advances one frame: the engine's frame, then the host's drawing (if any).
+    // Advances one frame: the engine's frame, then its frame sink's (the host's drawing, if any).
     void frame();
-    // The host's drawing after each engine frame (window and offscreen modes).
-    std::function<void()> onFrame;
 
     bool quit() const { return m_engine->application().quitRequested(); }
     // A normal end: what was set is saved, as a phone's platform does on exit.

@@ -30,6 +30,7 @@ json objectJson(Object& o) {
     if (auto* button = o.get<Button>()) {
         j["normal"] = colorJson(button->colors.normalColor);
         j["highlighted"] = colorJson(button->colors.highlightedColor);
+        j["tint"] = colorJson(button->tint());
         j["interactable"] = button->interactable;
     }
     if (auto* renderer = o.get<MeshRenderer>())

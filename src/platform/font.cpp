@@ -60,8 +60,14 @@ float triangleCoverage(int shape, float x, float y, float pixel) {
     // Turn the point so that every triangle points up (y grows upwards here).
     float u = x, v = y;
     if (shape == 1) v = 1 - y;
-    if (shape == 2) { u = y; v = 1 - x; }
-    if (shape == 3) { u = y; v = x; }
+    if (shape == 2) {
+        u = y;
+        v = 1 - x;
+    }
+    if (shape == 3) {
+        u = y;
+        v = x;
+    }
     // Up-pointing triangle: apex (0.5, 1), base from (0, 0) to (1, 0); distances to its edges.
     const float slant = 0.447214f;  // 1 / sqrt(5)
     float d = std::min({v, (2 * u - v) * slant, (2 * (1 - u) - v) * slant});

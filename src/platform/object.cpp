@@ -85,7 +85,9 @@ void Object::attach(std::unique_ptr<Component> component) {
     component->m_object = this;
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) m_behaviours.push_back(behaviour);
     if (!m_animator) m_animator = dynamic_cast<Animator*>(component.get());
+    Component& added = *component;
     m_components.push_back(std::move(component));
+    added.attached();
 }
 
 void Object::setScene(Scene* scene) {

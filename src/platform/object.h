@@ -26,6 +26,9 @@ public:
 
 private:
     friend class Object;
+    // Called once the component belongs to its object; does nothing unless a kind of component
+    // needs to make itself known (a button to the UI system).
+    virtual void attached() {}
     Object* m_object = nullptr;
 };
 

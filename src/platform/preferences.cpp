@@ -91,10 +91,8 @@ Result<std::map<std::string, Preferences::Value>> Preferences::parse(const std::
         const auto& v = it.value();
         if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
             values[it.key()] = static_cast<int>(v.get<long long>());
-        else if (v.is_string())
-            values[it.key()] = v.get<std::string>();
-        else
-            return Failure{"the value of \"" + it.key() + "\" is neither an integer nor a string"};
+        else if (v.is_string()) values[it.key()] = v.get<std::string>();
+        else return Failure{"the value of \"" + it.key() + "\" is neither an integer nor a string"};
     }
     return values;
 }
@@ -110,11 +108,10 @@ void Preferences::moveAside(const std::string& why) {
     for (int n = 1; fs::exists(aside, ec); ++n) aside = m_path + ".unreadable-" + timestamp() + "-" + std::to_string(n);
     fs::rename(m_path, aside, ec);
     if (ec)
-        warn("preferences: " + m_path + " cannot be read (" + why + ") and could not be moved aside (" +
-             ec.message() + "); starting with defaults");
+        warn("preferences: " + m_path + " cannot be read (" + why + ") and could not be moved aside (" + ec.message() +
+             "); starting with defaults");
     else
-        warn("preferences: " + m_path + " cannot be read (" + why + "); kept as " + aside +
-             ", starting with defaults");
+        warn("preferences: " + m_path + " cannot be read (" + why + "); kept as " + aside + ", starting with defaults");
 }
 
 // Temporary files of saves that never finished (the app was killed mid-save) are removed, as
@@ -128,7 +125,8 @@ void Preferences::removeStaleTemporaries() const {
         std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         pid_t writer = static_cast<pid_t>(std::stol(digits));
         if (writer == ::getpid() || (::kill(writer, 0) == 0 || errno != ESRCH)) continue;
         std::error_code ignored;

@@ -48,6 +48,80 @@ void Button::click() {
     for (auto& l : snapshot) l.fn();
 }
 
+namespace {
+
+Color lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A state's colour of the block times the block's multiplier, no channel past 1.
+Color scaled(const ColorBlock& block, const Color& state) {
+    const float m = block.colorMultiplier;
+    return {std::min(state.r * m, 1.0f), std::min(state.g * m, 1.0f), std::min(state.b * m, 1.0f),
+            std::min(state.a * m, 1.0f)};
+}
+
+}  // namespace
+
+Button::~Button() {
+    if (m_ui) std::erase(m_ui->m_buttons, this);
+}
+
+void Button::attached() {
+    if (Scene* scene = object().scene()) {
+        m_ui = &scene->engine().ui();
+        m_ui->m_buttons.push_back(this);
+    }
+}
+
+Color Button::tint() const {
+    if (m_fade.begun) return m_fade.current;
+    return scaled(colors, interactable ? colors.normalColor : colors.disabledColor);
+}
+
+void Button::followTint(const Color& target, double now, float deltaTime) {
+    Fade& fade = m_fade;
+    if (!fade.begun) fade = {target, target, target, now, 0, true, false};
+    if (!(fade.to == target)) {
+        fade.from = fade.current;
+        fade.to = target;
+        // The change came in the frame just ended: the fade has run for that frame already.
+        fade.start = now - deltaTime;
+        fade.duration = colors.fadeDuration;
+    }
+    float t = fade.duration > 0 ? std::min(static_cast<float>((now - fade.start) / fade.duration), 1.0f) : 1.0f;
+    fade.current = lerp(fade.from, fade.to, t);
+    fade.settled = t >= 1.0f;
+}
+
+void UiSystem::advanceTints() {
+    const Input& input = m_engine.input();
+    const FrameTime& time = m_engine.time();
+    for (Button* button : m_buttons) {
+        const Object& object = button->object();
+        const ColorBlock& block = button->colors;
+        const Color* state = &block.normalColor;
+        if (!button->interactable) state = &block.disabledColor;
+        else if (m_pressed == &object && input.pointerHeld()) state = &block.pressedColor;
+        else if (m_hovered == &object && input.hasHover()) state = &block.highlightedColor;
+        const Color target = scaled(block, *state);
+        // Most buttons rest at their state's tint: only a change or a fade under way is followed,
+        // and only while the button is in view.
+        const Button::Fade& fade = button->m_fade;
+        if (fade.begun && fade.settled && fade.to == target) continue;
+        if (inView(object)) button->followTint(target, time.time, time.deltaTime);
+    }
+}
+
+bool UiSystem::inView(const Object& button) {
+    const Object* o = &button;
+    for (;; o = o->parent()) {
+        if (!o->activeSelf() || o->destroyedSelf()) return false;
+        if (!o->parent()) break;
+    }
+    return o->get<Canvas>() != nullptr;
+}
+
 Object* UiSystem::canvasOf(const Object& object) const {
     Object* found = nullptr;
     for (Object* o = const_cast<Object*>(&object); o; o = o->parent())
@@ -79,8 +153,12 @@ Rect UiSystem::canvasRect(const Object& object) const {
     float w = (rect->anchorMax.x - rect->anchorMin.x) * parentRect.width + rect->size.x;
     float h = (rect->anchorMax.y - rect->anchorMin.y) * parentRect.height + rect->size.y;
     Vec2 offset(object.transform.localPosition);
-    float px = parentRect.x + (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width + offset.x;
-    float py = parentRect.y + (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height + offset.y;
+    float px = parentRect.x +
+               (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width +
+               offset.x;
+    float py = parentRect.y +
+               (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height +
+               offset.y;
     return {px - rect->pivot.x * w, py - rect->pivot.y * h, w, h};
 }
 
@@ -99,9 +177,8 @@ std::vector<Object*> UiSystem::canvases() const {
     };
     gather(m_engine.scene());
     gather(&m_engine.persistentScene());
-    std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
-        return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Object* a, Object* b) { return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder; });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The UI model: canvases, rectangles with anchors, images, buttons with colour blocks, and the
-// hit-testing that sends pointer presses to the topmost visible target. Texts are in text.h.
+// The UI model: canvases, rectangles with anchors, images, buttons with colour blocks and the
+// tints they fade through, and the hit-testing that sends pointer presses to the topmost visible
+// target. Texts are in text.h.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace survexa {
 
 class Engine;
 class Collider;
+class UiSystem;
 
 // A rectangle: x, y of its bottom-left corner, width, height.
 struct Rect {
@@ -73,6 +75,7 @@ struct ColorBlock {
 
 class Button : public Component {
 public:
+    ~Button() override;
     bool interactable = true;
     ColorBlock colors;
 
@@ -83,7 +86,29 @@ public:
     // Calls every listener in the order added.
     void click();
 
+    // The colour the button's state tints its image with: the colour block's colour of the state
+    // (disabled, pressed, highlighted or normal) times the multiplier, reached over the block's
+    // fade duration. The UI system moves it on at the end of every frame while the button is in
+    // view; a button not in view yet shows the colour of its state at rest.
+    Color tint() const;
+
 private:
+    friend class UiSystem;
+    // The tint fading to a new state, timed by the frame clock.
+    struct Fade {
+        Color from, to, current;
+        double start = 0;
+        float duration = 0;
+        bool begun = false;    // in view once at least
+        bool settled = false;  // at `to`: a frame that asks for `to` again changes nothing
+    };
+    void attached() override;
+    // Moves the tint on to the frame that ended at `now`, `deltaTime` after the one before, in
+    // which the button's state asked for `target`.
+    void followTint(const Color& target, double now, float deltaTime);
+
+    Fade m_fade;
+    UiSystem* m_ui = nullptr;  // which knows the button while it lives
     struct Listener {
         int id;
         std::function<void()> fn;
@@ -121,14 +146,22 @@ public:
     // Lets go of a pressed or hovered receiver that is destroyed (itself or a parent), before
     // the destroyed objects are freed; a press on any other object stands.
     void forgetDestroyed();
+    // Moves the tints of the buttons on the visible canvases on to the state this frame left
+    // them in (the engine calls it at the end of every frame). A hidden button keeps its tint.
+    void advanceTints();
 
     // Canvases of the current scene and the persistent set, in drawing order.
     std::vector<Object*> canvases() const;
 
 private:
+    friend class Button;
+    // Whether the button is drawn: it and its parents active, below a canvas at a scene's root.
+    static bool inView(const Object& button);
+
     Engine& m_engine;
     Object* m_pressed = nullptr;
     Object* m_hovered = nullptr;
+    std::vector<Button*> m_buttons;  // every live button of the engine's scenes
 };
 
 }  // namespace survexa

@@ -57,8 +57,7 @@ std::string ProgramCache::defaultFolder() {
 }
 
 uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fragmentSource) {
-    if (m_driver.empty())
-        m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
+    if (m_driver.empty()) m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
     uint64_t hash = 14695981039346656037ull;
     hash = fnv1a(hash, m_driver);
     hash = fnv1a(hash, vertexSource);
@@ -83,8 +82,8 @@ GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragme
     if (!in) return 0;
     Header header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return 0;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key ||
-        header.length == 0 || header.length > kMaxBinary)
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key || header.length == 0 ||
+        header.length > kMaxBinary)
         return 0;
     std::vector<char> binary(header.length);
     if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size()))) return 0;

@@ -7,6 +7,12 @@
 // is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
 // and screenshots read it back: either multisampled and resolved, or single-sampled with the 3D
 // view's edges smoothed by a pass over it before the UI is drawn on top.
+//
+// The renderer's files: renderer.cpp (the frame in order), renderer_targets.cpp (the frame's
+// framebuffers, resolving and presenting them, read-back), renderer_meshes.cpp (the cameras and
+// their meshes), renderer_ui.cpp (the UI laid out into one batch of vertices and drawn),
+// renderer_caption.cpp (the caption), renderer_record.cpp (the record that tells an unchanged
+// frame).
 #include "render/gl.h"
 
 #include <memory>
@@ -19,8 +25,9 @@
 #include "platform/color.h"
 #include "platform/math.h"
 #include "render/frame_record.h"
-#include "render/gl_program.h"
+#include "render/gpu_mesh.h"
 #include "render/program_cache.h"
+#include "render/renderer_programs.h"
 #include "render/textures.h"
 
 namespace survexa {
@@ -54,16 +61,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the engine's current frame at the engine's screen size.
+    // Draws the engine's current frame at the engine's screen size (which must have pixels).
     void draw(Engine& engine);
-    // Copies the last frame to the bound default framebuffer of that size (the window).
+    // Copies the last frame to the bound default framebuffer of that size (the window). A frame
+    // must have been drawn.
     void present(int drawableWidth, int drawableHeight);
-    // Follows the buttons' tints through a frame that is not drawn, so that the next drawn frame
-    // shows each fade as far along as a window would.
-    void followTints(Engine& engine);
     // Waits until the GPU has finished every command given so far.
     void finish();
-    // The last frame as RGBA rows, top row first.
+    // The last frame as RGBA rows, top row first; false when no frame has been drawn.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
     // Writes the last frame as a PNG; false with a reason.
     bool writePng(const std::string& path, std::string& why);
@@ -78,7 +83,9 @@ public:
     long framesDrawn() const { return m_framesDrawn; }
     long framesReused() const { return m_framesReused; }
     // The glyph atlas's smaller levels, made ahead on a worker thread.
-    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_textures.setGlyphAtlasLevels(std::move(levels)); }
+    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) {
+        m_textures.setGlyphAtlasLevels(std::move(levels));
+    }
     // Draws every frame, even one like the last (to measure drawing).
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
 
@@ -86,14 +93,7 @@ public:
     void setCaption(std::string caption) { m_caption = std::move(caption); }
 
 private:
-    struct GpuMesh;
-    // A button's tint fading to a new state, timed by the frame clock so that a run that draws
-    // only some frames (offscreen) shows the same tint as one that draws them all.
-    struct ButtonFade {
-        Color from, to, current;
-        double start = 0;
-        float duration = 0;
-    };
+    static constexpr int kUiFloats = 10;  // a UI vertex: position 2, uv 2, colour 4, local 2
 
     // One mesh to draw with a camera.
     struct MeshItem {
@@ -127,24 +127,24 @@ private:
     void drawUi(Vec2 screen, size_t firstShown);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
-    Color buttonTint(Engine& engine, Object& object);
-    void forgetWhatBelongsToAnotherScene(Engine& engine);
+    void forgetPicturesOfAnotherScene(Engine& engine);
     void trimPictures();
     void drawUiVertices(const std::vector<float>& vertices);
-    void smoothView();
+    static void pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
+                             Vec2 local);
 
     std::string m_deviceName;
     int m_wantedSamples = 0;
     ProgramCache m_programCache;
-    GlProgram m_uiProgram;
+    UiProgram m_ui;
     // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
     // does not wait for them.
-    std::unique_ptr<GlProgram> m_meshProgram, m_smoothProgram;
+    std::unique_ptr<MeshProgram> m_mesh;
+    std::unique_ptr<SmoothProgram> m_smooth;
     GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
-    std::unordered_map<const Object*, ButtonFade> m_fades;
-    // The scene visit (by the engine's load count) the tints and the loaded pictures belong to.
+    // The scene visit (by the engine's load count) the loaded pictures belong to.
     int m_visitLoads = -1;
     GLuint m_uiVao = 0, m_uiVbo = 0;
     // Kept from frame to frame so that a steady frame allocates nothing.
@@ -171,6 +171,10 @@ private:
     };
     void createOutputTarget(int width, int height);
     void createViewTarget();
+    // The drawn view into the output: a multisampled one resolved by a blit, or a single-sampled
+    // one with its edges smoothed (which leaves the output bound, for the UI).
+    void resolveView();
+    void smoothView();
 
     FrameTargets m_frame;  // of the frame being drawn
     std::string m_caption;

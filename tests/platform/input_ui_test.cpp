@@ -1,6 +1,9 @@
 // Touch phases, the back key, colours, UI hit-testing and the text mesh.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -135,6 +138,73 @@ TEST(Ui, LayoutFollowsTheOrientation) {
     f.engine.screen().setOrientation(Orientation::LandscapeLeft);
     EXPECT_EQ(f.engine.ui().screenRect(f.engine.scene()->require("Button")).center(), Vec2(480, 270));
 }
+
+// A button's tint as the state it is put in fades it in, frame by frame, in an engine-only run.
+struct TintCase {
+    const char* name;
+    std::function<void(Engine&, Button&, Vec2 centre)> enter;
+    float targetRed;  // the red of the state's colour
+};
+
+void PrintTo(const TintCase& c, std::ostream* out) { *out << c.name; }
+
+class Tint : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(Tint, FadesToTheStateOverTheFadeDuration) {
+    Engine engine;
+    engine.registerScene("UI", [](Scene& scene) {
+        Object& root = scene.create("Root");
+        root.add<Canvas>();
+        Object& key = root.addChild("Key");
+        key.add<UiRect>().at({0.5f, 0.5f}, {100, 50});
+        key.add<Image>();
+        ColorBlock& block = key.add<Button>().colors;
+        block.normalColor = {0.0f, 0, 0, 1};
+        block.highlightedColor = {0.6f, 0, 0, 1};
+        block.pressedColor = {0.3f, 0, 0, 1};
+        block.disabledColor = {0.9f, 0, 0, 1};
+        block.colorMultiplier = 1.5f;  // the pressed and highlighted reds stay below 1, the disabled one stops at 1
+        block.fadeDuration = 0.1f;     // six frames of 1/60 s
+    });
+    engine.loadSceneNow("UI");
+    Button& button = engine.scene()->require<Button>("Key");
+    EXPECT_EQ(button.tint(), (Color{0, 0, 0, 1})) << "at rest before the first frame";
+    engine.frame();
+    const Vec2 centre = engine.ui().screenRect(button.object()).center();
+
+    GetParam().enter(engine, button, centre);
+    const float target = std::min(GetParam().targetRed * 1.5f, 1.0f);
+    std::vector<float> reds, expected;
+    for (int frame = 1; frame <= 8; ++frame) {
+        engine.frame();
+        reds.push_back(button.tint().r);
+        expected.push_back(target * std::min(frame / 6.0f, 1.0f));
+    }
+    for (size_t i = 0; i < reds.size(); ++i) EXPECT_NEAR(reds[i], expected[i], 1e-4f) << "frame " << i + 1;
+
+    // Back to normal: hidden after one frame of the fade, the tint is left as it was; shown two
+    // frames later it is as far along as the frame clock.
+    engine.input().pointerUp(centre);
+    button.interactable = true;
+    engine.input().hover({0, 0});
+    engine.frame();
+    const float leaving = button.tint().r;
+    EXPECT_NEAR(leaving, target * 5 / 6.0f, 1e-4f);
+    button.object().parent()->setActive(false);
+    engine.frame();
+    engine.frame();
+    EXPECT_EQ(button.tint().r, leaving);
+    button.object().parent()->setActive(true);
+    engine.frame();
+    EXPECT_NEAR(button.tint().r, target * 2 / 6.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Button, Tint,
+    ::testing::Values(TintCase{"pressed", [](Engine& e, Button&, Vec2 at) { e.input().pointerDown(at); }, 0.3f},
+                      TintCase{"hovered", [](Engine& e, Button&, Vec2 at) { e.input().hover(at); }, 0.6f},
+                      TintCase{"disabled", [](Engine&, Button& b, Vec2) { b.interactable = false; }, 0.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Text, OneQuadPerSixteenBitUnitInCharacterOrder) {
     Engine engine;

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -99,7 +99,9 @@ TEST(DurablePreferences, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
     ASSERT_NE(shared, MAP_FAILED);
     auto* progress = new (shared) Progress;
     std::mt19937 random(20261223);
-    auto micros = [&](int most) { return std::chrono::microseconds(std::uniform_int_distribution<int>(0, most)(random)); };
+    auto micros = [&](int most) {
+        return std::chrono::microseconds(std::uniform_int_distribution<int>(0, most)(random));
+    };
 
     int kills = 0, inSave = 0, torn = 0, lost = 0, missing = 0;
     long highest = 0;  // the newest generation a completed save wrote
@@ -153,10 +155,11 @@ TEST(DurablePreferences, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
     reader.load(path);
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename(), "preferences.json") << "left over: " << entry.path();
-    testing::tableRow("Saving", "SIGKILL of a process saving in a loop, until " + std::to_string(kInSave) +
-                                    " kills landed inside a save",
-                      "every file afterwards parsed and held one whole save, never older than the last "
-                      "completed one: 0 torn, 0 empty, 0 lost");
+    testing::tableRow(
+        "Saving",
+        "SIGKILL of a process saving in a loop, until " + std::to_string(kInSave) + " kills landed inside a save",
+        "every file afterwards parsed and held one whole save, never older than the last "
+        "completed one: 0 torn, 0 empty, 0 lost");
     std::printf("durable preferences: %d kills, %d inside a save, %ld saves completed\n", kills, inSave, highest);
     progress->~Progress();
     ::munmap(shared, sizeof(Progress));

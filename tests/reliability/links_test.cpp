@@ -118,11 +118,11 @@ TEST(Links, ReachTheOpenerAsOneArgumentOrAreRefusedWithAWarning) {
         shown = testing::replaceAll(shown, std::string(1, '\0'), "\\0");
         shown = testing::replaceAll(shown, "\n", "\\n");
         testing::tableRow("Links", shown.empty() ? std::string("an empty link") : "`` " + shown + " ``",
-                          c.opens ? "opened: the opener got exactly one argument, " +
-                                        (c.reaches.empty() ? std::string("the link as it stands")
-                                                           : "`" + c.reaches + "`") +
-                                        "; no shell"
-                                  : std::string("refused with one warning; the opener never ran"));
+                          c.opens
+                              ? "opened: the opener got exactly one argument, " +
+                                    (c.reaches.empty() ? std::string("the link as it stands") : "`" + c.reaches + "`") +
+                                    "; no shell"
+                              : std::string("refused with one warning; the opener never ran"));
     }
 }
 

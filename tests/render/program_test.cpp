@@ -1,7 +1,6 @@
 // The real program draws the real scenes: offscreen screenshots everywhere, and a window under
 // a virtual X server when one can be started.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,27 +11,6 @@
 
 namespace survexa::testing {
 namespace {
-
-struct Png {
-    std::vector<unsigned char> rgba;
-    int width = 0, height = 0;
-    // The pixel at (x, y), origin bottom-left.
-    Pixel at(int x, int y) const {
-        const unsigned char* p = &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Png readPng(const std::string& path) {
-    Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
-    if (data) {
-        png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
-        stbi_image_free(data);
-    }
-    return png;
-}
 
 const char* kToMenu = "tap OnboardingBtn\nwait 1\n";
 
@@ -50,10 +28,10 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
     EXPECT_EQ(snapshots[0]["scene"], "PracticalSceneTS");
     EXPECT_EQ(snapshots[1]["scene"], "PartsTS");
     EXPECT_EQ(snapshots[2]["scene"], "FinishSceneTS");
-    std::vector<Png> shots;
+    std::vector<Frame> shots;
     for (const char* name : {"menu.png", "practical.png", "parts.png", "finish.png"}) {
         SCOPED_TRACE(name);
-        Png png = readPng(dir.file(name));
+        Frame png = readPng(dir.file(name));
         EXPECT_EQ(png.width, 540);
         EXPECT_EQ(png.height, 960);
         shots.push_back(std::move(png));
@@ -89,12 +67,14 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
 // the world behind the telescope view (such as the prism pole's foot) shows around it.
 TEST(Program, TheSwipeHintSitsOnTheEyepieceDuringASight) {
     TempDir dir;
-    const std::string toSight = std::string(kToMenu) +
-                                "tap ObservationBtn\nframes 20\ntap InfoBtn\nframes 20\ntap InfoBtn\nframes 20\n"
-                                "tap InfoBtn\nframes 30\ntap MainBtn\nwait 3\ntap MainBtn\nwait 3\ntap MainBtn\nwait 1\n";
-    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")}, toSight + "screenshot " + dir.file("sight.png") + "\n");
+    const std::string
+        toSight = std::string(kToMenu) +
+                  "tap ObservationBtn\nframes 20\ntap InfoBtn\nframes 20\ntap InfoBtn\nframes 20\n"
+                  "tap InfoBtn\nframes 30\ntap MainBtn\nwait 3\ntap MainBtn\nwait 3\ntap MainBtn\nwait 1\n";
+    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")},
+                        toSight + "screenshot " + dir.file("sight.png") + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    Png shot = readPng(dir.file("sight.png"));
+    Frame shot = readPng(dir.file("sight.png"));
     ASSERT_EQ(shot.height, 960);
 
     App app(dir.file("inprocess.json"));
@@ -118,7 +98,7 @@ TEST(Program, DrawingEveryFrameChangesNoPicture) {
     const std::string script = std::string(kToMenu) +
                                "tap StationOrientationBtn\nframes 1\ntap InfoBtn\ntap InfoBtn\ntap MainBtn\n"
                                "tap FOne\nframes 2\nscreenshot ";
-    std::vector<Png> shots;
+    std::vector<Frame> shots;
     for (bool every : {false, true}) {
         std::vector<std::string> args{"--offscreen", "--prefs", dir.file(every ? "every.json" : "some.json")};
         if (every) args.push_back("--draw-every-frame");
@@ -159,8 +139,8 @@ TEST(Program, NoDisplayEndsWithOneLineAndLeavesThePreferences) {
             SCOPED_TRACE(std::string(c.driver) + " " + file);
             std::string env = *c.driver ? "env -u DISPLAY -u WAYLAND_DISPLAY " + runtime + "SDL_VIDEODRIVER=" + c.driver
                                         : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + runtime;
-            std::string command = env + " '" + survexaBinary() + "' --prefs '" + file + "' >'" +
-                                  dir.file("out") + "' 2>'" + dir.file("err") + "' </dev/null";
+            std::string command = env + " '" + survexaBinary() + "' --prefs '" + file + "' >'" + dir.file("out") +
+                                  "' 2>'" + dir.file("err") + "' </dev/null";
             int status = std::system(command.c_str());
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -178,8 +158,9 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Runs the program in a window on a virtual X server.
 ProcessResult runWindowed(const TempDir& dir, const std::string& script) {
     writeFile(dir.file("script.txt"), script);
-    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") + "' --script '" +
-                          dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") +
+                          "' --script '" + dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" +
+                          dir.file("err") + "'";
     int status = std::system(command.c_str());
     ProcessResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -197,10 +178,11 @@ bool logged(const Json& snapshot, const std::string& line) {
 TEST(Program, WindowFollowsTheOrientationAndTapsReachTheScenes) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    auto r = runWindowed(dir, "dump\n" + std::string(kToMenu) +
-                                  "tap ObservationBtn\nframes 5\ndump\nback\nframes 2\n" + kToMenu +
+    auto r = runWindowed(dir, "dump\n" + std::string(kToMenu) + "tap ObservationBtn\nframes 5\ndump\nback\nframes 2\n" +
+                                  kToMenu +
                                   "tap StationOrientationBtn\nframes 5\ntap SkipBtn\nframes 5\n"
-                                  "call Guidance changeOrientation\nframes 3\nscreenshot " + dir.file("landscape.png") + "\ndump\n");
+                                  "call Guidance changeOrientation\nframes 3\nscreenshot " +
+                                  dir.file("landscape.png") + "\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto s = r.snapshots();
     ASSERT_EQ(s.size(), 3u) << r.out;
@@ -208,7 +190,7 @@ TEST(Program, WindowFollowsTheOrientationAndTapsReachTheScenes) {
     EXPECT_EQ(s[1]["scene"], "PracticalSceneTS");
     EXPECT_EQ(s[2]["orientation"], "landscape-left");
     EXPECT_TRUE(logged(s[2], "window: 960x540")) << s[2]["log"];
-    Png landscape = readPng(dir.file("landscape.png"));
+    Frame landscape = readPng(dir.file("landscape.png"));
     EXPECT_EQ(landscape.width, 960);
     EXPECT_EQ(landscape.height, 540);
 }

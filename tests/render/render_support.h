@@ -1,7 +1,9 @@
 #pragma once
 // Support for the renderer's tests: an offscreen GL context with a renderer, a small fixture
-// scene of the test's own making, and reading pixels of the drawn frame (origin bottom-left).
+// scene of the test's own making, and reading pixels of the drawn frame or of a screenshot
+// (origin bottom-left).
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,18 @@ struct Frame {
     }
     Pixel at(Vec2 p) const { return at(static_cast<int>(p.x), static_cast<int>(p.y)); }
 };
+
+// A PNG file as a frame (empty when it cannot be read).
+inline Frame readPng(const std::string& path) {
+    Frame frame;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &frame.width, &frame.height, &channels, 4);
+    if (data) {
+        frame.rgba.assign(data, data + static_cast<size_t>(frame.width) * frame.height * 4);
+        stbi_image_free(data);
+    }
+    return frame;
+}
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 #include "platform/rendering.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "render/gl_program.h"
 #include "render_support.h"
 #include "scenes/build.h"
 #include "scenes/meshes.h"
@@ -97,7 +100,9 @@ TEST_F(RenderTest, ButtonStateColoursTintTheirImage) {
     engine.frame();
     EXPECT_TRUE(near(draw().at(centre), expected({0.2f, 0.6f, 1.0f, 1})));
 
+    // The tint follows the state at the end of the next frame.
     engine.find("Btn")->get<Button>()->interactable = false;
+    engine.frame();
     EXPECT_TRUE(near(draw().at(centre), expected({0.5f, 0.5f, 0.5f, 1})));
 }
 
@@ -276,13 +281,15 @@ TEST_F(RenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesTheViewBehindIt) {
             backdropCamera(scene, "Main", kBlack);
             Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
             build::part(scene.create("Cube"), "", meshes::box({20, 20, 1}), &red);  // fills the view
-            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha}, ImageShape::Rectangle);
+            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha},
+                                ImageShape::Rectangle);
             page.object().transform.localRotation = glm::angleAxis(glm::radians(c.turn), Vec3(0, 0, 1));
         });
         Frame f = draw();
         bool red = false;
         for (Vec2 at : {Vec2(100, 150), Vec2(0, 0), Vec2(199, 0), Vec2(0, 299)})
-            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r > f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
+            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r >
+                             f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
         EXPECT_EQ(red, c.viewShows) << f.at(100, 150) << " " << f.at(0, 0);
     }
 }
@@ -298,6 +305,27 @@ TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnesBehindThem) {
     });
     Pixel p = draw().at(100, 150);
     EXPECT_TRUE(near(p, {128, 0, 128}, 4)) << p;
+}
+
+// Two panes of glass, one behind the other: the far one must be drawn first, whichever the
+// scene holds first. Over black, red behind blue gives (64, 0, 128); blue behind red (128, 0, 64).
+TEST_F(RenderTest, TransparentObjectsAreDrawnFarthestFirst) {
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "the near pane built first" : "the far pane built first");
+        load([nearFirst](Scene& scene) {
+            backdropCamera(scene, "Main", kBlack);
+            Material& blue = build::material(scene, "Blue", {0, 0, 1, 0.5f}, 0, 1, Shading::Unlit);
+            Material& red = build::material(scene, "Red", {1, 0, 0, 0.5f}, 0, 1, Shading::Unlit);
+            auto pane = [&](const char* name, Material& material, float z) {
+                build::part(scene.create(name), "", meshes::box({1, 1, 0.1f}), &material, {0, 0, z});
+            };
+            if (nearFirst) pane("Near", blue, 1);
+            pane("Far", red, 0);
+            if (!nearFirst) pane("Near", blue, 1);
+        });
+        Pixel p = draw().at(100, 150);
+        EXPECT_TRUE(near(p, {64, 0, 128}, 4)) << p;
+    }
 }
 
 // Pictures are let go when the scene changes and loaded again when drawn again.
@@ -391,19 +419,29 @@ TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
         };
         const Change changes[] = {
             {"the cube moved", [&] { engine.find("Cube")->transform.localPosition.x = 0.6f; }},
-            {"its colour", [&] { cube()->material->color = {0, 1, 0, 1}; }},
+            {"its colour",
+             [&] {
+                 cube()->material->color = {0, 1, 0, 1};
+             }},
             {"its mesh made anew, larger",
              [&] {
                  cube()->mesh.reset();
                  cube()->mesh = meshes::box({2, 2, 2});
              }},
-            {"its mesh's vertices", [&] {
+            {"its mesh's vertices",
+             [&] {
                  for (Vec3& p : cube()->mesh->positions) p *= 0.5f;
                  ++cube()->mesh->version;
              }},
-            {"the camera's clear colour", [&] { engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1}; }},
+            {"the camera's clear colour",
+             [&] {
+                 engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1};
+             }},
             {"the camera turned", [&] { engine.find("Camera")->transform.localPosition.y = 0.4f; }},
-            {"a UI colour", [&] { engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1}; }},
+            {"a UI colour",
+             [&] {
+                 engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1};
+             }},
             {"a UI picture", [&] { engine.find("Badge")->get<Image>()->picture = "intro_observation"; }},
             {"a text", [&] { engine.find("Label")->get<Text>()->setText("IIII"); }},
             {"the caption", [&] { renderer->setCaption("Step 1"); }},
@@ -472,6 +510,56 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
             EXPECT_TRUE(near(f.at(x, barY + 8), {0, 0, 0}, 8)) << x << " " << f.at(x, barY + 8);
         }
     }
+}
+
+// Misuse of the renderer and shaders that do not build fail with one message naming the function
+// that was called (and, for a shader, which one and the driver's reason).
+TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
+    constexpr const char*
+        kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";
+    constexpr const char* kFragment =
+        "#version 300 es\nprecision mediump float;\nin vec4 vTint;\nout vec4 colour;\nvoid main() { colour = vTint; "
+        "}\n";
+    constexpr const char* kOtherFragment =
+        "#version 300 es\nprecision mediump float;\nin vec3 vTint;\nout vec4 colour;\nvoid main() { colour = "
+        "vec4(vTint, 1.0); }\n";
+    constexpr const char* kBroken = "#version 300 es\nvoid main() { undeclared = 1; }\n";
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string message;  // how the message starts
+    };
+    const Case cases[] = {
+        {"a vertex shader that does not compile", [&] { render::GlProgram(kBroken, kFragment, "test"); },
+         "GlProgram::GlProgram(): the test vertex shader does not compile: "},
+        {"a fragment shader that does not compile", [&] { render::GlProgram(kVertex, kBroken, "test"); },
+         "GlProgram::GlProgram(): the test fragment shader does not compile: "},
+        {"shaders that do not link", [&] { render::GlProgram(kVertex, kOtherFragment, "test"); },
+         "GlProgram::GlProgram(): the test program does not link: "},
+        {"presenting before a frame is drawn", [&] { renderer->present(64, 64); },
+         "Renderer::present(): no frame has been drawn yet"},
+        {"drawing on a screen without pixels",
+         [&] {
+             engine.screen().setBaseSize(0, 300);
+             renderer->draw(engine);
+         },
+         "Renderer::draw(): the screen has no pixels (0x300)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        try {
+            c.call();
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+    }
+    std::string why;
+    EXPECT_FALSE(renderer->writePng("/tmp/unused.png", why));
+    EXPECT_EQ(why, "Renderer::writePng(): no frame has been drawn yet");
+    render::GlProgram working(kVertex, kFragment, "test");
+    EXPECT_TRUE(working.valid());
 }
 
 TEST(SoftwareRasterizer, IsToldFromTheRendererName) {

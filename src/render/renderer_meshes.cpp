@@ -1,0 +1,164 @@
+// The 3D view: the visible cameras in depth order, each drawing the meshes of its layers, opaque
+// ones nearest first and transparent ones farthest first; the meshes uploaded as they change.
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/rendering.h"
+
+namespace survexa::render {
+
+GpuMesh& Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = m_meshes[mesh.get()];
+    // A new mesh at the address of one that is gone starts afresh.
+    if (slot && slot->source.expired()) slot.reset();
+    if (!slot) slot = std::make_unique<GpuMesh>(mesh, ++m_meshSerial);
+    slot->follow(*mesh);
+    return *slot;
+}
+
+// The visible cameras in drawing order and the visible mesh renderers of both scenes.
+void Renderer::gatherScene(Engine& engine) {
+    auto gather = [&](const Scene* scene) {
+        if (!scene) return;
+        scene->visit([&](Object& o) {
+            if (!o.visible()) return;
+            if (auto* c = o.get<Camera>()) m_cameras.push_back(c);
+            if (auto* r = o.get<MeshRenderer>(); r && r->mesh && r->material) m_renderers.push_back(r);
+        });
+    };
+    gather(engine.scene());
+    gather(&engine.persistentScene());
+    std::stable_sort(m_cameras.begin(), m_cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void Renderer::drawCameras(Vec2 screen) {
+    if (!m_mesh) m_mesh = std::make_unique<MeshProgram>(&m_programCache);
+    m_mesh->program.use();
+    glUniform1i(m_mesh->texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    // Closed meshes show their outside only, which also keeps a transparent body to one layer.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    struct PixelBox {
+        GLint x, y;
+        GLsizei w, h;
+    };
+    auto box = [&](const Camera* camera) {
+        Vec4 rect = camera->pixelRect(screen);
+        return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
+                        static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
+    };
+    // What is left of a camera's rectangle once the later cameras that clear a band of its full
+    // width at its top or bottom have drawn over it (the scene camera under the telescope view).
+    // Nothing is left when a later camera clears the whole rectangle: the camera is skipped.
+    auto shownPart = [&](size_t index, PixelBox part) {
+        for (size_t later = index + 1; later < m_cameras.size(); ++later) {
+            if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
+            PixelBox over = box(m_cameras[later]);
+            if (over.w <= 0 || over.h <= 0 || over.x > part.x || over.x + over.w < part.x + part.w) continue;
+            GLint top = part.y + part.h, overTop = over.y + over.h;
+            if (over.y <= part.y && overTop > part.y) {
+                part.h = std::max(0, top - overTop);
+                part.y = std::min(overTop, top);
+            } else if (overTop >= top && over.y < top) {
+                part.h = std::max(0, over.y - part.y);
+            }
+        }
+        return part;
+    };
+
+    for (size_t index = 0; index < m_cameras.size(); ++index) {
+        Camera* camera = m_cameras[index];
+        Vec4 rect = camera->pixelRect(screen);
+        PixelBox own = box(camera);
+        GLint x = own.x, y = own.y;
+        GLsizei w = own.w, h = own.h;
+        if (w <= 0 || h <= 0) continue;
+        PixelBox shown = shownPart(index, own);
+        if (shown.h <= 0) continue;
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        if (camera->clearFlags == ClearFlags::Color) {
+            Color c = camera->clearColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera->clearFlags == ClearFlags::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // Only the part that stays in view is drawn.
+        glScissor(shown.x, shown.y, shown.w, shown.h);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+
+        Mat4 view = camera->viewMatrix();
+        Mat4 viewProjection = camera->projectionMatrix(rect.z / std::max(rect.w, 1.0f)) * view;
+        Vec3 eye = camera->object().transform.worldPosition();
+        glUniformMatrix4fv(m_mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(m_mesh->cameraPosition, eye.x, eye.y, eye.z);
+
+        m_opaque.clear();
+        m_transparent.clear();
+        for (MeshRenderer* r : m_renderers) {
+            if (!camera->draws(r->object().layer)) continue;
+            Mat4 model = r->object().transform.worldMatrix();
+            float depth = (view * model[3]).z;
+            if (r->material->transparent()) {
+                if (r->material->color.a <= 0.0f) continue;
+                m_transparent.push_back({r, model, depth});
+            } else {
+                m_opaque.push_back({r, model, depth});
+            }
+        }
+        // Opaque nearest first, so that the depth test spares the pixels behind them; they
+        // replace what is below, so they need no blending. Transparent farthest first.
+        std::stable_sort(m_opaque.begin(), m_opaque.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+        glDisable(GL_BLEND);
+        for (const MeshItem& item : m_opaque) drawMesh(item);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const MeshItem& item : m_transparent) drawMesh(item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glEnable(GL_BLEND);
+    glBindVertexArray(0);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+}
+
+void Renderer::drawMesh(const MeshItem& item) {
+    const Material& m = *item.renderer->material;
+    GpuMesh& gpu = gpuMesh(item.renderer->mesh);
+    if (gpu.count == 0) return;
+    const MeshProgram& p = *m_mesh;
+    glm::mat3 linear(item.model);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A mirroring scale turns the winding of the triangles around.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, std::clamp(m.color.a, 0.0f, 1.0f));
+    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(p.specular, m.specular);
+    glUniform1f(p.shininess, m.shininess);
+    glUniform1i(p.lit, m.shading == Shading::Lit ? 1 : 0);
+    bool textured = !m.texture.empty();
+    glUniform1i(p.textured, textured ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace survexa::render

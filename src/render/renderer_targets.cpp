@@ -1,0 +1,153 @@
+// The frame's framebuffers: made for its size, the drawn view resolved into the output, the
+// output presented in the window and read back for screenshots.
+#include "render/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace survexa::render {
+
+namespace {
+
+// Copies the colour of one framebuffer into another (0: the window's), scaled when the sizes differ.
+void copyColor(GLuint from, GLuint to, int width, int height, int toWidth, int toHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
+                      toWidth == width && toHeight == height ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
+
+void Renderer::FrameTargets::release() {
+    if (viewFbo) glDeleteFramebuffers(1, &viewFbo);
+    if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
+    if (viewTexture) glDeleteTextures(1, &viewTexture);
+    GLuint buffers[] = {viewColor, viewDepth, outputColor};
+    glDeleteRenderbuffers(3, buffers);
+    *this = FrameTargets{};
+}
+
+// The targets follow the frame's size; turning the screen makes them anew (the old size's
+// buffers are freed rather than kept for a turn back, which is rare).
+void Renderer::ensureTargets(int width, int height) {
+    if (m_frame.outputFbo && m_frame.width == width && m_frame.height == height) return;
+    m_frame.release();
+    m_lastDrawn.clear();  // the new output holds no frame yet, and no frame's record is empty
+    createOutputTarget(width, height);
+}
+
+void Renderer::createOutputTarget(int width, int height) {
+    FrameTargets& t = m_frame;
+    t.width = width;
+    t.height = height;
+
+    glGenFramebuffers(1, &t.outputFbo);
+    glGenRenderbuffers(1, &t.outputColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.outputColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.outputFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.outputColor);
+}
+
+// The view framebuffer is made when a frame first draws into it: a first frame that is all
+// page (the start screen) needs only the output.
+void Renderer::createViewTarget() {
+    FrameTargets& t = m_frame;
+    const int width = t.width, height = t.height;
+    glGenFramebuffers(1, &t.viewFbo);
+    glGenRenderbuffers(1, &t.viewDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.viewFbo);
+    if (m_wantedSamples > 0) {
+        glGenRenderbuffers(1, &t.viewColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_wantedSamples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.viewColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_wantedSamples, GL_DEPTH24_STENCIL8, width, height);
+    } else {
+        glGenTextures(1, &t.viewTexture);
+        glBindTexture(GL_TEXTURE_2D, t.viewTexture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.viewTexture, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.viewDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
+}
+
+void Renderer::resolveView() {
+    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
+}
+
+// Draws the single-sampled 3D view into the output with its edges smoothed.
+void Renderer::smoothView() {
+    if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
+    // The view is copied as it is; the pass then draws only the pixels it blends, and a block
+    // of pixels that are all left alone ends its run early, even on a rasterizer that runs
+    // every branch of a shader.
+    glDisable(GL_SCISSOR_TEST);
+    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
+    glViewport(0, 0, m_frame.width, m_frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_smooth->program.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
+    glUniform1i(m_smooth->view, 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
+}
+
+void Renderer::present(int drawableWidth, int drawableHeight) {
+    if (!m_frame.outputFbo) throw std::logic_error("Renderer::present(): no frame has been drawn yet");
+    copyColor(m_frame.outputFbo, 0, m_frame.width, m_frame.height, drawableWidth, drawableHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!m_frame.outputFbo) return false;
+    width = m_frame.width;
+    height = m_frame.height;
+    std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.outputFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::writePng(const std::string& path, std::string& why) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        why = "Renderer::writePng(): no frame has been drawn yet";
+        return false;
+    }
+    // Light compression: screenshots are written often (tests, the demo) and read once.
+    stbi_write_png_compression_level = 3;
+    stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace survexa::render

@@ -1,0 +1,182 @@
+// The UI: the visible canvases laid out into one list of vertices with a draw per image or text
+// (buttons tinted as their state is), uploaded once a frame and drawn in order; the pictures they
+// show loaded as they are drawn and let go when another scene comes.
+#include "render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace survexa::render {
+
+void Renderer::pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
+                            Vec2 local) {
+    Vec4 p = transform * Vec4(position, 0.0f, 1.0f);
+    out.insert(out.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, local.x, local.y});
+}
+
+void Renderer::drawUiVertices(const std::vector<float>& vertices) {
+    if (vertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kUiFloats));
+}
+
+// The pictures of the last scene visit are let go, so that a long session holds only those of
+// the scene in view.
+void Renderer::forgetPicturesOfAnotherScene(Engine& engine) {
+    m_textures.setClock(engine.time().time);
+    if (engine.sceneLoads() != m_visitLoads) {
+        // The first visit is of the scene the pictures were decoded ahead for.
+        if (m_visitLoads >= 0) m_textures.forgetPictures();
+        m_visitLoads = engine.sceneLoads();
+    }
+}
+
+// The introductions page through several large pictures: those drawn least recently are let go
+// once the loaded ones pass about two full-screen pictures, so that paging back one page costs
+// nothing and a long introduction does not hold all of its pictures.
+void Renderer::trimPictures() {
+    constexpr size_t kPictureBudget = 8u << 20;
+    m_textures.trimPictures(kPictureBudget);
+}
+
+std::optional<size_t> Renderer::collectUi(Engine& engine, Vec2 screen) {
+    forgetPicturesOfAnotherScene(engine);
+    m_uiDraws.clear();
+    m_uiVertices.clear();
+    for (Object* canvas : engine.ui().canvases())
+        if (canvas->visible()) collectUiObject(engine, *canvas, Mat4(1.0f), screen);
+    for (size_t i = m_uiDraws.size(); i-- > 0;)
+        if (m_uiDraws[i].coversScreen) return i;
+    return std::nullopt;
+}
+
+void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen) {
+    if (!object.activeSelf()) return;
+    Mat4 transform = parentTransform;
+    const UiRect* layout = object.get<UiRect>();
+    Rect rect = engine.ui().screenRect(object);
+    if (layout) {
+        // Scale and rotation of the object turn its rectangle about its pivot.
+        const Transform& t = object.transform;
+        if (t.localScale != Vec3(1.0f) || t.localRotation != Quat(1, 0, 0, 0)) {
+            Vec3 pivot(rect.x + layout->pivot.x * rect.width, rect.y + layout->pivot.y * rect.height, 0);
+            transform = transform * glm::translate(Mat4(1.0f), pivot) * glm::mat4_cast(t.localRotation) *
+                        glm::scale(Mat4(1.0f), Vec3(t.localScale.x, t.localScale.y, 1.0f)) *
+                        glm::translate(Mat4(1.0f), -pivot);
+        }
+    }
+    auto vertexCount = [&] { return static_cast<GLint>(m_uiVertices.size() / kUiFloats); };
+    if (layout && rect.width > 0 && rect.height > 0) {
+        if (Image* image = object.get<Image>()) {
+            Color color = image->color;
+            if (const Button* button = object.get<Button>()) color = color * button->tint();
+            if (color.a > 0.0f) {
+                Rect area = rect;
+                const Texture* texture = image->picture.empty() ? nullptr : &m_textures.picture(image->picture);
+                if (texture && image->preserveAspect && texture->width > 0 && texture->height > 0) {
+                    float aspect = static_cast<float>(texture->width) / static_cast<float>(texture->height);
+                    if (area.width / area.height > aspect) {
+                        float w = area.height * aspect;
+                        area.x += (area.width - w) * 0.5f;
+                        area.width = w;
+                    } else {
+                        float h = area.width / aspect;
+                        area.y += (area.height - h) * 0.5f;
+                        area.height = h;
+                    }
+                }
+                float scale = engine.ui().scaleOf(object);
+                Vec2 half(area.width * 0.5f, area.height * 0.5f);
+                int shape = static_cast<int>(image->shape);
+                float radius = std::min(image->cornerRadius * scale, std::min(half.x, half.y));
+                UiDraw draw;
+                draw.shape = shape == 1 && radius <= 0 ? 0 : shape;
+                draw.textured = texture != nullptr;
+                draw.halfSize = half;
+                draw.radius = radius;
+                draw.ringInner = std::min(half.x, half.y) * (1.0f - std::clamp(image->ringWidth, 0.0f, 1.0f));
+                const Texture& used = texture ? *texture : m_textures.white();
+                draw.texture = used.id;
+                draw.textureSerial = used.serial;
+                draw.first = vertexCount();
+                Vec2 low(area.x, area.y), high(area.x + area.width, area.y + area.height);
+                // Pictures are stored top row first.
+                auto corner = [&](float cx, float cy) {
+                    Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
+                    pushUiVertex(m_uiVertices, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
+                };
+                corner(0, 0);
+                corner(1, 0);
+                corner(1, 1);
+                corner(1, 1);
+                corner(0, 1);
+                corner(0, 0);
+                draw.count = vertexCount() - draw.first;
+                // A plain opaque rectangle, not turned or scaled, over the whole screen.
+                draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
+                                    low.x <= 0 && low.y <= 0 && high.x >= screen.x && high.y >= screen.y;
+                m_uiDraws.push_back(draw);
+            }
+        }
+        if (Text* text = object.get<Text>()) {
+            const auto& mesh = text->mesh();
+            if (!mesh.empty()) {
+                float scale = engine.ui().scaleOf(object);
+                UiDraw draw;
+                draw.mode = 1;
+                draw.texture = m_textures.glyphAtlas().id;
+                draw.textureSerial = m_textures.glyphAtlas().serial;
+                draw.first = vertexCount();
+                for (const UiVertex& vertex : mesh) {
+                    Vec2 p(rect.x + vertex.position.x * scale, rect.y + vertex.position.y * scale);
+                    pushUiVertex(m_uiVertices, transform, p, vertex.uv, vertex.color, Vec2(0));
+                }
+                draw.count = vertexCount() - draw.first;
+                m_uiDraws.push_back(draw);
+            }
+        }
+    }
+    for (const auto& child : object.children()) collectUiObject(engine, *child, transform, screen);
+}
+
+void Renderer::drawUi(Vec2 screen, size_t firstShown) {
+    m_ui.program.use();
+    glUniform2f(m_ui.screen, screen.x, screen.y);
+    glUniform1i(m_ui.texture, 0);
+    glUniform1i(m_ui.atlas, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.white().id);
+    glBindVertexArray(m_uiVao);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    if (firstShown < m_uiDraws.size()) {
+        // The whole frame's UI in one upload.
+        glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(float)), m_uiVertices.data(),
+                     GL_STREAM_DRAW);
+    }
+    for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
+        const UiDraw& draw = m_uiDraws[i];
+        glUniform1i(m_ui.mode, draw.mode);
+        if (draw.mode == 0) {
+            glUniform1i(m_ui.shape, draw.shape);
+            glUniform1i(m_ui.textured, draw.textured ? 1 : 0);
+            glUniform2f(m_ui.halfSize, draw.halfSize.x, draw.halfSize.y);
+            glUniform1f(m_ui.radius, draw.radius);
+            glUniform1f(m_ui.ringInner, draw.ringInner);
+            glBindTexture(GL_TEXTURE_2D, draw.texture);
+        }
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace survexa::render

@@ -133,7 +133,7 @@ int Monkey::run() {
     m_stop = false;
     try {
         launch();
-        while (m_report.events < total) {
+        while (m_report.events < total && !terminationSignal()) {
             g_event = m_report.events + 1;
             if (beforeEvent) beforeEvent(*session, m_report.events + 1);
             ++m_report.events;
@@ -159,7 +159,7 @@ int Monkey::run() {
             }
             trail.add(sendEvent(*session, *driver, learner, buttons, parts));
             if (m_stop) return violation(checker->violation);
-            if (session->quit()) {
+            if (session->quit() && !terminationSignal()) {
                 // A normal end, then a fresh start on the same file: what was saved comes back.
                 session->finish();
                 auto saved = session->engine().preferences().values();

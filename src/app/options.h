@@ -31,7 +31,8 @@ struct Options {
 // (2); on --help prints the usage and returns 0; otherwise returns nothing.
 std::optional<int> parseOptions(int argc, char** argv, Options& options);
 
-// The default preferences file: $XDG_CONFIG_HOME/survexa/preferences.json.
+// The default preferences file: $XDG_CONFIG_HOME/survexa/preferences.json (empty when there is
+// no home folder at all).
 std::string defaultPreferencesPath();
 
 }  // namespace survexa

@@ -14,8 +14,10 @@
 #include "app/modes.h"
 #include "app/rendered_frames.h"
 #include "app/session.h"
+#include "platform/printable.h"
 #include "render/host.h"
 #include "render/picture_decode.h"
+#include "render/program_cache.h"
 
 namespace survexa {
 namespace {
@@ -59,10 +61,15 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
         return 2;
     };
+    // The cache's disk is looked at before any GL context exists (the driver's own cache starts
+    // with the first one).
+    std::string cacheNote;
+    host.keepProgramsIn(render::ProgramCache::prepareFolder(cacheNote));
     if (!host.startVideo(why)) return cannotOpen();
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
+    if (!cacheNote.empty()) engine.log().warning(cacheNote);
     host.openAudio(engine);
     // The first scene starts before the window opens, so that its pictures are decoded on a worker
     // thread meanwhile. Nothing is saved before the session finishes: a window that does not
@@ -85,25 +92,23 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         hooks.caption = [&](const std::string& text) { host.renderer().setCaption(text); };
         hooks.screenshot = driver.screenshot;
         int code = runDemo(session, driver, options, hooks);
-        if (code == 0) session.finish();
+        if (code == 0 && !session.finish()) return 1;
         return code;
     }
     if (script) {
         ScriptError error;
         if (!driver.run(*script, error)) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", options.script.c_str(), error.line,
-                         error.message.c_str());
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
+                         printable(error.message).c_str());
             return 2;
         }
-        session.finish();
-        return 0;
+        return session.finish() ? 0 : 1;
     }
 
     if (options.mode == Mode::Offscreen) {
         // Nobody can give input to an offscreen run: it ends after its first picture.
         std::fprintf(stderr, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
-        session.finish();
-        return 0;
+        return session.finish() ? 0 : 1;
     }
 
     // The learner's loop: frame time measured, vsync paces the frames.
@@ -118,8 +123,7 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         }
         session.frame();
     }
-    session.finish();
-    return 0;
+    return session.finish() ? 0 : 1;
 }
 
 }  // namespace survexa

@@ -42,6 +42,7 @@ public:
         });
     }
 
+    // No program cache is kept: WebGL hands out no binaries of its programs.
     bool start(std::string& why) {
         m_host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
         if (!m_host.startVideo(why)) return false;

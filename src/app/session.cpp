@@ -38,8 +38,6 @@ void Session::startFirstScene() { m_engine->loadSceneNow(kStartScene); }
 
 void Session::frame() { m_engine->frame(); }
 
-void Session::finish() {
-    if (m_engine->preferences().dirty()) m_engine->preferences().save();
-}
+bool Session::finish() { return !m_engine->preferences().dirty() || m_engine->preferences().saveAtExit(); }
 
 }  // namespace survexa

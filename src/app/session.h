@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "platform/engine.h"
+#include "platform/termination.h"
 
 namespace survexa {
 
@@ -25,9 +26,11 @@ public:
     // Advances one frame: the engine's frame, then its frame sink's (the host's drawing, if any).
     void frame();
 
-    bool quit() const { return m_engine->application().quitRequested(); }
-    // A normal end: what was set is saved, as a phone's platform does on exit.
-    void finish();
+    // The app asked to quit, or a termination signal came (which ends a run as a quit does).
+    bool quit() const { return m_engine->application().quitRequested() || terminationSignal() != 0; }
+    // A normal end: what was set is saved, as a phone's platform does on exit. Returns false
+    // (after one warning) when it could not be saved.
+    bool finish();
 
 private:
     Options m_options;

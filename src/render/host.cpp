@@ -146,8 +146,7 @@ void Host::pumpEvents(Engine& engine, bool interactive) {
 
 Renderer& Host::renderer() {
     if (!m_renderer) {
-        m_renderer = std::make_unique<Renderer>(builtPictureFolder(), m_samples, &m_prefetch,
-                                                ProgramCache::defaultFolder());
+        m_renderer = std::make_unique<Renderer>(builtPictureFolder(), m_samples, &m_prefetch, m_programFolder);
         m_renderer->setRedrawUnchanged(m_redrawUnchanged);
         if (m_atlasLevels.valid()) m_renderer->setGlyphAtlasLevels(std::move(m_atlasLevels));
         if (m_log)

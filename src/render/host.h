@@ -54,6 +54,8 @@ public:
     void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_atlasLevels = std::move(levels); }
     // Where the renderer says what it draws with when it is made, and the window its size.
     void logTo(Log& log) { m_log = &log; }
+    // Where the renderer keeps its programs (empty: nowhere); chosen before the GL context.
+    void keepProgramsIn(std::string folder) { m_programFolder = std::move(folder); }
     // Made at the first frame, once the window's context is current.
     Renderer& renderer();
 
@@ -68,6 +70,7 @@ private:
     PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
     std::unique_ptr<Renderer> m_renderer;
     Log* m_log = nullptr;
+    std::string m_programFolder;
     AudioOutput m_audio;
     int m_width = 0, m_height = 0;
     bool m_closed = false;

@@ -61,6 +61,10 @@ const HostileFile kFiles[] = {
     {"ObjectValue", "an object as a value", [](auto& p) { text(p, "{\"RATEUS\": {\"x\": 1}}"); }, Outcome::MovedAside},
     {"HugeInteger", "an integer beyond 32 bits `{\"IsFirst\": 99999999999}`",
      [](auto& p) { text(p, "{\"IsFirst\": 99999999999}"); }, Outcome::MovedAside},
+    {"HugeUnsignedInteger", "an integer of 64 bits `{\"IsFirst\": 18446744073709551615}`",
+     [](auto& p) { text(p, "{\"IsFirst\": 18446744073709551615}"); }, Outcome::MovedAside},
+    {"ControlCodesInAKey", "a key with terminal control codes `{\"\\u001b]0;owned\\u0007\": true}`",
+     [](auto& p) { text(p, "{\"\\u001b]0;owned\\u0007\": true}"); }, Outcome::MovedAside},
     {"BadUtf8", "a string that is not UTF-8", [](auto& p) { text(p, "{\"RATEUS\": \"\xc3\x28\"}"); },
      Outcome::MovedAside},
     {"DeeplyNested", "arrays nested 100000 deep", [](auto& p) { text(p, nested(100000)); }, Outcome::MovedAside},
@@ -112,6 +116,8 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
                 return std::string("OK");
             }
             if (warnings.size() != 1) return "warnings: " + std::to_string(warnings.size());
+            if (warnings[0].find_first_of("\x1b\x07") != std::string::npos)
+                return "control codes in the warning: " + warnings[0];
             if (!prefs.values().empty()) return std::string("values were read from a hostile file");
             static const std::regex stamp("unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+)?");
             std::string shown = testing::replaceAll(warnings[0], path, "FILE");

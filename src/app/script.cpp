@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
 
+#include "platform/decimal.h"
 #include "platform/termination.h"
 
 namespace survexa {
@@ -49,39 +48,10 @@ Result<std::vector<std::string>> splitWords(const std::string& line) {
 
 namespace {
 
-#if defined(__cpp_lib_to_chars)
-std::from_chars_result decimal(const char* begin, const char* end, double& out) {
-    return std::from_chars(begin, end, out);
-}
-#else
-// The C++ library of the browser build has no floating-point from_chars; strtod stands in for
-// it, refusing what from_chars refuses (leading blanks, a plus sign, hexadecimal) and reporting
-// a value out of range alike.
-std::from_chars_result decimal(const char* begin, const char* end, double& out) {
-    const char* digits = begin != end && *begin == '-' ? begin + 1 : begin;
-    if (begin == end || std::isspace(static_cast<unsigned char>(*begin)) || *begin == '+' ||
-        (digits != end && (*digits == '+' || *digits == '-' || std::isspace(static_cast<unsigned char>(*digits)))))
-        return {begin, std::errc::invalid_argument};
-    if (end - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        out = 0.0;
-        return {digits + 1, std::errc()};  // from_chars reads the 0 and stops at the x
-    }
-    std::string copy(begin, end);
-    char* stop = nullptr;
-    errno = 0;
-    double value = std::strtod(copy.c_str(), &stop);
-    if (stop == copy.c_str()) return {begin, std::errc::invalid_argument};
-    const char* ptr = begin + (stop - copy.c_str());
-    if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
-    out = value;
-    return {ptr, std::errc()};
-}
-#endif
-
 bool number(const std::string& word, double& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
-    auto [ptr, ec] = decimal(begin, end, out);
+    auto [ptr, ec] = readDecimal(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -3,7 +3,8 @@
 // the edges of what a script line takes are read alike, and a refused line gives the same message.
 //   node tests/web/node_walkthroughs.mjs NATIVE_PROGRAM WEB_BUILD_FOLDER
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { compareSnapshots, runHeadless, walkthroughs } from './snapshots.mjs';
@@ -41,6 +42,20 @@ for (const c of cases) {
   if (problems.length) failures.push(`${c.name}:\n  ${problems.join('\n  ')}`);
   else console.log(`${c.name}: the same ${a.stdout.split('\n').length - 1} snapshots, exit code ${a.code}` +
                    (c.edge && a.stderr ? `, ${a.stderr.trim()}` : ''));
+}
+// A first run makes the preferences file: the same file, with the same mode, from both.
+{
+  const made = [[native], node].map((command, i) => {
+    const prefs = join(folder, `first_${i}`, 'preferences.json');
+    const run = spawnSync(command[0], [...command.slice(1), '--headless', '--prefs', prefs, '--script',
+                                       walkthroughs()[0].path], { encoding: 'utf8' });
+    return existsSync(prefs) ? { code: run.status, mode: statSync(prefs).mode & 0o777, text: readFileSync(prefs, 'utf8') }
+                             : { code: run.status };
+  });
+  const [a, b] = made;
+  if (JSON.stringify(a) !== JSON.stringify(b) || !a.mode)
+    failures.push(`a first run's preferences file: native ${JSON.stringify(a)}, node ${JSON.stringify(b)}`);
+  else console.log(`a first run makes the same preferences file, mode ${a.mode.toString(8)}`);
 }
 rmSync(folder, { recursive: true, force: true });
 failures.forEach((f) => console.log(f));

@@ -72,6 +72,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     auto* seed = cli.add_option("--seed", seedText, "Seed of the random-input soak");
     cli.add_option("--screenshots", options.screenshots, "Folder for the demo's screenshots");
     cli.add_flag("--verbose", options.verbose, "Write log lines to standard error");
+    cli.add_option("--site", options.site, "Open field practice on site N (1 to 99999999)")
+        ->check(CLI::Range(1LL, 99999999LL));
+    cli.add_option("--task", options.task, "Open field practice on a task")
+        ->check(CLI::IsMember({"levelling", "observation", "setting-out", "resection", "two-face"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

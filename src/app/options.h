@@ -25,6 +25,8 @@ struct Options {
     unsigned long seed = 1;
     std::string screenshots;  // folder for the demo's screenshots
     bool verbose = false;     // log lines on standard error
+    long long site = 0;       // --site N: field practice on that site (0: none)
+    std::string task;         // --task NAME: field practice on that task (empty: none)
 };
 
 // Parses argv. On a bad option prints one line to standard error and returns the exit code

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "field_practice/field_practice.h"
 #include "platform/desktop_activities.h"
 #include "scenes/scenes.h"
 
@@ -34,7 +35,17 @@ void Session::start() {
 
 void Session::loadPreferences() { m_engine->preferences().load(m_options.prefs); }
 
-void Session::startFirstScene() { m_engine->loadSceneNow(kStartScene); }
+void Session::startFirstScene() {
+    // --site and --task open field practice directly.
+    if (m_options.site > 0 || !m_options.task.empty()) {
+        FieldPracticeLaunch& launch = fieldPracticeLaunch();
+        if (m_options.site > 0) launch.site = static_cast<std::uint64_t>(m_options.site);
+        launch.task = survey::taskFromName(m_options.task);
+        m_engine->loadSceneNow(kFieldPracticeScene);
+        return;
+    }
+    m_engine->loadSceneNow(kStartScene);
+}
 
 void Session::frame() { m_engine->frame(); }
 

@@ -2,14 +2,17 @@
 // with the information button and its blinking ring, the exercise panel BPanel (its card
 // backPanel slides in on "trigon"), the scrollable information canvas, the onboarding panel that
 // covers the menu at every opening, and the controller with its references and bindings.
+#include "field_practice/entry.h"
 #include "handling/idle_rotation.h"
 #include "navigation/activity_changer.h"
 #include "navigation/al_info_panel.h"
 #include "navigation/back_button.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
+#include "navigation/scene_names.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
@@ -113,6 +116,9 @@ void buildMenuScene(Scene& scene) {
     button(parts, "PARTS", "", 21, pal::kNavyLight, pal::kWhiteText);
     Object& finishes = placed(card, "FinishesBtn", {0.75f, 0}, {222, 64}, {-7, 50});
     button(finishes, "FINISHES", "", 21, pal::kNavyLight, pal::kWhiteText);
+    // Field practice sits just above the exercise card, on the panel that shows and hides it.
+    Object& fieldPractice = placed(panel, std::string(kFieldPracticeEntry.menuButton), {0.5f, 1}, {468, 60}, {0, 42});
+    button(fieldPractice, std::string(kFieldPracticeEntry.menuCaption), "", 21, pal::kNavy, pal::kAccent);
 
     // ---- the scrollable information canvas ----
     Object& scroll = canvas(scene, "ScrollInfoCanvas", 20);
@@ -191,6 +197,11 @@ void buildMenuScene(Scene& scene) {
         });
     bind("PartsBtn", menu, &ActivityChangerTS::OnPartsClicked);
     bind("FinishesBtn", menu, &ActivityChangerTS::OnFinishesClicked);
+    // Field practice, the sibling of the exercises' table: a scene of its own, no selection flag.
+    scene.require<Button>(std::string(kFieldPracticeEntry.menuButton)).addListener([&menu, &scene] {
+        menu.playSound();
+        scene.engine().loadScene(kFieldPracticeScene);
+    });
     // On the first opening the entrances play under the onboarding panel; its button sets them
     // back, so that they play again where the learner sees them.
     scene.require<Button>("OnboardingBtn").addListener([&slide, &rise, &card, &instrument] {

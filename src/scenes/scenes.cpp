@@ -9,6 +9,7 @@ void registerScenes(Engine& engine) {
     engine.registerScene(kPracticalScene, buildPracticalScene);
     engine.registerScene(kPartsScene, buildPartsScene);
     engine.registerScene(kFinishScene, buildFinishScene);
+    engine.registerScene(kFieldPracticeScene, buildFieldPracticeScene);
 }
 
 }  // namespace survexa

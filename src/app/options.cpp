@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "platform/decimal.h"
 #include "platform/folders.h"
 #include "platform/printable.h"
 
@@ -27,7 +28,7 @@ bool wholeNumber(const std::string& text, T& out, T low, T high) {
 
 bool realNumber(const std::string& text, double& out, double low, double high) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = readDecimal(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out) && out >= low && out <= high;
 }
 

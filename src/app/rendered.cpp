@@ -45,6 +45,9 @@ private:
 }  // namespace
 
 int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
+#ifdef __EMSCRIPTEN__
+    if (given.mode == Mode::Window && !script && !given.demo) return runInPage(given);
+#endif
     Options options = given;
     DemoPreferences demoPreferences(options);
     render::Host host(options.mode == Mode::Offscreen ? render::Surface::Offscreen : render::Surface::Window,

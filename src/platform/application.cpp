@@ -1,7 +1,11 @@
 #include "platform/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -9,7 +13,9 @@
 
 #include "platform/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace survexa {
 
@@ -49,6 +55,12 @@ std::vector<std::string> Application::takeLinks() {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the system is the browser: the page's script shares, mails or opens a tab.
+bool openWithSystem(const std::string& link) {
+    return EM_ASM_INT({ return Module.openLink ? (Module.openLink(UTF8ToString($0)) ? 1 : 0) : 0; }, link.c_str()) != 0;
+}
+#else
 bool openWithSystem(const std::string& link) {
     std::string program = "xdg-open";
     std::string argument = link;
@@ -63,5 +75,6 @@ bool openWithSystem(const std::string& link) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace survexa

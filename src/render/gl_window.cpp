@@ -1,7 +1,9 @@
 #include "render/gl_window.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace {
 // the sanitizer build can name their own leftovers (which it otherwise reports as coming from an
 // unknown module, beside the program's).
 void keepDriversLoaded() {
+#ifndef __EMSCRIPTEN__  // a page loads no driver modules
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
@@ -30,6 +33,7 @@ void keepDriversLoaded() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 }  // namespace

@@ -55,10 +55,11 @@ void Host::reportSize(Engine& engine) {
     if (m_offscreen) return;
     int w = 0, h = 0;
     m_window.size(w, h);
-    engine.log().info("window: " + std::to_string(w) + "x" + std::to_string(h));
+    Log& log = m_log ? *m_log : engine.log();
+    log.info("window: " + std::to_string(w) + "x" + std::to_string(h));
     int x = 0, y = 0;
     m_window.position(x, y);
-    engine.log().info("window at: " + std::to_string(x) + "," + std::to_string(y));
+    log.info("window at: " + std::to_string(x) + "," + std::to_string(y));
 }
 
 void Host::openAudio(Engine& engine) {

@@ -53,7 +53,7 @@ public:
     bool offscreen() const { return m_offscreen; }
     // The glyph atlas's levels, made ahead on a worker thread; handed to the renderer.
     void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_atlasLevels = std::move(levels); }
-    // Where the renderer says what it draws with when it is made.
+    // Where the renderer says what it draws with when it is made, and the window its size.
     void logTo(Log& log) { m_log = &log; }
     // Where the renderer keeps its programs (empty: nowhere); chosen before the GL context.
     void keepProgramsIn(std::string folder) { m_programFolder = std::move(folder); }

@@ -7,10 +7,12 @@
 #include <sstream>
 
 #include "app/driver.h"
+#include "app/grading.h"
 #include "app/modes.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "field_practice/assignment.h"
 
 namespace survexa {
 namespace {
@@ -49,6 +51,18 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
 int runApp(int argc, char** argv) {
     Options options;
     if (auto code = parseOptions(argc, argv, options)) return *code;
+
+    if (!options.grade.empty()) return runGrading(options);
+    if (!options.pack.empty()) {
+        Result<assignments::Pack> pack = assignments::readPack(options.pack);
+        if (!pack) {
+            std::fprintf(stderr, "survexa: the pack %s is refused: %s\n", printable(options.pack).c_str(),
+                         printable(pack.error()).c_str());
+            return 2;
+        }
+        field::assignment() = {};
+        field::assignment().pack = std::move(pack).value();
+    }
 
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {

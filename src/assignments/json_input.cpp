@@ -29,8 +29,10 @@ bool nestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF.
+std::string field(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+
+}  // namespace
+
 bool validUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size(), i = 0;
@@ -54,9 +56,6 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-std::string field(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
-
-}  // namespace
 
 Result<Json> parseDocument(std::string_view text, std::size_t maxBytes) {
     if (text.size() > maxBytes) return Failure{"larger than " + std::to_string(maxBytes) + " bytes"};

@@ -28,6 +28,10 @@ Result<Json> parseDocument(std::string_view text, std::size_t maxBytes);
 // The file's text, refused without reading it when it is larger than maxBytes.
 Result<std::string> readDocumentFile(const std::string& path, std::size_t maxBytes);
 
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates, or code points
+// above U+10FFFF.
+bool validUtf8(std::string_view text);
+
 // Field readers: `where` names the field in the message.
 Result<std::string> stringField(const Json& object, const char* key, const std::string& where,
                                 std::size_t maxLength, bool required = true);

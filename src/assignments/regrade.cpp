@@ -53,7 +53,6 @@ ClassTable regrade(const Pack& pack, const std::vector<ResultsInput>& inputs, co
         }
         const Results& results = input.results.value();
         row.learner = printable(results.learner);
-        ++table.learners;
         if (results.pack != pack.hash) row.flags.push_back("results of another pack");
         if (int broken = brokenLink(results); broken >= 0)
             row.flags.push_back("chain broken at record " + std::to_string(broken + 1));
@@ -79,9 +78,12 @@ ClassTable regrade(const Pack& pack, const std::vector<ResultsInput>& inputs, co
             done[r.index] = true;
             passed[r.index] = passed[r.index] || again.value().passed;
         }
+        // The pass rate counts the files that hold together.
+        bool sound = row.flags.empty();
+        if (sound) ++table.learners;
         for (std::size_t t = 0; t < pack.tasks.size(); ++t) {
             if (done[t]) row.cells[t] = passed[t] ? "pass" : "fail";
-            if (passed[t]) ++table.passed[t];
+            if (passed[t] && sound) ++table.passed[t];
         }
         table.rows.push_back(std::move(row));
     }
@@ -89,7 +91,7 @@ ClassTable regrade(const Pack& pack, const std::vector<ResultsInput>& inputs, co
 }
 
 std::string tableText(const ClassTable& table) {
-    std::size_t nameWidth = std::string("learner").size();
+    std::size_t nameWidth = std::string("pass rate").size();
     for (const ClassRow& r : table.rows) nameWidth = std::max(nameWidth, width(r.learner));
     std::vector<std::size_t> widths;
     for (const std::string& t : table.tasks) widths.push_back(std::max<std::size_t>(t.size(), 5));
@@ -105,10 +107,10 @@ std::string tableText(const ClassTable& table) {
         for (std::size_t f = 0; f < r.flags.size(); ++f) out << (f ? "; " : "") << printable(r.flags[f]);
         out << "\n";
     }
-    out << padded("pass rate", nameWidth);
-    for (std::size_t t = 0; t < table.tasks.size(); ++t)
-        out << "  " << padded(percent(table.passed[t], table.learners), widths[t]);
-    out << "\n";
+    std::string rates = padded("pass rate", nameWidth);
+    for (std::size_t t = 0; t < table.tasks.size(); ++t) rates += "  " + padded(percent(table.passed[t], table.learners), widths[t]);
+    while (!rates.empty() && rates.back() == ' ') rates.pop_back();
+    out << rates << "\n";
     return out.str();
 }
 

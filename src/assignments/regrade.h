@@ -33,8 +33,8 @@ struct ClassRow {
 struct ClassTable {
     std::vector<std::string> tasks;  // "1 levelling", ...
     std::vector<ClassRow> rows;
-    std::vector<int> passed;  // per task, learners who passed it
-    int learners = 0;
+    std::vector<int> passed;  // per task, learners who passed it, among the files that hold together
+    int learners = 0;         // files that hold together
 };
 
 ClassTable regrade(const Pack& pack, const std::vector<ResultsInput>& inputs, const Grader& grader);

@@ -58,11 +58,20 @@ Result<TaskRecord> recordFrom(const nlohmann::json& j, const std::string& where)
 
 }  // namespace
 
+Status checkLearnerName(std::string_view name) {
+    if (name.empty()) return Failure{"empty"};
+    if (name.size() > kMaxLearnerName) return Failure{"longer than " + std::to_string(kMaxLearnerName) + " bytes"};
+    if (!validUtf8(name)) return Failure{"not UTF-8 text"};
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return Failure{"holds a control character"};
+    return {};
+}
+
 nlohmann::json gradeToJson(const survey::Grade& grade) {
     nlohmann::json criteria = nlohmann::json::array();
     for (const survey::Criterion& c : grade.criteria)
         criteria.push_back({{"name", c.name},
-                            {"value", c.value},
+                            {"value", std::isfinite(c.value) ? nlohmann::json(c.value) : nlohmann::json(nullptr)},
                             {"tolerance", c.tolerance},
                             {"unit", c.unit},
                             {"passed", c.passed},
@@ -86,7 +95,14 @@ Result<survey::Grade> gradeFromJson(const nlohmann::json& j, survey::Task task, 
         const nlohmann::json& c = (*criteria)[i];
         if (!c.is_object()) return Failure{w + ": not an object"};
         SURVEXA_TRY(name, stringField(c, "name", w, 40));
-        SURVEXA_TRY(value, numberField(c, "value", w, -1e9, 1e9));
+        // A criterion that could not be measured has no figure.
+        auto raw = c.find("value");
+        bool unmeasured = raw != c.end() && raw->is_null();
+        double value = HUGE_VAL;
+        if (!unmeasured) {
+            SURVEXA_TRY(v, numberField(c, "value", w, -1e9, 1e9));
+            value = v;
+        }
         SURVEXA_TRY(tolerance, numberField(c, "tolerance", w, -1e9, 1e9));
         SURVEXA_TRY(unit, stringField(c, "unit", w, 10));
         SURVEXA_TRY(ok, boolField(c, "passed", w));
@@ -155,7 +171,7 @@ Result<Results> parseResults(std::string_view text) {
     Results out;
     SURVEXA_TRY(pack, stringField(j, "pack", "", 64));
     SURVEXA_TRY(learner, stringField(j, "learner", "", kMaxLearnerName));
-    if (learner.empty()) return Failure{"learner: empty"};
+    if (Status s = checkLearnerName(learner); !s) return Failure{"learner: " + s.error()};
     out.pack = pack;
     out.learner = learner;
     auto records = j.find("records");

@@ -39,6 +39,9 @@ struct Results {
     std::vector<TaskRecord> records;
 };
 
+// A learner's name as typed: 1 to 80 bytes of UTF-8 text without control characters.
+Status checkLearnerName(std::string_view name);
+
 nlohmann::json gradeToJson(const survey::Grade& grade);
 Result<survey::Grade> gradeFromJson(const nlohmann::json& j, survey::Task task, const std::string& where);
 // Whether two grades say the same: the verdict, and each criterion's figures to 0.001 of its unit.

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "tasks[0].errors.collimation: not true or false"},
         Refusal{withTasks(R"({"task": "levelling", "site": 1, "errors": {"wobble": true}})"),
                 "tasks[0].errors.wobble: not a field of tasks[0].errors"},
-        Refusal{withTasks(""), "tasks: 1 to 20 tasks, not 0"},
+        Refusal{withTasks(""), "tasks: 1 to 8 tasks, not 0"},
         Refusal{R"({"version": 1, "title": "T", "tasks": [{"task": "levelling", "site": 1}], "tolerances": {"setOutMm": -1}})",
                 "tolerances.setOutMm: out of range (0.1 to 1000)"},
         Refusal{R"({"version": 1, "title": "T", "tasks": [{"task": "levelling", "site": 1}], "tolerances": {"setOutMm": 1e300}})",

@@ -216,12 +216,25 @@ TEST(Progress, BarsPerSkillFromTasksAndSuggestTheWeakestAndSurviveARestart) {
         EXPECT_EQ(s["objects"]["NextText"]["text"], "Next: RESECTION \u2014 practise it in RESECTION");
         b.app->finish();
     }
-    // After a restart the page shows the same, from the preferences alone.
+    // After a restart the page shows the same, from the preferences alone; then the observation
+    // exercise gone through to its end counts for sighting and observation, and the skip control
+    // counts nothing.
     App again(prefs);
     Json s = again.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\nframes 2\ntap ProgressBtn");
     EXPECT_EQ(s["progress"]["skills"]["sighting"], 50);
     EXPECT_EQ(s["objects"]["sightingSkillText"]["text"], "SIGHTING (FOCUS, CROSSHAIR)   50%");
     EXPECT_EQ(s["prefs"]["Skills.sighting.Recent"], "01");
+    s = again.state("tap BackBtn\ntap BackBtn\nframes 2\ntap OnboardingBtn\nframes 40\ntap ObservationBtn\nframes 1\ntap InfoBtn\ntap InfoBtn\ntap InfoBtn");
+    ASSERT_FALSE(s.contains("error")) << s.dump();
+    EXPECT_EQ(s["prefs"]["Skills.sighting.Recent"], "011");
+    EXPECT_EQ(s["prefs"]["Skills.observation.Recent"], "01");
+    s = again.state("back\nframes 2\ntap OnboardingBtn\nframes 40\ntap ResectionBtn\nframes 1\ntap SkipBtn");
+    ASSERT_FALSE(s.contains("error")) << s.dump();
+    EXPECT_FALSE(s["prefs"].contains("Skills.resection.Recent"));
+    s = again.state("back\nframes 2\ntap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\nframes 2\ntap ProgressBtn");
+    EXPECT_EQ(s["progress"]["skills"]["sighting"], 67);
+    EXPECT_EQ(s["progress"]["skills"]["observation"], 50);
+    EXPECT_EQ(s["progress"]["next"], "resection");
     EXPECT_FALSE(s["prefs"].contains("Assignments.LearnerName") && s["pack"].is_object());
 }
 

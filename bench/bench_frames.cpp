@@ -29,8 +29,8 @@ std::string readScript(const std::string& name) {
 }
 
 void reportAllocations(benchmark::State& state, std::uint64_t allocations) {
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                            static_cast<double>(state.iterations()));
 }
 
 // The floor: an engine with one empty scene loaded.

@@ -48,8 +48,8 @@ struct Fixture {
 };
 
 void reportAllocations(benchmark::State& state, std::uint64_t allocations) {
-    state.counters["allocs_per_rebuild"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_rebuild"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                              static_cast<double>(state.iterations()));
 }
 
 void copyVertices(benchmark::State& state) {

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/driver.h"
 #include "app/grading.h"
@@ -13,24 +11,10 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "field_practice/assignment.h"
+#include "platform/termination.h"
 
 namespace survexa {
 namespace {
-
-bool readScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        text = buffer.str();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
 
 int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     Session session(options);
@@ -42,16 +26,10 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
                      printable(error.message).c_str());
         return 2;
     }
-    session.finish();
-    return 0;
+    return session.finish() ? 0 : 1;
 }
 
-}  // namespace
-
-int runApp(int argc, char** argv) {
-    Options options;
-    if (auto code = parseOptions(argc, argv, options)) return *code;
-
+int runModes(const Options& options) {
     if (!options.grade.empty()) return runGrading(options);
     if (!options.pack.empty()) {
         Result<assignments::Pack> pack = assignments::readPack(options.pack);
@@ -63,22 +41,22 @@ int runApp(int argc, char** argv) {
         field::assignment() = {};
         field::assignment().pack = std::move(pack).value();
     }
-
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
-        std::string text;
-        if (!readScript(options.script, text)) {
-            std::fprintf(stderr, "survexa: cannot read the script %s\n", options.script.c_str());
-            return 2;
-        }
-        auto parsed = parseScript(text);
+        auto parsed = readScript(options.script);
         if (!parsed) {
-            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), parsed.error().line,
-                         printable(parsed.error().message).c_str());
+            if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
+            if (parsed.error().line == 0)
+                std::fprintf(stderr, "survexa: cannot read the script %s (%s)\n", printable(options.script).c_str(),
+                             parsed.error().message.c_str());
+            else
+                std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(),
+                             parsed.error().line, printable(parsed.error().message).c_str());
             return 2;
         }
         script = std::move(parsed).value();
     }
+    if (terminationSignal()) return 0;  // ended while the script was read: nothing ran
     try {
         if (options.monkeyEvents >= 0) return runMonkey(options);
         if (options.mode == Mode::Headless) {
@@ -88,15 +66,29 @@ int runApp(int argc, char** argv) {
             }
             return runHeadless(options, script);
         }
-        if (!hasRenderer()) {
-            std::fprintf(stderr, "survexa: this build has no renderer; use --headless\n");
-            return 2;
-        }
+#ifdef SURVEXA_HAS_RENDERER
         return runRendered(options, options.script.empty() ? nullptr : &script);
+#else
+        std::fprintf(stderr, "survexa: this build has no renderer; use --headless\n");
+        return 2;
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "survexa: internal error: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    catchTerminationSignals();
+    Options options;
+    if (auto code = parseOptions(argc, argv, options)) return *code;
+    int code = runModes(options);
+    // A run ended by a signal saved as a quit does; its exit code tells the signal, as a shell's
+    // would (unless the save failed).
+    if (int signal = terminationSignal(); signal && code == 0) return 128 + signal;
+    return code;
 }
 
 }  // namespace survexa

@@ -10,6 +10,7 @@
 
 #include "navigation/exercises.h"
 #include "platform/engine.h"
+#include "platform/printable.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
@@ -17,8 +18,8 @@ namespace survexa {
 namespace {
 
 constexpr int kParts = 6;
-const char* const kKeys[] = {"FOne", "FTwo",      "FThree",   "FFour",  "Left",  "Right", "Top",
-                             "Bottom", "BackSpace", "Shift", "Function", "Escape", "Enter"};
+const char* const kKeys[] = {"FOne",   "FTwo",      "FThree", "FFour",    "Left",   "Right", "Top",
+                             "Bottom", "BackSpace", "Shift",  "Function", "Escape", "Enter"};
 const char* const kScrews[] = {"FocusScrew", "PitchScrew", "HorizontalTS", "VerticalTS"};
 
 class Tour {
@@ -29,7 +30,8 @@ public:
     // ---- helpers ----
 
     Engine& engine() { return m_session.engine(); }
-    bool over() { return m_session.quit(); }
+    // The tour ends when the app quits or a screenshot could not be written.
+    bool over() { return m_session.quit() || m_failedShots; }
     std::string sceneName() { return engine().scene() ? engine().scene()->name() : ""; }
 
     void caption(int part, const std::string& title) {
@@ -40,7 +42,10 @@ public:
         std::fflush(stdout);
     }
 
-    void wait(double seconds) { m_driver.frames(static_cast<long>(std::ceil(seconds / m_options.dt - 1e-9))); }
+    void wait(double seconds) {
+        if (m_failedShots) return;
+        m_driver.frames(static_cast<long>(std::ceil(seconds / m_options.dt - 1e-9)));
+    }
 
     bool shown(const std::string& name) {
         Object* o = engine().find(name);
@@ -61,7 +66,7 @@ public:
         std::snprintf(name, sizeof name, "%03d_%d_%s.png", ++m_shots, m_part, what.c_str());
         std::string why;
         if (!m_hooks.screenshot(m_options.screenshots + "/" + name, why)) {
-            std::fprintf(stderr, "demo: %s\n", why.c_str());
+            std::fprintf(stderr, "survexa: %s\n", printable(why).c_str());
             m_failedShots = true;
         }
     }
@@ -93,8 +98,8 @@ public:
             for (int i = 0; i < 4 && tap("IntroBtn", 0.8); ++i)
                 if (i == 0) shot("parts_intro");
             tap("IntroSkipBtn");
-            for (const char* part : {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV", "bubble", "level",
-                                     "gunSight"})
+            for (const char* part :
+                 {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV", "bubble", "level", "gunSight"})
                 if (tap(part, 1.2)) shot(std::string("parts_") + part);
             tap("BackBtn", 0.5);
         }
@@ -172,6 +177,7 @@ public:
     }
 
     void exercise(int part, const std::string& title, const std::string& button) {
+        if (m_failedShots) return;
         caption(part, title);
         toMenu();
         if (!tap(button, 1.0)) {
@@ -227,13 +233,15 @@ public:
         // The exercises are parts 2 onwards of the tour, in the table's order.
         int part = 2;
         for (const ExerciseInfo& e : kExercises) exercise(part++, std::string(e.title), std::string(e.menuButton));
+        // A screenshot that could not be written ends the tour as bad output would.
+        if (m_failedShots) return 2;
         toMenu();
         if (m_hooks.caption) m_hooks.caption("Demo complete");
         wait(1.0);
         shot("end");
+        if (m_failedShots) return 2;
         if (!m_options.screenshots.empty())
             std::printf("demo: %d screenshots in %s\n", m_shots, m_options.screenshots.c_str());
-        if (m_failedShots) return 1;
         return 0;
     }
 

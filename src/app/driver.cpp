@@ -45,8 +45,9 @@ Object* findScripted(Engine& engine, const std::string& name) {
     return nullptr;
 }
 
-Result<Vec2> tapPoint(Engine& engine, const std::string& name) {
-    Object* target = findScripted(engine, name);
+Result<Vec2> tapPoint(Engine& engine, const std::string& fullName) {
+    Object* target = findScripted(engine, fullName);
+    const std::string name = shortened(fullName);  // as the messages quote it
     if (!target)
         return Failure{"no object named " + name + " in scene " + (engine.scene() ? engine.scene()->name() : "")};
     if (!target->visible()) return Failure{name + " is hidden"};
@@ -79,9 +80,9 @@ Result<Vec2> tapPoint(Engine& engine, const std::string& name) {
         if (hit.receiver && related(hit.receiver, target)) return p;
         if (taker.empty()) taker = hit.receiver ? hit.receiver->name() : hit.graphic ? hit.graphic->name() : "nothing";
     }
-    return Failure{candidates.empty() ? name + " is not on the screen"
-                                      : "another target takes the tap on " + name + " (" +
-                                            (taker.empty() ? "unnamed" : taker) + ")"};
+    return Failure{candidates.empty()
+                       ? name + " is not on the screen"
+                       : "another target takes the tap on " + name + " (" + (taker.empty() ? "unnamed" : taker) + ")"};
 }
 
 void ScriptDriver::frames(long n) {
@@ -135,13 +136,13 @@ void ScriptDriver::release() {
 
 Status ScriptDriver::call(const std::string& name, const std::string& method) {
     Object* target = findScripted(m_session.engine(), name);
-    if (!target) return Failure{"no object named " + name};
+    if (!target) return Failure{"no object named " + shortened(name)};
     for (const auto& c : target->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->hasHandler(method)) {
             b->invoke(method);
             return {};
         }
-    return Failure{name + " has no handler named " + method};
+    return Failure{shortened(name) + " has no handler named " + shortened(method)};
 }
 
 void ScriptDriver::dump() { m_out << takeSnapshot(m_session.engine()).dump() << "\n" << std::flush; }
@@ -159,7 +160,8 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Frames: frames(line.count); break;
             case Command::Wait: frames(static_cast<long>(std::ceil(line.a / dt - 1e-9))); break;
             case Command::Tap:
-                if (auto done = tap(line.words[0]); !done) return fail("tap " + line.words[0] + ": " + done.error());
+                if (auto done = tap(line.words[0]); !done)
+                    return fail("tap " + shortened(line.words[0]) + ": " + done.error());
                 break;
             case Command::Back: back(line.count); break;
             case Command::Touch: touch({static_cast<float>(line.a), static_cast<float>(line.b)}); break;
@@ -171,7 +173,7 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Dump: dump(); break;
             case Command::Screenshot:
                 if (!screenshot) return fail("screenshot: there is no picture in headless mode");
-                if (!screenshot(line.words[0], why)) return fail("screenshot " + line.words[0] + ": " + why);
+                if (!screenshot(line.words[0], why)) return fail("screenshot " + shortened(line.words[0]) + ": " + why);
                 break;
             case Command::Quit: return true;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The modes that other files provide: rendering hosts, the demo tour and the soak.
+// The modes that other files provide: the rendered runs and the soak.
 #include <vector>
 
 #include "app/options.h"
@@ -7,11 +7,10 @@
 
 namespace survexa {
 
-// Window and offscreen modes (src/render). Returns the exit code.
+// Window and offscreen modes, in builds with the renderer (SURVEXA_HAS_RENDERER). Returns the
+// exit code.
 int runRendered(const Options& options, const std::vector<ScriptLine>* script);
 // Random-input soak (headless).
 int runMonkey(const Options& options);
-// Whether this build has a renderer.
-bool hasRenderer();
 
 }  // namespace survexa

@@ -2,6 +2,7 @@
 // the summary. The checks are in monkey_checks.cpp, the learner in monkey_learner.cpp.
 #include "app/monkey.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "app/driver.h"
@@ -51,7 +51,8 @@ volatile long g_event = 0;
 void tellWhereItCrashed() {
     char line[160];
     int n = std::snprintf(line, sizeof line, "monkey: crashed at event %ld (seed %lu)\n", g_event, g_seed);
-    if (n > 0) [[maybe_unused]] auto written = ::write(2, line, static_cast<size_t>(n));
+    if (n > 0) [[maybe_unused]]
+        auto written = ::write(2, line, static_cast<size_t>(n));
 }
 
 #ifndef SURVEXA_MONKEY_ASAN
@@ -120,12 +121,8 @@ int Monkey::run() {
         session->engine().log().addSink([this](LogLevel level, std::string_view) {
             if (level != LogLevel::Info) ++m_report.warnings;
         });
-        checker = std::make_unique<Checker>(*session, m_report);
-        Checker* c = checker.get();
-        bool* stop = &m_stop;
-        session->engine().afterFrame = [c, stop] {
-            if (!*stop && !c->afterFrame()) *stop = true;
-        };
+        checker = std::make_unique<Checker>(*session, m_report, m_stop);
+        session->engine().setFrameSink(checker.get());
         session->loadPreferences();
         // What the new run read from the file, before its scenes start and change it in memory.
         loaded = session->engine().preferences().values();
@@ -136,7 +133,7 @@ int Monkey::run() {
     m_stop = false;
     try {
         launch();
-        while (m_report.events < total) {
+        while (m_report.events < total && !terminationSignal()) {
             g_event = m_report.events + 1;
             if (beforeEvent) beforeEvent(*session, m_report.events + 1);
             ++m_report.events;
@@ -162,11 +159,12 @@ int Monkey::run() {
             }
             trail.add(sendEvent(*session, *driver, learner, buttons, parts));
             if (m_stop) return violation(checker->violation);
-            if (session->quit()) {
+            if (session->quit() && !terminationSignal()) {
                 // A normal end, then a fresh start on the same file: what was saved comes back.
                 session->finish();
                 auto saved = session->engine().preferences().values();
-                if (session->engine().preferences().saveCount() > 0 && !checker->preferencesFileHoldsTheStore()) return violation(checker->violation);
+                if (session->engine().preferences().saveCount() > 0 && !checker->preferencesFileHoldsTheStore())
+                    return violation(checker->violation);
                 launch();
                 ++m_report.relaunches;
                 trail.add("# the app quit and was started again");
@@ -193,8 +191,7 @@ int Monkey::run() {
     m_out << "; " << m_report.exercisesFinished << " exercises finished (";
     for (const auto& [name, n] : m_report.finishedByExercise)
         m_out << (name == m_report.finishedByExercise.begin()->first ? "" : ", ") << name << " " << n;
-    m_out << "); " << m_report.kills << " kills; "
-          << m_report.warnings << " warnings\n";
+    m_out << "); " << m_report.kills << " kills; " << m_report.warnings << " warnings\n";
     m_out << "monkey: " << m_report.events << " events, " << m_report.relaunches << " relaunches, 0 violations\n"
           << std::flush;
     return 0;

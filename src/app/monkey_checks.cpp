@@ -59,7 +59,8 @@ std::string readWhole(const std::string& path, bool& ok) {
 
 // ---- the checker ----
 
-Checker::Checker(Session& session, MonkeyReport& report) : m_session(session), m_report(report) {
+Checker::Checker(Session& session, MonkeyReport& report, bool& stop)
+    : m_session(session), m_report(report), m_stop(stop) {
     m_saves = session.engine().preferences().saveCount();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/monkey.h"
+#include "platform/frame_sink.h"
 
 namespace survexa {
 
@@ -31,9 +32,15 @@ bool readCounters(Object& o, std::vector<CounterReading>& out, bool startedOnly 
 // The whole of a file; `ok` says whether it could be opened.
 std::string readWhole(const std::string& path, bool& ok);
 
-class Checker {
+class Checker : public FrameSink {
 public:
-    Checker(Session& session, MonkeyReport& report);
+    // Sets `stop` at the first failure.
+    Checker(Session& session, MonkeyReport& report, bool& stop);
+
+    // Checks every frame until one fails.
+    void frameDone(Engine&) override {
+        if (!m_stop && !afterFrame()) m_stop = true;
+    }
 
     // The checks; returns false with `violation` set at the first failure.
     bool afterFrame();
@@ -47,6 +54,7 @@ public:
 private:
     Session& m_session;
     MonkeyReport& m_report;
+    bool& m_stop;
     int m_loads = -1;
     int m_saves = 0;
     bool m_launched = false;

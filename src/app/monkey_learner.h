@@ -19,8 +19,8 @@ namespace soak {
 
 struct Target {
     std::string name;
-    Rect rect;      // UI targets: the part of the rectangle on the screen
-    Vec2 point{};   // 3D targets: where the tap lands
+    Rect rect;     // UI targets: the part of the rectangle on the screen
+    Vec2 point{};  // 3D targets: where the tap lands
     bool ui = true;
     double weight = 1.0;  // how likely the learner picks it
 };

@@ -1,27 +1,56 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 
 #include "assignments/results.h"
+#include "platform/folders.h"
+#include "platform/printable.h"
 
 namespace survexa {
+namespace {
+
+// A value as an error message quotes it: short, and without control codes.
+std::string shown(const std::string& value) {
+    return "'" + printable(value.size() <= 40 ? value : value.substr(0, 40) + "...") + "'";
+}
+
+template <class T>
+bool wholeNumber(const std::string& text, T& out, T low, T high) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+bool realNumber(const std::string& text, double& out, double low, double high) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= low && out <= high;
+}
+
+int refuse(const std::string& line) {
+    std::fprintf(stderr, "survexa: %s\n", line.c_str());
+    return 2;
+}
+
+constexpr long kMaxMonkeyEvents = 1'000'000'000;
+
+}  // namespace
 
 std::string defaultPreferencesPath() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-    else base = ".";
-    return base + "/survexa/preferences.json";
+    std::string base = configFolder();
+    return base.empty() ? base : base + "/survexa/preferences.json";
 }
 
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Survexa: a total-station trainer"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
     bool headless = false, offscreen = false;
-    std::string platform = "android", size;
+    std::string platform = "android", size, dtText, monkeyText, seedText;
     cli.add_flag("--headless", headless, "Run without rendering or audio (fast, deterministic)");
     cli.add_flag("--offscreen", offscreen, "Render without a window (screenshots)");
     cli.add_flag("--demo", options.demo, "Play the built-in tour through the five exercises");
@@ -29,19 +58,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                  "Offscreen: draw every frame as a window does (for measuring frame cost)");
     cli.add_flag("--redraw-unchanged", options.redrawUnchanged,
                  "Draw a frame even when it would show just what the last one showed (for measuring drawing)");
-    cli.add_option("--samples", options.samples, "Multisampling of the rendered frame: 0 (none: edges smoothed by a pass instead), 2 or 4 "
+    cli.add_option("--samples", options.samples,
+                   "Multisampling of the rendered frame: 0 (none: edges smoothed by a pass instead), 2 or 4 "
                    "(default: 4 on a GPU, 0 on a software rasterizer)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--script", options.script, "Drive the app with a script file (- for standard input)");
     cli.add_option("--prefs", options.prefs, "Preferences file");
     cli.add_option("--platform", platform, "What the app runs on: android or desktop")
         ->check(CLI::IsMember({"android", "desktop"}));
-    auto* dt = cli.add_option("--dt", options.dt, "Fixed frame time in seconds (headless, offscreen, script)")
-                   ->check(CLI::Range(1e-4, 1.0));
+    auto* dt = cli.add_option("--dt", dtText, "Fixed frame time in seconds (headless, offscreen, script), 0.0001 to 1");
     cli.add_option("--size", size, "Portrait window size, WxH (landscape swaps it)");
-    cli.add_option("--monkey", options.monkeyEvents, "Random-input soak: send N random events")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random-input soak");
+    auto* monkey = cli.add_option("--monkey", monkeyText, "Random-input soak: send N random events (headless)");
+    auto* seed = cli.add_option("--seed", seedText, "Seed of the random-input soak");
     cli.add_option("--screenshots", options.screenshots, "Folder for the demo's screenshots");
     cli.add_flag("--verbose", options.verbose, "Write log lines to standard error");
     cli.add_option("--site", options.site, "Open field practice on site N (1 to 99999999)")
@@ -81,6 +109,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         }
     }
     options.dtGiven = dt->count() > 0;
+    if (options.dtGiven && !realNumber(dtText, options.dt, 1e-4, 1.0))
+        return refuse("--dt wants seconds from 0.0001 to 1, not " + shown(dtText));
+    if (monkey->count() > 0 && !wholeNumber(monkeyText, options.monkeyEvents, 0L, kMaxMonkeyEvents))
+        return refuse("--monkey wants a number of events from 0 to " + std::to_string(kMaxMonkeyEvents) + ", not " +
+                      shown(monkeyText));
+    if (seed->count() > 0 && !wholeNumber(seedText, options.seed, 0UL, ~0UL))
+        return refuse("--seed wants a whole number from 0 to " + std::to_string(~0UL) + ", not " + shown(seedText));
+    if (seed->count() > 0 && monkey->count() == 0) return refuse("--seed is for --monkey");
+    if (options.monkeyEvents >= 0 && (!options.script.empty() || options.demo))
+        return refuse("--monkey makes its own input: it takes no --script or --demo");
+    if (!options.screenshots.empty() && !options.demo)
+        return refuse("--screenshots is for --demo (a script writes pictures with its screenshot command)");
+    if (options.demo && !options.script.empty()) return refuse("--demo and --script exclude each other");
     options.android = platform == "android";
     options.mode = headless ? Mode::Headless : offscreen ? Mode::Offscreen : Mode::Window;
     if (options.monkeyEvents >= 0 && options.mode != Mode::Headless) {
@@ -95,6 +136,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     }
     options.prefsGiven = !options.prefs.empty();
     if (options.prefs.empty()) options.prefs = defaultPreferencesPath();
+    // The soak and the demo keep preferences of their own; every other run needs a place.
+    if (options.prefs.empty() && options.monkeyEvents < 0 && !options.demo)
+        return refuse(
+            "no home folder (HOME is unset or relative and the account has none) and no absolute "
+            "XDG_CONFIG_HOME: name the preferences file with --prefs FILE");
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/result.h"
 
 namespace survexa {
@@ -26,9 +27,15 @@ struct ScriptError {
 // Parses the text: its lines, or the first bad line and what is wrong with it.
 Result<std::vector<ScriptLine>, ScriptError> parseScript(const std::string& text);
 
-// The text with control characters written as \xNN, for messages that quote a script: what a
-// script says never reaches a terminal as control codes.
-std::string printable(const std::string& text);
+// Reads and parses a script file ("-": standard input) line by line. A line longer than any
+// command is refused as soon as it is read, and so is a script of more lines than a script
+// needs; a path that is neither a regular file nor a pipe is refused before reading (line 0 in
+// the error: the file itself).
+Result<std::vector<ScriptLine>, ScriptError> readScript(const std::string& path);
+
+// A word as an error message quotes it: a long word is cut, so that the message stays one
+// short line.
+std::string shortened(const std::string& word);
 
 // Splits a line into words: blanks separate, "double quotes" group, '#' outside quotes ends it.
 Result<std::vector<std::string>> splitWords(const std::string& line);

@@ -4,7 +4,7 @@
 
 #include "field_practice/assignment.h"
 #include "field_practice/field_practice.h"
-#include "navigation/desktop_activities.h"
+#include "platform/desktop_activities.h"
 #include "scenes/scenes.h"
 
 namespace survexa {
@@ -17,8 +17,8 @@ Session::Session(const Options& options) : m_options(options), m_engine(std::mak
     bool verbose = options.verbose;
     e.log().addSink([verbose](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info || verbose)
-            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ",
-                         static_cast<int>(line.size()), line.data());
+            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "" : "warning: ", static_cast<int>(line.size()),
+                         line.data());
     });
     e.application().setMarketFallback(SURVEXA_LISTING_WEB);
     // Only the window hands links to the system; headless and offscreen runs record them.
@@ -56,13 +56,8 @@ void Session::startFirstScene() {
     m_engine->loadSceneNow(kStartScene);
 }
 
-void Session::frame() {
-    m_engine->frame();
-    if (onFrame) onFrame();
-}
+void Session::frame() { m_engine->frame(); }
 
-void Session::finish() {
-    if (m_engine->preferences().dirty()) m_engine->preferences().save();
-}
+bool Session::finish() { return !m_engine->preferences().dirty() || m_engine->preferences().saveAtExit(); }
 
 }  // namespace survexa

@@ -1,12 +1,12 @@
 #pragma once
 // One run of the app: an engine with the four scenes registered, the preferences loaded and
 // the main menu started, plus what the hosts share (advancing frames, scripted input, quitting).
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "platform/engine.h"
+#include "platform/termination.h"
 
 namespace survexa {
 
@@ -23,14 +23,14 @@ public:
     // The two halves of start(), for a caller that looks at the stored values in between.
     void loadPreferences();
     void startFirstScene();
-    // Advances one frame: the engine's frame, then the host's drawing (if any).
+    // Advances one frame: the engine's frame, then its frame sink's (the host's drawing, if any).
     void frame();
-    // The host's drawing after each engine frame (window and offscreen modes).
-    std::function<void()> onFrame;
 
-    bool quit() const { return m_engine->application().quitRequested(); }
-    // A normal end: what was set is saved, as a phone's platform does on exit.
-    void finish();
+    // The app asked to quit, or a termination signal came (which ends a run as a quit does).
+    bool quit() const { return m_engine->application().quitRequested() || terminationSignal() != 0; }
+    // A normal end: what was set is saved, as a phone's platform does on exit. Returns false
+    // (after one warning) when it could not be saved.
+    bool finish();
 
 private:
     Options m_options;

@@ -32,6 +32,13 @@ Result<survey::Point> pointFrom(const Json& j, const std::string& where) {
     return p;
 }
 
+Result<survey::Face> faceField(const Json& o, const char* key, const std::string& where) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_string() || (*it != "FL" && *it != "FR"))
+        return Failure{where + "." + key + ": FL or FR"};
+    return *it == "FL" ? survey::Face::Left : survey::Face::Right;
+}
+
 }  // namespace
 
 Assignment& assignment() {
@@ -66,8 +73,7 @@ Result<std::vector<Record>> bookFromJson(const Json& j) {
         if (!o.is_object()) return Failure{where + ": not an object"};
         Record r;
         SURVEXA_TRY(point, stringField(o, "point", where, 40));
-        SURVEXA_TRY(face, stringField(o, "face", where, 2));
-        if (face != "FL" && face != "FR") return Failure{where + ".face: FL or FR"};
+        SURVEXA_TRY(face, faceField(o, "face", where));
         SURVEXA_TRY(har, numberField(o, "HAR", where, 0.0, 360.0));
         SURVEXA_TRY(za, numberField(o, "ZA", where, 0.0, 360.0));
         SURVEXA_TRY(sd, numberField(o, "SD", where, 0.0, 100000.0));
@@ -76,7 +82,7 @@ Result<std::vector<Record>> bookFromJson(const Json& j) {
         SURVEXA_TRY(time, numberField(o, "time", where, 0.0, kFar));
         SURVEXA_TRY(off, numberField(o, "offPrism", where, -kFar, kFar));
         r.point = point;
-        r.face = face == "FL" ? survey::Face::Left : survey::Face::Right;
+        r.face = face;
         r.observation = {har, za, sd};
         r.instrumentHeight = ih;
         r.targetHeight = th;
@@ -123,8 +129,7 @@ Result<FieldSession::TaskState> stateFromJson(const Json& j) {
     SURVEXA_TRY(ih, numberField(j, "IH", w, 0.0, 100.0));
     SURVEXA_TRY(th, numberField(j, "TH", w, 0.0, 100.0));
     SURVEXA_TRY(oriented, boolField(j, "oriented", w));
-    SURVEXA_TRY(face, stringField(j, "orientedFace", w, 2));
-    if (face != "FL" && face != "FR") return Failure{"setup.orientedFace: FL or FR"};
+    SURVEXA_TRY(face, faceField(j, "orientedFace", w));
     auto freePole = j.find("freePole");
     auto poleGround = j.find("poleGround");
     if (freePole == j.end()) return Failure{"setup.freePole: missing"};
@@ -142,7 +147,7 @@ Result<FieldSession::TaskState> stateFromJson(const Json& j) {
     s.instrumentHeight = ih;
     s.targetHeight = th;
     s.oriented = oriented;
-    s.orientedFace = face == "FL" ? survey::Face::Left : survey::Face::Right;
+    s.orientedFace = face;
     s.freePole = fp;
     s.poleOn = poleOn;
     s.poleGround = pg;

@@ -15,12 +15,11 @@ std::string toCsv(const std::vector<Record>& records) {
     std::string out = "point,face,HAR,ZA,SD,IH,TH,time\n";
     char line[256];
     for (const Record& r : records) {
-        std::snprintf(line, sizeof line, "%s,%s,%s,%s,%s,%s,%s,%.1f\n", r.point.c_str(), faceName(r.face),
-                      survey::formatDisplayAngle(r.observation.har).c_str(),
-                      survey::formatDisplayAngle(r.observation.za).c_str(),
-                      r.observation.sd > 0 ? survey::formatMetres(r.observation.sd).c_str() : "",
-                      survey::formatMetres(r.instrumentHeight).c_str(), survey::formatMetres(r.targetHeight).c_str(),
-                      r.time);
+        std::snprintf(
+            line, sizeof line, "%s,%s,%s,%s,%s,%s,%s,%.1f\n", r.point.c_str(), faceName(r.face),
+            survey::formatDisplayAngle(r.observation.har).c_str(), survey::formatDisplayAngle(r.observation.za).c_str(),
+            r.observation.sd > 0 ? survey::formatMetres(r.observation.sd).c_str() : "",
+            survey::formatMetres(r.instrumentHeight).c_str(), survey::formatMetres(r.targetHeight).c_str(), r.time);
         out += line;
     }
     return out;

@@ -1,3 +1,7 @@
+// The field practice controller. Sections: moments (start, the frame's drags and reading of the
+// 3D parts); pages; keys; the 3D parts (pointing onto the alidade and telescope, the cameras, the
+// pole, the bubble); texts (display, hints, task list, book, result). The snapshot is in
+// snapshot.cpp.
 #include "field_practice/field_practice.h"
 
 #include <cmath>
@@ -16,37 +20,35 @@
 
 namespace survexa {
 
+using survey::bearingDistance;
 using survey::Circles;
 using survey::Compensator;
 using survey::Criterion;
 using survey::Display;
 using survey::ErrorsInForce;
-using survey::Grade;
-using survey::Point;
-using survey::SetOutDifferences;
-using survey::Site;
-using survey::SitePoint;
-using survey::Task;
-using survey::Tilt;
-using survey::TotalStation;
-using survey::bearingDistance;
 using survey::formatArcsec;
 using survey::formatDisplayAngle;
 using survey::formatDms;
 using survey::formatMetres;
+using survey::Grade;
 using survey::kTasks;
 using survey::normalizeDegrees;
-using survey::poleMark;
+using survey::Point;
 using survey::polar;
+using survey::poleMark;
+using survey::SetOutDifferences;
 using survey::signedDegrees;
+using survey::Site;
+using survey::SitePoint;
+using survey::Task;
 using survey::taskName;
+using survey::Tilt;
 using survey::toDegrees;
 using survey::toRadians;
+using survey::TotalStation;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-FieldPracticeTS* s_current = nullptr;
 
 // The model instrument's trunnion axis above its tripod's feet.
 constexpr float kModelTrunnion = 1.49f;
@@ -132,6 +134,8 @@ FieldPracticeTS::FieldPracticeTS() {
         expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
 }
 
+FieldPracticeTS* FieldPracticeTS::s_current = nullptr;
+
 FieldPracticeTS::~FieldPracticeTS() {
     if (s_current == this) s_current = nullptr;
 }
@@ -170,7 +174,8 @@ void FieldPracticeTS::onUpdate() {
             float panelTop = engine().screen().height() * 0.47f;
             if (dragPole(touch)) {
                 // The pole person carries the pole where the finger goes.
-            } else if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop && session.task() != Task::Levelling) {
+            } else if (touch.phase == TouchPhase::Moved && touch.position.y > panelTop &&
+                       session.task() != Task::Levelling) {
                 Circles c = session.circles();
                 double scale = kScrewSteps[m_step] * kDragPerPixel;
                 c.horizontal += touch.deltaPosition.x * scale;
@@ -430,7 +435,7 @@ void FieldPracticeTS::Compensator() {
 void FieldPracticeTS::SwitchEarthCorrection() {
     field::FieldSession& session = fieldSession();
     session.setEarthCorrection(session.earthCorrection() == survey::EarthCorrection::On ? survey::EarthCorrection::Off
-                                                                                       : survey::EarthCorrection::On);
+                                                                                        : survey::EarthCorrection::On);
     refreshErrors();
 }
 
@@ -487,7 +492,8 @@ void FieldPracticeTS::Export() {
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
     Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
-    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
+    if (saved)
+        saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
     std::string line = saved ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
                              : "Export failed: " + saved.error();
     if (saved) engine().log().info("field book exported to " + csv);
@@ -522,7 +528,8 @@ Circles FieldPracticeTS::readCircles() const {
     Circles c = fieldSession().circles();
     if (UpperBody) {
         Vec3 x = UpperBody->transform.localRotation * kAxisX;
-        c.horizontal = normalizeDegrees(90.0 - toDegrees(std::atan2(-static_cast<double>(x.z), static_cast<double>(x.x))));
+        c.horizontal = normalizeDegrees(90.0 -
+                                        toDegrees(std::atan2(-static_cast<double>(x.z), static_cast<double>(x.x))));
     }
     if (Telescope) {
         Vec3 x = Telescope->transform.localRotation * kAxisX;
@@ -558,7 +565,8 @@ void FieldPracticeTS::placeWorld() {
             // Close over the instrument, looking down at the vial and the foot screws.
             Vec3 position = eye - flat * 0.9f + side * 0.25f + Vec3(0, 0.45f, 0);
             MainCamera->transform.localPosition = position;
-            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(eye - Vec3(0, 0.2f, 0) - position), kAxisY);
+            MainCamera->transform.localRotation = glm::quatLookAt(glm::normalize(eye - Vec3(0, 0.2f, 0) - position),
+                                                                  kAxisY);
         } else {
             Vec3 position = eye - flat * 2.6f - side * 0.55f + Vec3(0, 0.55f, 0);
             Vec3 look = eye + flat * 14.0f - Vec3(0, 0.6f, 0);
@@ -643,8 +651,8 @@ std::string FieldPracticeTS::hint() const {
     };
     switch (s.task()) {
         case Task::Levelling:
-            return std::string(tick(s.tilt().total() <= 20.0)) + "Centre the bubble with the foot screws (within 20\u2033)\n" +
-                   "\u2022 Then DONE";
+            return std::string(tick(s.tilt().total() <= 20.0)) +
+                   "Centre the bubble with the foot screws (within 20\u2033)\n" + "\u2022 Then DONE";
         case Task::Observation:
             return std::string(tick(s.stationEntered() && heights)) + "STN, IH, TH\n" + tick(s.oriented()) +
                    "Sight BS, press BS to orient\n" + tick(recorded("P1")) + "NEXT to P1: MEAS, REC (both faces)\n" +
@@ -795,119 +803,13 @@ void FieldPracticeTS::refreshResult() {
         if (std::isfinite(c.value))
             std::snprintf(line, sizeof line, "%s   %s  %.1f%s of %.1f%s\n", c.passed ? "PASS" : "FAIL", c.name.c_str(),
                           std::fabs(c.value), unit, c.tolerance, unit);
-        else
-            std::snprintf(line, sizeof line, "FAIL   %s  not measured\n", c.name.c_str());
+        else std::snprintf(line, sizeof line, "FAIL   %s  not measured\n", c.name.c_str());
         criteria += line;
     }
     if (CriteriaText) CriteriaText->setText(criteria);
     if (CauseText)
-        CauseText->setText(grade->passed ? "Within tolerance on every criterion." : "Likely cause: " + grade->cause + ".");
-}
-
-// ---- snapshot ----
-
-json FieldPracticeTS::snapshot() {
-    json out;
-    out["site"] = nullptr;
-    out["instrument"] = nullptr;
-    out["fieldBook"] = nullptr;
-    out["grade"] = nullptr;
-    out["pack"] = nullptr;
-    out["progress"] = nullptr;
-    if (!s_current) return out;
-    const field::Assignment& a = field::assignment();
-    if (a.pack) {
-        json tasks = json::array();
-        std::string learner = field::learnerName(s_current->engine().preferences());
-        for (const assignments::PackTask& t : a.pack->tasks)
-            tasks.push_back({{"task", std::string(taskName(t.task))},
-                             {"site", assignments::siteOf(t, learner)},
-                             {"errors",
-                              {{"collimation", t.errors.collimation},
-                               {"verticalIndex", t.errors.verticalIndex},
-                               {"centring", t.errors.centring},
-                               {"prismConstant", t.errors.prismConstant},
-                               {"targetHeight", t.errors.targetHeight}}}});
-        out["pack"] = {{"title", a.pack->title}, {"due", a.pack->due}, {"hints", a.pack->hints}, {"tasks", tasks},
-                       {"current", a.current}, {"records", a.results.records.size()}};
-    }
-    {
-        auto recents = field::readSkills(s_current->engine().preferences());
-        json skills = json::object();
-        for (std::size_t k = 0; k < assignments::kSkills.size(); ++k) {
-            std::optional<int> m = assignments::mastery(recents[k]);
-            skills[std::string(assignments::skillName(assignments::kSkills[k]))] = m ? json(*m) : json(nullptr);
-        }
-        out["progress"] = {{"skills", skills}, {"next", std::string(assignments::skillName(assignments::weakest(recents)))}};
-    }
-    field::FieldSession& session = fieldSession();
-    const Site& site = session.site();
-    auto point = [](const std::string& name, const Point& p) {
-        return json{{"name", name}, {"E", p.east}, {"N", p.north}, {"H", p.height}};
-    };
-    json points = json::array();
-    for (const SitePoint& p : {site.backsight, site.unknown, site.design, site.twoFaceTarget}) points.push_back(point(p.name, p.point));
-    for (const SitePoint& p : site.control) points.push_back(point(p.name, p.point));
-    TotalStation ts = session.instrument();
-    const ErrorsInForce& e = session.errorsInForce();
-    using survey::Compensator;
-    out["site"] = {{"number", site.number},
-                   {"task", std::string(taskName(session.task()))},
-                   {"station", point("STN", site.station)},
-                   {"instrumentHeight", site.instrumentHeight},
-                   {"targetHeight", site.targetHeight},
-                   {"prismConstant", site.prismConstant},
-                   {"points", points},
-                   {"pole", point(session.poleOn(), session.poleGround())},
-                   {"errors",
-                    {{"collimation", ts.errors.collimation},
-                     {"verticalIndex", ts.errors.verticalIndex},
-                     {"tilt", {{"east", session.tilt().east}, {"north", session.tilt().north}}},
-                     {"compensator", session.compensator() == Compensator::On},
-                     {"earthCorrection", session.earthCorrection() == survey::EarthCorrection::On},
-                     {"centring", e.centring ? json{{"E", site.centringEast}, {"N", site.centringNorth}} : json(nullptr)},
-                     {"prismConstantSet", ts.prismConstantSet},
-                     {"targetHeightMark", poleMark(site, e)}}}};
-    Display d = session.display();
-    std::optional<double> sd = session.lastDistance();
-    out["instrument"] = {{"HAR", d.har},
-                         {"ZA", d.za},
-                         {"SD", sd ? json(*sd) : json(nullptr)},
-                         {"face", session.face() == survey::Face::Left ? "left" : "right"},
-                         {"tilt", session.tilt().total()},
-                         {"signalLost", session.signalLost()},
-                         {"stationEntered", session.stationEntered()},
-                         {"instrumentHeight", session.instrumentHeightEntered()},
-                         {"targetHeight", session.targetHeightEntered()},
-                         {"oriented", session.oriented()}};
-    if (session.task() == Task::SettingOut) {
-        SetOutDifferences diff = session.setOutDifferences();
-        out["instrument"]["setOut"] = {{"dHA", diff.dHA}, {"dHD", sd ? json(diff.dHD) : json(nullptr)},
-                                       {"dZ", sd ? json(diff.dZ) : json(nullptr)}};
-    }
-    json book = json::array();
-    for (const field::Record& r : session.fieldBook())
-        book.push_back({{"point", r.point},
-                        {"face", field::faceName(r.face)},
-                        {"HAR", r.observation.har},
-                        {"ZA", r.observation.za},
-                        {"SD", r.observation.sd > 0 ? json(r.observation.sd) : json(nullptr)},
-                        {"IH", r.instrumentHeight},
-                        {"TH", r.targetHeight},
-                        {"time", r.time}});
-    out["fieldBook"] = book;
-    if (const std::optional<Grade>& g = session.grade()) {
-        json criteria = json::array();
-        for (const Criterion& c : g->criteria)
-            criteria.push_back({{"name", c.name},
-                                {"value", std::isfinite(c.value) ? json(c.value) : json(nullptr)},
-                                {"tolerance", c.tolerance},
-                                {"unit", c.unit},
-                                {"passed", c.passed},
-                                {"cause", c.cause}});
-        out["grade"] = {{"task", std::string(taskName(g->task))}, {"passed", g->passed}, {"cause", g->cause}, {"criteria", criteria}};
-    }
-    return out;
+        CauseText->setText(grade->passed ? "Within tolerance on every criterion."
+                                         : "Likely cause: " + grade->cause + ".");
 }
 
 }  // namespace survexa

@@ -45,27 +45,27 @@ public:
     Object* Telescope = nullptr;
     Object* Instrument = nullptr;
     Object* Pole = nullptr;
-    Object* PolePrism = nullptr;       // the prism on the pole, at the target height
+    Object* PolePrism = nullptr;  // the prism on the pole, at the target height
     Object* MainCamera = nullptr;
     Object* ScopeCamera = nullptr;
     Object* TaskListPage = nullptr;
     Object* TaskPage = nullptr;
     Object* BookPage = nullptr;
     Object* ResultPage = nullptr;
-    Object* LevellingKeys = nullptr;   // foot screws and compensator, levelling only
-    Object* PointingKeys = nullptr;    // the keys that sight and measure
-    Object* PoleKeys = nullptr;        // setting out: the pole's moves
-    Object* ScopeView = nullptr;       // the telescope's picture and crosshair
-    Object* Bubble = nullptr;          // the circular vial's bubble (levelling view)
+    Object* LevellingKeys = nullptr;  // foot screws and compensator, levelling only
+    Object* PointingKeys = nullptr;   // the keys that sight and measure
+    Object* PoleKeys = nullptr;       // setting out: the pole's moves
+    Object* ScopeView = nullptr;      // the telescope's picture and crosshair
+    Object* Bubble = nullptr;         // the circular vial's bubble (levelling view)
     Text* SiteText = nullptr;
     Text* TaskTitle = nullptr;
     Text* HintText = nullptr;
     std::array<Text*, 4> DisplayLabels{};
     std::array<Text*, 4> DisplayValues{};
     Text* StatusText = nullptr;
-    Text* StepText = nullptr;          // the motion screws' step
-    Text* ErrorsText = nullptr;        // the instrument errors in force
-    Text* BookText = nullptr;          // the empty book's note
+    Text* StepText = nullptr;            // the motion screws' step
+    Text* ErrorsText = nullptr;          // the instrument errors in force
+    Text* BookText = nullptr;            // the empty book's note
     std::array<Text*, 7> BookColumns{};  // point, face, HAR, ZA, SD, IH, TH
     Text* ExportText = nullptr;
     Text* ResultTitle = nullptr;
@@ -76,7 +76,7 @@ public:
     std::array<Text*, 5> TaskMarks{};
     // Back from the task list: the scene says where to (field practice knows no other scene).
     std::function<void()> OnLeave;
-    Object* SiteKeypad = nullptr;      // typing a site number
+    Object* SiteKeypad = nullptr;  // typing a site number
     Text* SiteEntryText = nullptr;
     // Under a teacher's pack: the pack's tasks over the free ones, and the export of the results.
     Object* PackPanel = nullptr;
@@ -159,7 +159,7 @@ private:
     void turn(int horizontal, int vertical);
     void foot(int east, int north);
     void carryPole(int along, int across);
-    void applyCircles();           // the session's pointing onto the 3D parts
+    void applyCircles();  // the session's pointing onto the 3D parts
     survey::Circles readCircles() const;
     void placeWorld();
     void refreshDisplay();
@@ -174,8 +174,9 @@ private:
     Page m_page = Page::Tasks;
     int m_step = 0;  // the motion screws' step: 0 coarse, 1 medium, 2 fine
     std::string m_status;
-    std::string m_typed;  // the site number being typed
-    bool m_draggingPole = false;  // setting out: a touch that began on the pole carries it
+    static FieldPracticeTS* s_current;  // the scene's controller while field practice is shown
+    std::string m_typed;                // the site number being typed
+    bool m_draggingPole = false;        // setting out: a touch that began on the pole carries it
     bool dragPole(const Touch& touch);
 };
 

@@ -63,8 +63,8 @@ void FieldSession::startTask(Task task) {
         const Point& design = m_site.design.point;
         BearingDistance bd = bearingDistance(m_site.station, design);
         SplitMix64 random(m_site.number * 31 + 7);
-        m_freePole = polar(polar(m_site.station, bd.bearing, bd.distance - random.uniform(1.5, 3.0)),
-                           bd.bearing + 90.0, random.uniform(-1.5, 1.5));
+        m_freePole = polar(polar(m_site.station, bd.bearing, bd.distance - random.uniform(1.5, 3.0)), bd.bearing + 90.0,
+                           random.uniform(-1.5, 1.5));
         m_freePole.height = design.height + random.uniform(-0.2, 0.2);
     }
 }
@@ -135,7 +135,8 @@ const Record& FieldSession::record() {
     Vec3 sight = lineOfSight(m_circles, ts.errors, ts.tilt);
     Point prism = prismCentre();
     Point from = ts.trunnion();
-    rec.offPrism = (zenithOf(sight) - zenithOf({prism.east - from.east, prism.north - from.north, prism.height - from.height})) *
+    rec.offPrism = (zenithOf(sight) -
+                    zenithOf({prism.east - from.east, prism.north - from.north, prism.height - from.height})) *
                    kArcsecPerDegree;
     m_book.push_back(rec);
     return m_book.back();
@@ -314,7 +315,9 @@ Grade FieldSession::gradeObservation(const Tolerances& tolerances) {
     bool both = false;
     double off = 0.0;
     std::optional<Observation> o = booked(target.name, &both, &off);
-    if (!o) return notDone(Task::Observation, "horizontal", "P1 was not recorded with a distance: sight it, MEAS, then REC");
+    if (!o)
+        return notDone(Task::Observation, "horizontal",
+                       "P1 was not recorded with a distance: sight it, MEAS, then REC");
     Point found = observePoint(enteredSetup(), *o);
     pointRows(m_rows, found, target.point, true);
     Conduct k = conduct(horizontalDistance(m_site.station, target.point), o->za, both, off);
@@ -373,8 +376,10 @@ Grade FieldSession::gradeTwoFace(const Tolerances& tolerances) {
         c = t.collimation;
         i = t.verticalIndex;
         k.sightingOffset = left->offPrism - right->offPrism;
-        m_rows.push_back({"c", formatArcsec(*c), formatArcsec(truth.collimation), formatArcsec(*c - truth.collimation)});
-        m_rows.push_back({"i", formatArcsec(*i), formatArcsec(truth.verticalIndex), formatArcsec(*i - truth.verticalIndex)});
+        m_rows.push_back(
+            {"c", formatArcsec(*c), formatArcsec(truth.collimation), formatArcsec(*c - truth.collimation)});
+        m_rows.push_back(
+            {"i", formatArcsec(*i), formatArcsec(truth.verticalIndex), formatArcsec(*i - truth.verticalIndex)});
     }
     return survey::gradeTwoFace(c, i, truth, k, tolerances);
 }

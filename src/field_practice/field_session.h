@@ -165,8 +165,8 @@ private:
     double m_thEntered = 0.0;
     bool m_oriented = false;
     survey::Face m_orientedFace = survey::Face::Left;
-    survey::Point m_freePole;  // setting out: where the pole was left
-    std::optional<double> m_distance;      // the last MEAS, while the sight stays on that prism
+    survey::Point m_freePole;          // setting out: where the pole was left
+    std::optional<double> m_distance;  // the last MEAS, while the sight stays on that prism
     std::optional<survey::Observation> m_measured;
     bool m_signalLost = false;
     bool m_tiltOutOfRange = false;

@@ -35,7 +35,8 @@ namespace {
 std::string mainFigure(const survey::Grade& grade) {
     const survey::Criterion* main = nullptr;
     for (const survey::Criterion& c : grade.criteria)
-        if (!main || (std::isfinite(c.value) && std::fabs(c.value) / c.tolerance > std::fabs(main->value) / main->tolerance))
+        if (!main ||
+            (std::isfinite(c.value) && std::fabs(c.value) / c.tolerance > std::fabs(main->value) / main->tolerance))
             main = &c;
     if (!main || !std::isfinite(main->value)) return "";
     if (main->unit == "arcsec") return survey::formatArcsec(std::fabs(main->value));

@@ -15,8 +15,8 @@ namespace survexa::field {
 struct TaskProgress {
     int attempts = 0;
     bool passed = false;
-    std::string best;     // "6 mm", "3″": the best attempt's main figure
-    int bestScore = -1;   // the best attempt's worst criterion, per mille of its tolerance; -1 none
+    std::string best;    // "6 mm", "3″": the best attempt's main figure
+    int bestScore = -1;  // the best attempt's worst criterion, per mille of its tolerance; -1 none
 };
 
 // "FieldPractice.<task>.Attempts", ".Passed", ".Best", ".BestScore".

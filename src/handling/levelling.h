@@ -67,7 +67,7 @@ struct LevellingView {
     Object* leftRightBottom = nullptr;  // hint of the first stage
     Object* leftRightTop = nullptr;     // hint of the second stage
     Object* bubble = nullptr;
-    Object* telescope = nullptr;        // turned by 90 degrees between the stages
+    Object* telescope = nullptr;  // turned by 90 degrees between the stages
 };
 struct LevellingAdditions {
     std::function<void()> afterFirstTurn;  // right after the telescope's first quarter turn

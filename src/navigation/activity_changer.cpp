@@ -104,7 +104,8 @@ void ActivityChangerTS::playSound() {
 
 void ActivityChangerTS::launch(bool SO, bool Obs, bool Resec, bool SettOut, bool Til) {
     playSound();
-    if (MainSingletonControllerTS::MyInstance) MainSingletonControllerTS::MyInstance->SetGame(SO, Obs, Resec, SettOut, Til);
+    if (MainSingletonControllerTS::MyInstance)
+        MainSingletonControllerTS::MyInstance->SetGame(SO, Obs, Resec, SettOut, Til);
     engine().loadScene(kPracticalScene);
 }
 

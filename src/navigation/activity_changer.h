@@ -23,7 +23,7 @@ public:
     Animator* AutoLevel = nullptr;       // bool "alstart"
     Object* BPanel = nullptr;
     Object* AL = nullptr;
-    int IsFirst = 0;                     // the preference "IsFirst" as read at scene start
+    int IsFirst = 0;  // the preference "IsFirst" as read at scene start
     Object* OnboardingPanel = nullptr;
     Image* RandLImage = nullptr;
     Object* ScrollInfoCanvas = nullptr;

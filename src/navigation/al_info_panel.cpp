@@ -25,7 +25,8 @@ void alInfoPanelTS::SetupOne() {
 }
 
 void alInfoPanelTS::SetupTwo() {
-    if (ImageText) ImageText->setText("To fully master a TOTALSTATION we must first learn to use different parts of it.");
+    if (ImageText)
+        ImageText->setText("To fully master a TOTALSTATION we must first learn to use different parts of it.");
     if (HeadingText) HeadingText->setText("PARTS");
     playSound();
 }

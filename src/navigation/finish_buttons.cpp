@@ -88,7 +88,8 @@ void FinishButtonsTS::influencersContactUs() {
     bridge.call(intent, "setAction", {bridge.getStaticString(intentClass, "ACTION_SEND")});
     bridge.call(intent, "setType", {std::string("text/plain")});
     bridge.call(intent, "putExtra", {bridge.getStaticString(intentClass, "EXTRA_EMAIL"), recipients});
-    bridge.call(intent, "putExtra", {bridge.getStaticString(intentClass, "EXTRA_SUBJECT"), std::string(kContactSubject)});
+    bridge.call(intent, "putExtra",
+                {bridge.getStaticString(intentClass, "EXTRA_SUBJECT"), std::string(kContactSubject)});
     JavaObject activity = bridge.currentActivity();
     bridge.call(activity, "startActivity", {intent});
 }

@@ -36,10 +36,10 @@ protected:
 
 private:
     struct Choice {
-        Text* first;   // set to "INACTIVE" first
-        Text* second;  // then this one
+        Text* first;          // set to "INACTIVE" first
+        Text* second;         // then this one
         const char* keys[3];  // stored in this order: the chosen key ("ACTIVE"), then the two others
-        Text* chosen;  // set to "ACTIVE" last, after the save
+        Text* chosen;         // set to "ACTIVE" last, after the save
     };
     void choose(const Choice& choice);
 };

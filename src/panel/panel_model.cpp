@@ -62,25 +62,53 @@ using Self = InstrumentPanelController;
 
 const std::array<Self::KeyField, 13>& InstrumentPanelController::keyFields() {
     static const std::array<KeyField, 13> fields{{
-        {"FOne", &Self::FOne}, {"FTwo", &Self::FTwo}, {"FThree", &Self::FThree}, {"FFour", &Self::FFour},
-        {"Left", &Self::Left}, {"Right", &Self::Right}, {"Top", &Self::Top}, {"Bottom", &Self::Bottom},
-        {"BackSpace", &Self::BackSpace}, {"Shift", &Self::Shift}, {"Function", &Self::Function},
-        {"Escape", &Self::Escape}, {"Enter", &Self::Enter},
+        {"FOne", &Self::FOne},
+        {"FTwo", &Self::FTwo},
+        {"FThree", &Self::FThree},
+        {"FFour", &Self::FFour},
+        {"Left", &Self::Left},
+        {"Right", &Self::Right},
+        {"Top", &Self::Top},
+        {"Bottom", &Self::Bottom},
+        {"BackSpace", &Self::BackSpace},
+        {"Shift", &Self::Shift},
+        {"Function", &Self::Function},
+        {"Escape", &Self::Escape},
+        {"Enter", &Self::Enter},
     }};
     return fields;
 }
 
 const std::array<Self::TextField, 28>& InstrumentPanelController::textFields() {
     static const std::array<TextField, 28> fields{{
-        {"HeadingOne", &Self::HeadingOne}, {"MainOne", &Self::MainOne}, {"MainTwo", &Self::MainTwo},
-        {"MainThree", &Self::MainThree}, {"MainFour", &Self::MainFour}, {"MainFive", &Self::MainFive},
-        {"HeadingTwo", &Self::HeadingTwo}, {"SecondOne", &Self::SecondOne}, {"SecondTwo", &Self::SecondTwo},
-        {"SecondThree", &Self::SecondThree}, {"SecondFour", &Self::SecondFour}, {"SecondFive", &Self::SecondFive},
-        {"HeadingThree", &Self::HeadingThree}, {"ThirdOne", &Self::ThirdOne}, {"ThirdTwo", &Self::ThirdTwo},
-        {"ThirdThree", &Self::ThirdThree}, {"ThirdFour", &Self::ThirdFour}, {"ThirdFive", &Self::ThirdFive},
-        {"HeadingFour", &Self::HeadingFour}, {"LastOne", &Self::LastOne}, {"LastTwo", &Self::LastTwo},
-        {"LastThree", &Self::LastThree}, {"LastFour", &Self::LastFour}, {"LastFive", &Self::LastFive},
-        {"F1", &Self::F1}, {"F2", &Self::F2}, {"F3", &Self::F3}, {"F4", &Self::F4},
+        {"HeadingOne", &Self::HeadingOne},
+        {"MainOne", &Self::MainOne},
+        {"MainTwo", &Self::MainTwo},
+        {"MainThree", &Self::MainThree},
+        {"MainFour", &Self::MainFour},
+        {"MainFive", &Self::MainFive},
+        {"HeadingTwo", &Self::HeadingTwo},
+        {"SecondOne", &Self::SecondOne},
+        {"SecondTwo", &Self::SecondTwo},
+        {"SecondThree", &Self::SecondThree},
+        {"SecondFour", &Self::SecondFour},
+        {"SecondFive", &Self::SecondFive},
+        {"HeadingThree", &Self::HeadingThree},
+        {"ThirdOne", &Self::ThirdOne},
+        {"ThirdTwo", &Self::ThirdTwo},
+        {"ThirdThree", &Self::ThirdThree},
+        {"ThirdFour", &Self::ThirdFour},
+        {"ThirdFive", &Self::ThirdFive},
+        {"HeadingFour", &Self::HeadingFour},
+        {"LastOne", &Self::LastOne},
+        {"LastTwo", &Self::LastTwo},
+        {"LastThree", &Self::LastThree},
+        {"LastFour", &Self::LastFour},
+        {"LastFive", &Self::LastFive},
+        {"F1", &Self::F1},
+        {"F2", &Self::F2},
+        {"F3", &Self::F3},
+        {"F4", &Self::F4},
     }};
     return fields;
 }

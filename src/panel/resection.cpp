@@ -133,17 +133,15 @@ void ResectionTS::onStart() {
     connect(Enter, &ResectionTS::OnEnterClicked);
     connect(Function, &ResectionTS::OnFuncClicked);
     connect(TSInfoBtn, &ResectionTS::TSInfoCLickListner);
-    openStartPage({{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock},
-                   {Bottom, &DownBLock}}, FOneBlock,
-                  "Lets sight the first point");
+    openStartPage(
+        {{FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock}, {Bottom, &DownBLock}},
+        FOneBlock, "Lets sight the first point");
 }
 
 void ResectionTS::OnFOneClicked() {
     playSound();
     switch (page) {
-        case 1:
-            leaveStartPage(FOneBlock, Function, FuncBLock);
-            break;
+        case 1: leaveStartPage(FOneBlock, Function, FuncBLock); break;
         case 3:
             show(SelectionImage);
             clearCue(FOne, FOneBlock);

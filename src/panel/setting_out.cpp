@@ -113,18 +113,20 @@ void SettingOutTS::onStart() {
     connect(Function, &SettingOutTS::OnFuncClicked);
     connect(FTwo, &SettingOutTS::OnFTwoClicked);
     connect(TSInfoBtn, &SettingOutTS::TSInfoCLickListner);
-    openStartPage({{FTwo, &FTwoBlock}, {FOne, &FOneBlock}, {FFour, &FFourBlock}, {Enter, &EnterBlock},
-                   {Function, &FuncBLock}, {Bottom, &DownBLock}}, FOneBlock,
-                  "This is where you would enter coordinates of the point you want to find out");
+    openStartPage({{FTwo, &FTwoBlock},
+                   {FOne, &FOneBlock},
+                   {FFour, &FFourBlock},
+                   {Enter, &EnterBlock},
+                   {Function, &FuncBLock},
+                   {Bottom, &DownBLock}},
+                  FOneBlock, "This is where you would enter coordinates of the point you want to find out");
 }
 
 void SettingOutTS::OnFOneClicked() {
     playSound();
     // From page 9 on F1 stays cued; the observations change no colour.
     switch (page) {
-        case 1:
-            leaveStartPage(FOneBlock, Function, FuncBLock);
-            break;
+        case 1: leaveStartPage(FOneBlock, Function, FuncBLock); break;
         case 9:
             setInfoText("Move the prism 3.45m towards you(- means away + means towards you)");
             show(TSInfoCanvas);

@@ -34,9 +34,7 @@ public:
     void OnFuncClicked();
     void TSInfoCLickListner();
 
-    std::vector<StepCounter> stepCounters() const override {
-        return {{"page", page}, {"buttonClicks", buttonClicks}};
-    }
+    std::vector<StepCounter> stepCounters() const override { return {{"page", page}, {"buttonClicks", buttonClicks}}; }
 
 protected:
     void onStart() override;

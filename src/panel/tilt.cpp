@@ -28,9 +28,9 @@ void TiltTS::onStart() {
     connect(Function, &TiltTS::OnFuncClicked);
     connect(FTwo, &TiltTS::OnFTwoClicked);
     connect(TSInfoBtn, &TiltTS::TSInfoCLickListner);
-    openStartPage({{FOne, &FOneBlock}, {FTwo, &FTwoBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock},
-                   {Bottom, &DownBLock}}, FOneBlock,
-                  "Lets sight the first point");
+    openStartPage(
+        {{FOne, &FOneBlock}, {FTwo, &FTwoBlock}, {Enter, &EnterBlock}, {Function, &FuncBLock}, {Bottom, &DownBLock}},
+        FOneBlock, "Lets sight the first point");
 }
 
 void TiltTS::OnFOneClicked() {

@@ -51,7 +51,8 @@ void SelectorColorTS::onStart() {
 void SelectorColorTS::select(const char* title, size_t description, std::initializer_list<Object*> glowing) {
     if (TitleText) TitleText->setText(title);
     if (BodyText && description < BodyTextstring.size()) BodyText->setText(BodyTextstring[description]);
-    for (Object* part : {pitchScrew, focusScrew, tangentialScrewH, tangentialScrewV, bubble, bubble2, level, gunSight}) {
+    for (Object* part :
+         {pitchScrew, focusScrew, tangentialScrewH, tangentialScrewV, bubble, bubble2, level, gunSight}) {
         bool glows = std::find(glowing.begin(), glowing.end(), part) != glowing.end();
         give(part, glows ? GlowMaterial : MainBlack);
     }

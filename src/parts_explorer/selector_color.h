@@ -24,8 +24,8 @@ public:
     Object* tangentialScrewV = nullptr;  // vertical motion screw
     Object* bubble = nullptr;            // the bubble level, two pieces
     Object* bubble2 = nullptr;
-    Object* level = nullptr;             // laser plummet
-    Object* gunSight = nullptr;          // collimator
+    Object* level = nullptr;     // laser plummet
+    Object* gunSight = nullptr;  // collimator
 
     Material* GlowMaterial = nullptr;
     Material* MainBlack = nullptr;

@@ -27,9 +27,7 @@ void Animator::setTrigger(const std::string& name) {
     if (auto it = m_triggerClips.find(name); it != m_triggerClips.end()) play(it->second);
 }
 
-void Animator::onTrigger(const std::string& trigger, AnimationClip clip) {
-    m_triggerClips[trigger] = std::move(clip);
-}
+void Animator::onTrigger(const std::string& trigger, AnimationClip clip) { m_triggerClips[trigger] = std::move(clip); }
 
 void Animator::onBool(const std::string& name, bool value, AnimationClip clip) {
     m_boolClips[boolKey(name, value)] = std::move(clip);
@@ -75,7 +73,9 @@ void Animator::apply(Playing& p, bool toEnd) {
         switch (track.property) {
             case AnimatedProperty::Position: t.localPosition = glm::mix(p.fromVec[i], track.to, f); break;
             case AnimatedProperty::Scale: t.localScale = glm::mix(p.fromVec[i], track.to, f); break;
-            case AnimatedProperty::Rotation: t.localRotation = glm::slerp(p.fromRotation[i], track.toRotation, f); break;
+            case AnimatedProperty::Rotation:
+                t.localRotation = glm::slerp(p.fromRotation[i], track.toRotation, f);
+                break;
             case AnimatedProperty::ImageColor:
                 if (image) {
                     const Color& a = p.fromColor[i];

@@ -16,9 +16,9 @@ enum class AnimatedProperty { Position, Rotation, Scale, ImageColor };
 struct AnimationTrack {
     Object* target = nullptr;
     AnimatedProperty property = AnimatedProperty::Position;
-    Vec3 to{0.0f};             // Position, Scale
+    Vec3 to{0.0f};                // Position, Scale
     Quat toRotation{1, 0, 0, 0};  // Rotation
-    Color toColor = kWhite;    // ImageColor
+    Color toColor = kWhite;       // ImageColor
     float delay = 0.0f;
     float duration = 1.0f;
 };

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -49,10 +51,13 @@ bool openWithSystem(const std::string& link) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener returns at once; reap it so no zombie is left.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The opener may take its time (a browser starting): it is reaped by a thread of its own,
+    // so that neither the frame loop nor the end of the run waits for it, and no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return true;
 }
 
 }  // namespace survexa

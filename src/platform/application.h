@@ -39,7 +39,8 @@ private:
     bool m_quitRequested = false;
 };
 
-// Opens a link with xdg-open, started with posix_spawnp and an argument vector.
+// Opens a link with xdg-open, started with posix_spawnp and an argument vector. Returns at once
+// (false when it could not be started); the opener is reaped when it ends.
 bool openWithSystem(const std::string& link);
 
 }  // namespace survexa

@@ -22,9 +22,7 @@ void Behaviour::start() {
     onStart();
 }
 
-void Behaviour::expose(std::string name, std::function<void()> fn) {
-    m_handlers[std::move(name)] = std::move(fn);
-}
+void Behaviour::expose(std::string name, std::function<void()> fn) { m_handlers[std::move(name)] = std::move(fn); }
 
 void Behaviour::exposeRoutine(std::string name, std::function<Routine()> factory) {
     m_routines[std::move(name)] = std::move(factory);

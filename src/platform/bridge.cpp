@@ -66,7 +66,8 @@ JavaValue AndroidBridge::call(const JavaObject& target, const std::string& metho
     return {};
 }
 
-JavaValue AndroidBridge::callStatic(const JavaObject& cls, const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue AndroidBridge::callStatic(const JavaObject& cls, const std::string& method,
+                                    const std::vector<JavaValue>& args) {
     record(method, args);
     if (cls.className == kIntentClass && method == "createChooser" && args.size() == 2) {
         JavaObject chooser{m_nextId++, kIntentClass};

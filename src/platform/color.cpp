@@ -20,22 +20,28 @@ struct NamedColor {
 };
 
 constexpr std::array kNamedColors{
-    NamedColor{"red", {1, 0, 0, 1}},        NamedColor{"cyan", {0, 1, 1, 1}},
-    NamedColor{"blue", {0, 0, 1, 1}},       NamedColor{"darkblue", {0, 0, 160.0f / 255, 1}},
+    NamedColor{"red", {1, 0, 0, 1}},
+    NamedColor{"cyan", {0, 1, 1, 1}},
+    NamedColor{"blue", {0, 0, 1, 1}},
+    NamedColor{"darkblue", {0, 0, 160.0f / 255, 1}},
     NamedColor{"lightblue", {173.0f / 255, 216.0f / 255, 230.0f / 255, 1}},
     NamedColor{"purple", {128.0f / 255, 0, 128.0f / 255, 1}},
-    NamedColor{"yellow", {1, 1, 0, 1}},     NamedColor{"lime", {0, 1, 0, 1}},
-    NamedColor{"fuchsia", {1, 0, 1, 1}},    NamedColor{"white", {1, 1, 1, 1}},
+    NamedColor{"yellow", {1, 1, 0, 1}},
+    NamedColor{"lime", {0, 1, 0, 1}},
+    NamedColor{"fuchsia", {1, 0, 1, 1}},
+    NamedColor{"white", {1, 1, 1, 1}},
     NamedColor{"silver", {192.0f / 255, 192.0f / 255, 192.0f / 255, 1}},
     NamedColor{"grey", {128.0f / 255, 128.0f / 255, 128.0f / 255, 1}},
-    NamedColor{"black", {0, 0, 0, 1}},      NamedColor{"orange", {1, 165.0f / 255, 0, 1}},
+    NamedColor{"black", {0, 0, 0, 1}},
+    NamedColor{"orange", {1, 165.0f / 255, 0, 1}},
     NamedColor{"brown", {165.0f / 255, 42.0f / 255, 42.0f / 255, 1}},
     NamedColor{"maroon", {128.0f / 255, 0, 0, 1}},
     NamedColor{"green", {0, 128.0f / 255, 0, 1}},
     NamedColor{"olive", {128.0f / 255, 128.0f / 255, 0, 1}},
     NamedColor{"navy", {0, 0, 128.0f / 255, 1}},
     NamedColor{"teal", {0, 128.0f / 255, 128.0f / 255, 1}},
-    NamedColor{"aqua", {0, 1, 1, 1}},       NamedColor{"magenta", {1, 0, 1, 1}},
+    NamedColor{"aqua", {0, 1, 1, 1}},
+    NamedColor{"magenta", {1, 0, 1, 1}},
 };
 
 }  // namespace

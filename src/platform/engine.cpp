@@ -11,8 +11,7 @@
 namespace survexa {
 
 Engine::Engine()
-    : m_bridge(std::make_unique<AndroidBridge>()),
-      m_persistent(std::make_unique<Scene>(*this, "persistent")) {}
+    : m_bridge(std::make_unique<AndroidBridge>()), m_persistent(std::make_unique<Scene>(*this, "persistent")) {}
 
 Engine::~Engine() {
     m_scheduler.clear();
@@ -22,9 +21,7 @@ Engine::~Engine() {
 
 AndroidBridge& Engine::bridge() { return *m_bridge; }
 
-void Engine::registerScene(const std::string& name, SceneBuilder builder) {
-    m_builders[name] = std::move(builder);
-}
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { m_builders[name] = std::move(builder); }
 
 void Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) throw std::logic_error("Engine::loadScene(): no scene named " + name);
@@ -173,7 +170,7 @@ void Engine::frame() {
     // looking at the app between frames) sees the new scene.
     applyPendingLoad();
     m_ui.advanceTints();
-    if (afterFrame) afterFrame();
+    if (m_frameSink) m_frameSink->frameDone(*this);
 }
 
 }  // namespace survexa

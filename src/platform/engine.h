@@ -12,16 +12,16 @@
 //   9. a scene load asked for during the frame takes effect (loads asked for between frames
 //      take effect at the start of the next one)
 //  10. the buttons' tints move on to the state the frame left them in
-// Rendering, if any, follows; it is the host's.
+//  11. the frame sink, if any (the host's drawing, or the soak's checks)
 #include <deque>
-#include <functional>
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/frame_sink.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -83,8 +83,8 @@ public:
     // Runs created and scene-start moments that are due (also used right after a load).
     void runStarts();
 
-    // Called after every frame (the host's hook, for example the soak's invariant checks).
-    std::function<void()> afterFrame;
+    // What follows every frame (none: nothing). The sink must outlive its use here.
+    void setFrameSink(FrameSink* sink) { m_frameSink = sink; }
 
 private:
     void applyPendingLoad();
@@ -103,6 +103,7 @@ private:
     FrameTime m_time;
     float m_nextDelta = 1.0f / 60.0f;
     std::unique_ptr<AndroidBridge> m_bridge;
+    FrameSink* m_frameSink = nullptr;
 
     std::map<std::string, SceneBuilder> m_builders;
     std::unique_ptr<Scene> m_persistent;

@@ -2,15 +2,21 @@
 
 #include "asset_paths.h"
 
+#include <fcntl.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <map>
+
+#include "platform/printable.h"
+#include "platform/result.h"
 
 namespace survexa {
 namespace {
@@ -22,13 +28,152 @@ struct Range {
 // Latin text, typographic quotes and dashes, the degree sign, the minute and second primes.
 constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x24}};
 
+// A font file is a few hundred kilobytes; a far larger one is not a font.
+constexpr off_t kMaxFontFile = 64 << 20;
+
+// A regular file's bytes (opened without waiting on a pipe put there); empty otherwise.
 std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::vector<unsigned char> data;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFontFile) {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < data.size()) {
+            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        data.resize(got);
+    }
+    ::close(fd);
+    return data;
 }
 
-std::string findFontFile(const char* file) {
+// Reads big-endian numbers of a font file, and says whether a range lies within it.
+class FontBytes {
+public:
+    explicit FontBytes(const std::vector<unsigned char>& data) : m_data(data) {}
+    bool within(uint64_t offset, uint64_t length) const {
+        return offset <= m_data.size() && length <= m_data.size() - offset;
+    }
+    uint32_t u8(uint64_t at) const { return within(at, 1) ? m_data[at] : 0; }
+    uint32_t u16(uint64_t at) const { return within(at, 2) ? (m_data[at] << 8) | m_data[at + 1] : 0; }
+    int32_t s16(uint64_t at) const { return static_cast<int16_t>(u16(at)); }
+    uint32_t u32(uint64_t at) const { return (u16(at) << 16) | u16(at + 2); }
+
+private:
+    const std::vector<unsigned char>& m_data;
+};
+
+struct Table {
+    uint32_t offset = 0, length = 0;
+    bool found = false;
+};
+
+// The glyph table's entries must be whole: the rasterizer reads a glyph's points, flags and
+// components without looking at the end of the file. Checks the glyph at `index` and, for a
+// composite, its parts (a part of a part of ... more than 8 deep, or a cycle, is refused).
+bool glyphSound(const FontBytes& f, const Table& glyf, const Table& loca, bool longOffsets, uint32_t glyphs,
+                uint32_t index, int depth) {
+    if (depth > 8 || index >= glyphs) return false;
+    auto entry = [&](uint32_t i) -> uint64_t {
+        return longOffsets ? f.u32(loca.offset + 4ull * i) : 2ull * f.u16(loca.offset + 2ull * i);
+    };
+    uint64_t begin = entry(index), end = entry(index + 1);
+    if (begin == end) return true;  // no outline (a blank)
+    if (end < begin || end > glyf.length || end - begin < 10) return false;
+    const uint64_t at = glyf.offset + begin, size = end - begin;
+    int32_t contours = f.s16(at);
+    if (contours >= 0) {
+        uint64_t p = 10 + 2ull * static_cast<uint64_t>(contours);
+        if (p + 2 > size) return false;
+        uint32_t points = contours ? f.u16(at + p - 2) + 1 : 0;
+        p += 2 + f.u16(at + p);  // the instructions
+        uint64_t xBytes = 0, yBytes = 0;
+        for (uint32_t n = 0; n < points;) {
+            if (p >= size) return false;
+            uint32_t flag = f.u8(at + p);
+            ++p;
+            uint32_t repeat = 1;
+            if (flag & 8) {
+                if (p >= size) return false;
+                repeat += f.u8(at + p);
+                ++p;
+            }
+            repeat = std::min(repeat, points - n);
+            xBytes += repeat * ((flag & 2) ? 1u : (flag & 16) ? 0u : 2u);
+            yBytes += repeat * ((flag & 4) ? 1u : (flag & 32) ? 0u : 2u);
+            n += repeat;
+        }
+        return p + xBytes + yBytes <= size;
+    }
+    // A composite: parts, each with its flags, glyph, offsets and optional scale.
+    uint64_t p = 10;
+    for (;;) {
+        if (p + 4 > size) return false;
+        uint32_t flags = f.u16(at + p), part = f.u16(at + p + 2);
+        p += 4 + ((flags & 1) ? 4 : 2);
+        if (flags & 8) p += 2;
+        else if (flags & 0x40) p += 4;
+        else if (flags & 0x80) p += 8;
+        if (p > size || part == index || !glyphSound(f, glyf, loca, longOffsets, glyphs, part, depth + 1)) return false;
+        if (!(flags & 0x20)) return true;
+    }
+}
+
+// Whether the font file's tables are whole and consistent, so that the rasterizer reads only
+// within it. A damaged, cut or foreign file is refused with the reason.
+Status fontSound(const std::vector<unsigned char>& data) {
+    FontBytes f(data);
+    auto refuse = [](const char* reason) { return Failure{std::string(reason)}; };
+    if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) != 0) return refuse("not a TrueType font");
+    uint32_t version = f.u32(0);
+    if (version != 0x00010000 && version != 0x74727565) return refuse("not a TrueType font with outlines");
+    uint32_t count = f.u16(4);
+    if (!f.within(12, 16ull * count)) return refuse("its table directory is cut off");
+    std::map<std::string, Table> tables{{"cmap", {}}, {"head", {}}, {"hhea", {}}, {"hmtx", {}},
+                                        {"loca", {}}, {"glyf", {}}, {"maxp", {}}};
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t record = 12 + 16ull * i;
+        std::string tag(reinterpret_cast<const char*>(data.data() + record), 4);
+        Table t{f.u32(record + 8), f.u32(record + 12), true};
+        if (!f.within(t.offset, t.length)) return refuse("a table lies beyond the end of the file");
+        if (auto it = tables.find(tag); it != tables.end()) it->second = t;
+    }
+    for (const auto& [tag, t] : tables)
+        if (!t.found) return refuse("a table it needs is missing");
+    const Table &head = tables["head"], &hhea = tables["hhea"], &hmtx = tables["hmtx"], &maxp = tables["maxp"],
+                &loca = tables["loca"], &glyf = tables["glyf"], &cmap = tables["cmap"];
+    if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4)
+        return refuse("a table is too short");
+    uint32_t format = f.u16(head.offset + 50), glyphs = f.u16(maxp.offset + 4), metrics = f.u16(hhea.offset + 34);
+    if (format > 1 || f.u16(head.offset + 18) == 0 || glyphs == 0 || metrics == 0 || metrics > glyphs)
+        return refuse("its header tables disagree");
+    if (hmtx.length < 4ull * metrics + 2ull * (glyphs - metrics)) return refuse("its metrics are cut off");
+    if (loca.length < (glyphs + 1ull) * (format ? 4 : 2)) return refuse("its glyph index is cut off");
+    uint32_t subtables = f.u16(cmap.offset + 2);
+    if (cmap.length < 4 + 8ull * subtables) return refuse("its character map is cut off");
+    for (uint32_t i = 0; i < subtables; ++i) {
+        uint64_t at = f.u32(cmap.offset + 4 + 8ull * i + 4);
+        uint32_t kind = f.u16(cmap.offset + at);
+        uint64_t length = kind >= 8 ? f.u32(cmap.offset + at + 4) : f.u16(cmap.offset + at + 2);
+        if (at + 4 > cmap.length || length > cmap.length - at) return refuse("its character map is cut off");
+        if (kind == 4 && (at + 14 + 8ull * (f.u16(cmap.offset + at + 6) / 2) > cmap.length))
+            return refuse("its character map is cut off");
+    }
+    for (uint32_t g = 0; g < glyphs; ++g)
+        if (!glyphSound(f, glyf, loca, format == 1, glyphs, g, 0)) return refuse("a glyph's outline is damaged");
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, data.data(), 0)) return refuse("the rasterizer does not take it");
+    return {};
+}
+
+// The first sound copy of a font file in the font folders ($SURVEXA_FONT_DIR first, then the
+// project's and the system's). A copy that is not sound is passed over with one line.
+std::vector<unsigned char> loadFontFile(const char* file) {
     std::vector<std::string> folders;
     if (const char* env = std::getenv("SURVEXA_FONT_DIR")) folders.emplace_back(env);
     folders.emplace_back(SURVEXA_SOURCE_ASSETS "/fonts");
@@ -37,7 +182,12 @@ std::string findFontFile(const char* file) {
     folders.emplace_back("/usr/share/fonts/truetype/roboto/unhinted");
     for (const auto& folder : folders) {
         std::string path = folder + "/" + file;
-        if (std::ifstream(path).good()) return path;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) continue;
+        std::vector<unsigned char> data = readFile(path);
+        auto sound = fontSound(data);
+        if (sound) return data;
+        std::fprintf(stderr, "font: %s is passed over (%s)\n", printable(path).c_str(), sound.error().c_str());
     }
     return {};
 }
@@ -60,8 +210,14 @@ float triangleCoverage(int shape, float x, float y, float pixel) {
     // Turn the point so that every triangle points up (y grows upwards here).
     float u = x, v = y;
     if (shape == 1) v = 1 - y;
-    if (shape == 2) { u = y; v = 1 - x; }
-    if (shape == 3) { u = y; v = x; }
+    if (shape == 2) {
+        u = y;
+        v = 1 - x;
+    }
+    if (shape == 3) {
+        u = y;
+        v = x;
+    }
     // Up-pointing triangle: apex (0.5, 1), base from (0, 0) to (1, 0); distances to its edges.
     const float slant = 0.447214f;  // 1 / sqrt(5)
     float d = std::min({v, (2 * u - v) * slant, (2 * (1 - u) - v) * slant});
@@ -97,10 +253,7 @@ Font& Font::shared() {
 
 Font::Font() : m_impl(std::make_unique<Impl>()) {
     const char* files[2] = {"Roboto-Regular.ttf", "Roboto-Bold.ttf"};
-    for (int face = 0; face < 2; ++face) {
-        std::string path = findFontFile(files[face]);
-        if (!path.empty()) m_impl->data[face] = readFile(path);
-    }
+    for (int face = 0; face < 2; ++face) m_impl->data[face] = loadFontFile(files[face]);
     if (m_impl->data[0].empty()) {
         std::fprintf(stderr, "font: Roboto-Regular.ttf not found (install fonts-roboto); text has no glyphs\n");
         return;

@@ -12,7 +12,7 @@ struct GlyphQuad {
     float x0, y0, x1, y1;  // offsets from the pen, y up, at the asked size
     float u0, v0, u1, v1;  // atlas coordinates
     float advance;
-    bool visible;          // false for blanks and missing glyphs
+    bool visible;  // false for blanks and missing glyphs
 };
 
 enum class FontFace { Regular = 0, Bold = 1 };

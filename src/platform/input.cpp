@@ -19,8 +19,7 @@ void Input::blockHeldKeys() {
 
 void Input::beginFrame() {
     // A touch that ended in the previous frame leaves the list now.
-    if (!m_touches.empty() &&
-        (m_touches[0].phase == TouchPhase::Ended || m_touches[0].phase == TouchPhase::Canceled))
+    if (!m_touches.empty() && (m_touches[0].phase == TouchPhase::Ended || m_touches[0].phase == TouchPhase::Canceled))
         m_touches.clear();
     m_pressed = false;
     m_released = false;

@@ -29,7 +29,10 @@ public:
     void pointerDown(Vec2 position);
     void pointerMove(Vec2 position);
     void pointerUp(Vec2 position);
-    void hover(Vec2 position) { m_hover = position; m_hasHover = true; }
+    void hover(Vec2 position) {
+        m_hover = position;
+        m_hasHover = true;
+    }
     void setKeyHeld(Key key, bool held);
 
     // ---- frame state, read by behaviours ----

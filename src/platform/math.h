@@ -2,8 +2,8 @@
 // Vectors, quaternions and the helpers every behaviour uses. Angles are in degrees at the
 // engine's surface; GLM works in radians underneath.
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace survexa {
@@ -30,8 +30,6 @@ inline Quat euler(float x, float y, float z) {
 }
 
 // Spherical interpolation from a to b at t in 0..1 (t is clamped).
-inline Quat slerp(const Quat& a, const Quat& b, float t) {
-    return glm::slerp(a, b, glm::clamp(t, 0.0f, 1.0f));
-}
+inline Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, glm::clamp(t, 0.0f, 1.0f)); }
 
 }  // namespace survexa

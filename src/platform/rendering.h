@@ -29,12 +29,12 @@ enum class Shading { Lit, Unlit };
 
 struct Material {
     std::string name;
-    Color color = kWhite;        // the property "_Color"
-    Color emission = kClear;     // added light (glow)
+    Color color = kWhite;     // the property "_Color"
+    Color emission = kClear;  // added light (glow)
     float shininess = 32.0f;
     float specular = 0.3f;
     Shading shading = Shading::Lit;
-    std::string texture;         // picture name, empty for none
+    std::string texture;  // picture name, empty for none
 
     // Named colour properties; "_Color" is the main colour.
     Color getColor(const std::string& property) const;
@@ -53,14 +53,14 @@ enum class ClearFlags { Color, DepthOnly, Nothing };
 
 class Camera : public Component {
 public:
-    float depth = 0.0f;                   // draw order: lower first
+    float depth = 0.0f;                     // draw order: lower first
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // normalised x, y, width, height (y up)
-    float fieldOfView = 60.0f;            // vertical, degrees
+    float fieldOfView = 60.0f;              // vertical, degrees
     float nearPlane = 0.1f;
     float farPlane = 500.0f;
     Color clearColor{0.53f, 0.71f, 0.88f, 1.0f};
     ClearFlags clearFlags = ClearFlags::Color;
-    uint32_t cullingMask = 0xffffffffu;   // layers drawn
+    uint32_t cullingMask = 0xffffffffu;  // layers drawn
 
     bool draws(int layer) const { return (cullingMask >> layer) & 1u; }
     Mat4 viewMatrix() const;

@@ -17,8 +17,8 @@ template <class E = std::string>
 struct Failure {
     E error;
 };
-Failure(const char*) -> Failure<std::string>;
-Failure(std::string) -> Failure<std::string>;
+Failure(const char*)->Failure<std::string>;
+Failure(std::string)->Failure<std::string>;
 
 template <class T, class E = std::string>
 class [[nodiscard]] Result {

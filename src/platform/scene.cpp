@@ -29,8 +29,7 @@ void Scene::registerName(Object& object) {
     auto [it, inserted] = m_names.emplace(object.name(), &object);
     if (!inserted && it->second != &object) {
         if (!it->second->destroyed())
-            throw std::logic_error("Scene::create(): a second object named " + object.name() +
-                                   " in scene " + m_name);
+            throw std::logic_error("Scene::create(): a second object named " + object.name() + " in scene " + m_name);
         it->second = &object;
     }
 }

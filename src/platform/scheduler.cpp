@@ -60,14 +60,13 @@ bool Scheduler::running(RoutineHandle handle) const {
 }
 
 int Scheduler::count(const Behaviour& owner) const {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [&](const auto& e) {
-        return e->owner == &owner && !e->stopped;
-    }));
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                          [&](const auto& e) { return e->owner == &owner && !e->stopped; }));
 }
 
 int Scheduler::count() const {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
-                                          [](const auto& e) { return !e->stopped; }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void Scheduler::resumeDue(double now, long frame) {

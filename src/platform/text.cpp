@@ -16,17 +16,36 @@ std::u16string toUtf16(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1f; extra = 1; }
-        else if ((c >> 4) == 0xe) { cp = c & 0x0f; extra = 2; }
-        else if ((c >> 3) == 0x1e) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(0xfffd); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c >> 5) == 0x6) {
+            cp = c & 0x1f;
+            extra = 1;
+        } else if ((c >> 4) == 0xe) {
+            cp = c & 0x0f;
+            extra = 2;
+        } else if ((c >> 3) == 0x1e) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         bool bad = false;
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) { bad = true; break; }
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) {
+                bad = true;
+                break;
+            }
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
         }
-        if (bad) { out.push_back(0xfffd); ++i; continue; }
+        if (bad) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         i += static_cast<size_t>(extra) + 1;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -73,26 +92,47 @@ void Text::setText(const std::string& text) {
     m_dirty = true;
 }
 void Text::setFontSize(int size) {
-    if (size != m_fontSize) { m_fontSize = size; m_dirty = true; }
+    if (size != m_fontSize) {
+        m_fontSize = size;
+        m_dirty = true;
+    }
 }
 void Text::setAlignment(TextAnchor alignment) {
-    if (alignment != m_alignment) { m_alignment = alignment; m_dirty = true; }
+    if (alignment != m_alignment) {
+        m_alignment = alignment;
+        m_dirty = true;
+    }
 }
 void Text::setRichText(bool on) {
-    if (on != m_richText) { m_richText = on; m_dirty = true; }
+    if (on != m_richText) {
+        m_richText = on;
+        m_dirty = true;
+    }
 }
 void Text::setWrap(bool on) {
-    if (on != m_wrap) { m_wrap = on; m_dirty = true; }
+    if (on != m_wrap) {
+        m_wrap = on;
+        m_dirty = true;
+    }
 }
 void Text::setStyle(FontStyle style) {
-    if (style != m_style) { m_style = style; m_dirty = true; }
+    if (style != m_style) {
+        m_style = style;
+        m_dirty = true;
+    }
 }
 void Text::setLineSpacing(float spacing) {
-    if (spacing != m_lineSpacing) { m_lineSpacing = spacing; m_dirty = true; }
+    if (spacing != m_lineSpacing) {
+        m_lineSpacing = spacing;
+        m_dirty = true;
+    }
 }
 void Text::setLayoutSize(Vec2 size) {
     m_hasLayoutSize = true;
-    if (size != m_layoutSize) { m_layoutSize = size; m_dirty = true; }
+    if (size != m_layoutSize) {
+        m_layoutSize = size;
+        m_dirty = true;
+    }
 }
 
 std::u16string Text::utf16() const { return toUtf16(m_text); }
@@ -100,7 +140,10 @@ std::u16string Text::utf16() const { return toUtf16(m_text); }
 const std::vector<TextLine>& Text::lines() {
     if (!m_hasLayoutSize && object().scene() && object().get<UiRect>()) {
         Rect r = engine().ui().canvasRect(object());
-        if (Vec2(r.width, r.height) != m_layoutSize) { m_layoutSize = {r.width, r.height}; m_dirty = true; }
+        if (Vec2(r.width, r.height) != m_layoutSize) {
+            m_layoutSize = {r.width, r.height};
+            m_dirty = true;
+        }
     }
     // The colour is baked into the vertices, so a new colour rebuilds them too.
     if (color != m_builtColor) m_dirty = true;
@@ -130,10 +173,23 @@ size_t tagAt(const std::u16string& s, size_t i, std::vector<Style>& stack, const
     std::string tag = toUtf8(s.substr(i + 1, close - i - 1));
     size_t length = close - i + 1;
     Style top = stack.back();
-    auto pop = [&] { if (stack.size() > 1) stack.pop_back(); };
-    if (tag == "b") { top.bold = true; stack.push_back(top); return length; }
-    if (tag == "i") { top.italic = true; stack.push_back(top); return length; }
-    if (tag == "/b" || tag == "/i" || tag == "/size" || tag == "/color" || tag == "/material") { pop(); return length; }
+    auto pop = [&] {
+        if (stack.size() > 1) stack.pop_back();
+    };
+    if (tag == "b") {
+        top.bold = true;
+        stack.push_back(top);
+        return length;
+    }
+    if (tag == "i") {
+        top.italic = true;
+        stack.push_back(top);
+        return length;
+    }
+    if (tag == "/b" || tag == "/i" || tag == "/size" || tag == "/color" || tag == "/material") {
+        pop();
+        return length;
+    }
     if (tag.rfind("size=", 0) == 0) {
         float v = std::strtof(tag.c_str() + 5, nullptr);
         if (v > 0) top.size = v;
@@ -147,7 +203,10 @@ size_t tagAt(const std::u16string& s, size_t i, std::vector<Style>& stack, const
         stack.push_back(top);
         return length;
     }
-    if (tag.rfind("material=", 0) == 0) { stack.push_back(top); return length; }
+    if (tag.rfind("material=", 0) == 0) {
+        stack.push_back(top);
+        return length;
+    }
     (void)text;
     return 0;
 }

@@ -14,9 +14,15 @@
 namespace survexa {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
@@ -25,13 +31,13 @@ struct UiVertex {
     Vec3 position{0.0f};  // canvas units from the rectangle's bottom-left corner
     Color color = kWhite;
     Vec2 uv{0.0f};
-    float bold = 0.0f;    // 1 for glyphs from the bold face
+    float bold = 0.0f;  // 1 for glyphs from the bold face
 };
 
 struct TextLine {
     int startCharIdx = 0;  // index of the line's first 16-bit unit
     float height = 0.0f;
-    float topY = 0.0f;     // canvas units from the rectangle's bottom
+    float topY = 0.0f;  // canvas units from the rectangle's bottom
 };
 
 // The mesh a text hands to its effects: a triangle list.

@@ -153,8 +153,12 @@ Rect UiSystem::canvasRect(const Object& object) const {
     float w = (rect->anchorMax.x - rect->anchorMin.x) * parentRect.width + rect->size.x;
     float h = (rect->anchorMax.y - rect->anchorMin.y) * parentRect.height + rect->size.y;
     Vec2 offset(object.transform.localPosition);
-    float px = parentRect.x + (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width + offset.x;
-    float py = parentRect.y + (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height + offset.y;
+    float px = parentRect.x +
+               (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x) * parentRect.width +
+               offset.x;
+    float py = parentRect.y +
+               (rect->anchorMin.y + (rect->anchorMax.y - rect->anchorMin.y) * rect->pivot.y) * parentRect.height +
+               offset.y;
     return {px - rect->pivot.x * w, py - rect->pivot.y * h, w, h};
 }
 
@@ -173,9 +177,8 @@ std::vector<Object*> UiSystem::canvases() const {
     };
     gather(m_engine.scene());
     gather(&m_engine.persistentScene());
-    std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
-        return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Object* a, Object* b) { return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder; });
     return out;
 }
 

@@ -47,48 +47,64 @@ void ButtonClicksTS::onStart() {
     engine().preferences().setString("FIRSTTIME", "NO");
 
     StaOriTOne = "You will use it  at the begining of your project.";
-    StaOriTTwo = "Once you have more than one temporary bench marks you will use either station orientation and "
-                 "resection to set up your instrument station";
-    OBSTOne = "Just place the prism at the unknown point and use the Observation function from the total station "
-              "panel.";
-    OBSTTwo = "You can use this function to find the coordinates of any points visible to the instrument, you will "
-              "use this function while ploting Temporary Bench Marks( TBM )";
+    StaOriTTwo =
+        "Once you have more than one temporary bench marks you will use either station orientation and "
+        "resection to set up your instrument station";
+    OBSTOne =
+        "Just place the prism at the unknown point and use the Observation function from the total station "
+        "panel.";
+    OBSTTwo =
+        "You can use this function to find the coordinates of any points visible to the instrument, you will "
+        "use this function while ploting Temporary Bench Marks( TBM )";
     ResecTOne = "Step One: Look at the First point and enter its coordinates in the total station";
-    ResecTTwo = "Step Two: Look at the Second point and enter its coordinates in the total station, and thats all "
-                "you have to do, total station will calculate the coordinate of the instrument.";
+    ResecTTwo =
+        "Step Two: Look at the Second point and enter its coordinates in the total station, and thats all "
+        "you have to do, total station will calculate the coordinate of the instrument.";
     SOTOne = "STEP 1: Enter the coordinates of the point you want to plot on the ground";
-    SOTTwo = "STEP 2: The total station will tell us distance and angle, rotate the total station such that the "
-             "value of the angle is 0, this way you are directly looking of the point.";
-    SOThree = "Step 3: Now that you know which way your point is, only thing you need to know is how far it is. So "
-              "place the Prism approximatly at a distance that the total staion is displaying and take a sight. ";
-    SOFour = "Total Staion will give you another distance with a + or - sign in front of it. + means that the point "
-             "towards you and - means  the point is away from you. So move the prisim towards or away and take "
-             "another sight, repeat this until you are right on top of the point.";
-    StaOriTOneF = "Now that we know the coordinates of our total station we can use it to find out the coordintes "
-                  "of any other point on the site";
+    SOTTwo =
+        "STEP 2: The total station will tell us distance and angle, rotate the total station such that the "
+        "value of the angle is 0, this way you are directly looking of the point.";
+    SOThree =
+        "Step 3: Now that you know which way your point is, only thing you need to know is how far it is. So "
+        "place the Prism approximatly at a distance that the total staion is displaying and take a sight. ";
+    SOFour =
+        "Total Staion will give you another distance with a + or - sign in front of it. + means that the point "
+        "towards you and - means  the point is away from you. So move the prisim towards or away and take "
+        "another sight, repeat this until you are right on top of the point.";
+    StaOriTOneF =
+        "Now that we know the coordinates of our total station we can use it to find out the coordintes "
+        "of any other point on the site";
     StaOriTTwoF = "";
-    OBSTOneF = "Now that we know how to calculate the coordinates of any point on the site, we can use our total "
-               "station to set up some temporary bench marks which we will use later for resection";
+    OBSTOneF =
+        "Now that we know how to calculate the coordinates of any point on the site, we can use our total "
+        "station to set up some temporary bench marks which we will use later for resection";
     OBSTTwoF = "";
-    ResecTOneF = "Now that you know how to use resection in a total station all that is left for you to learn is "
-                 "how to find a point with known coordinates on the site ";
+    ResecTOneF =
+        "Now that you know how to use resection in a total station all that is left for you to learn is "
+        "how to find a point with known coordinates on the site ";
     ResecTTwoF = "";
-    SOTOneF = "Congratulations, now you know all the basic functions of the total station. Practice these "
-              "functions again and agian in order to be good at these";
+    SOTOneF =
+        "Congratulations, now you know all the basic functions of the total station. Practice these "
+        "functions again and agian in order to be good at these";
     SOTTwoF = "";
-    TiltOne = "Total Station wont work if the tilt of the instrument is more than 3 seconds, it is difficult to "
-              "level the instrument to such high precision with just the bubble level on the body of the "
-              "instrument, the outer circle has a precison of 6 seconds, and the inner circle which has a "
-              "precision of 3 seconds.";
-    TiltTwo = "Procedure to level the instrument is the same, turn your telescope so that it is parallel to two "
-              "screws,turn the two screws in the opposite direction to each other( one clockwise and the other "
-              "anticloclwise ).";
-    TiltThree = "Then turn the instrument so that it is perpendicular to the third screw, and use it to get the "
-                "bubble to the centre.";
-    TiltFour = "Now once you get the bubble to the centre you can use the instrument ot calculate the distance. Now "
-               "lets see how you will actually use it in reall life situation";
-    TiltOneF = "Congratulations, now that the instrument is perfctly levelled we can start learning the basic four "
-               "features of the total station.";
+    TiltOne =
+        "Total Station wont work if the tilt of the instrument is more than 3 seconds, it is difficult to "
+        "level the instrument to such high precision with just the bubble level on the body of the "
+        "instrument, the outer circle has a precison of 6 seconds, and the inner circle which has a "
+        "precision of 3 seconds.";
+    TiltTwo =
+        "Procedure to level the instrument is the same, turn your telescope so that it is parallel to two "
+        "screws,turn the two screws in the opposite direction to each other( one clockwise and the other "
+        "anticloclwise ).";
+    TiltThree =
+        "Then turn the instrument so that it is perpendicular to the third screw, and use it to get the "
+        "bubble to the centre.";
+    TiltFour =
+        "Now once you get the bubble to the centre you can use the instrument ot calculate the distance. Now "
+        "lets see how you will actually use it in reall life situation";
+    TiltOneF =
+        "Congratulations, now that the instrument is perfctly levelled we can start learning the basic four "
+        "features of the total station.";
     TiltTwoF = "";
 
     if (MainBtn)

@@ -46,26 +46,33 @@ const std::array<GameInitialiserTS::Introduction, kExerciseCount>& GameInitialis
          .holderTwo = &G::StaOriMTwo},
         {.exercise = Exercise::Observation,
          .picture = 0,
-         .paragraphOne = "Now that we know where out Total Staion is we can use it to find the coordinates of any point on the site.",
+         .paragraphOne = "Now that we know where out Total Staion is we can use it to find the coordinates of any "
+                         "point on the site.",
          .paragraphTwo = "This is done with the help of a function named \u201cObservation\u201d",
          .holderOne = &G::OBSMOne,
          .holderTwo = &G::OBSMTwo},
         {.exercise = Exercise::Resection,
          .picture = 1,
-         .paragraphOne = "Just like Plane Table we can use two or three known points to find out the coordinates of our total station.",
-         .paragraphTwo = "Resection and Station Orientation are the two functions that you will use to find out the coordinates of our instrument station.",
+         .paragraphOne = "Just like Plane Table we can use two or three known points to find out the coordinates of "
+                         "our total station.",
+         .paragraphTwo = "Resection and Station Orientation are the two functions that you will use to find out the "
+                         "coordinates of our instrument station.",
          .holderOne = &G::ResecMOne,
          .holderTwo = &G::ResecMTwo},
         {.exercise = Exercise::SettingOut,
          .picture = 2,
-         .paragraphOne = "Setting Out is used when you already have the coordinates from your cad drawings and you want to find their actual location on the site.",
-         .paragraphTwo = " It is one of the main four functions of a total station that every engineer must know along with Station Orientation, Observation and Resection.",
+         .paragraphOne = "Setting Out is used when you already have the coordinates from your cad drawings and you "
+                         "want to find their actual location on the site.",
+         .paragraphTwo = " It is one of the main four functions of a total station that every engineer must know along "
+                         "with Station Orientation, Observation and Resection.",
          .holderOne = &G::SOMOne,
          .holderTwo = &G::SOMTwo},
         {.exercise = Exercise::Tilt,
          .picture = 4,
-         .paragraphOne = "Before we do anything we must first ensure that our station is levelled perfectly.Total Station measures distances electronically",
-         .paragraphTwo = "So an Unlevelled instrument can give inaccurate results.That is why we use Tilt function to accuratly level our instrument.",
+         .paragraphOne = "Before we do anything we must first ensure that our station is levelled perfectly.Total "
+                         "Station measures distances electronically",
+         .paragraphTwo = "So an Unlevelled instrument can give inaccurate results.That is why we use Tilt function to "
+                         "accuratly level our instrument.",
          .holderOne = &G::SOMOne,
          .holderTwo = &G::SOMTwo},
     }};

@@ -9,8 +9,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // A tone with a soft attack and an exponential decay, a few harmonics for warmth.
-void addTone(std::vector<float>& out, int rate, float start, float frequency, float length, float level,
-             float decay, float brightness = 0.3f) {
+void addTone(std::vector<float>& out, int rate, float start, float frequency, float length, float level, float decay,
+             float brightness = 0.3f) {
     size_t first = static_cast<size_t>(start * rate);
     size_t count = static_cast<size_t>(length * rate);
     if (out.size() < first + count) out.resize(first + count, 0.0f);
@@ -20,7 +20,8 @@ void addTone(std::vector<float>& out, int rate, float start, float frequency, fl
         float release = std::min((length - t) / 0.01f, 1.0f);
         float envelope = attack * release * std::exp(-t * decay);
         float phase = 2 * kPi * frequency * t;
-        float wave = std::sin(phase) + brightness * 0.5f * std::sin(2 * phase) + brightness * 0.2f * std::sin(3 * phase);
+        float wave = std::sin(phase) + brightness * 0.5f * std::sin(2 * phase) +
+                     brightness * 0.2f * std::sin(3 * phase);
         out[first + i] += level * envelope * wave;
     }
 }
@@ -88,7 +89,8 @@ bool AudioOutput::open(std::string& why) {
     want.samples = 1024;
     want.callback = &AudioOutput::callback;
     want.userdata = this;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!m_device) {
         why = SDL_GetError();
         return false;

@@ -15,10 +15,8 @@ public:
     void clear() { m_bytes.clear(); }
 
     template <class T>
-        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
-    void put(T value) {
-        putBytes(&value, sizeof value);
-    }
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+    void put(T value) { putBytes(&value, sizeof value); }
     // A sequence of floats (matrices, vectors, vertex lists).
     void putFloats(const float* values, size_t count) { putBytes(values, count * sizeof(float)); }
     // A text, with its length so that neighbouring texts cannot run into each other.

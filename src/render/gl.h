@@ -53,6 +53,8 @@ namespace survexa::render {
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers) \
     X(PFNGLGENTEXTURESPROC, glGenTextures) \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays) \
+    X(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib) \
+    X(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform) \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv) \
     X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary) \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog) \

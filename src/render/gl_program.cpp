@@ -30,7 +30,8 @@ GLuint compile(GLenum kind, const char* source, const char* label) {
         std::string log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         throw std::runtime_error(std::string("GlProgram::GlProgram(): the ") + label + " " +
-                                 (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log);
+                                 (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                 " shader does not compile: " + log);
     }
     return shader;
 }
@@ -62,7 +63,8 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const
     if (!ok) {
         std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
-        throw std::runtime_error(std::string("GlProgram::GlProgram(): the ") + label + " program does not link: " + log);
+        throw std::runtime_error(std::string("GlProgram::GlProgram(): the ") + label +
+                                 " program does not link: " + log);
     }
     m_program = program;
     if (cache) cache->store(m_program, vertexSource, fragmentSource);

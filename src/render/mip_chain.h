@@ -17,8 +17,7 @@ struct MipLevel {
 // `maxLevels` levels are made. A level is max(1, w/2) x max(1, h/2); on an odd size the last
 // column or row of the larger level is folded into the last one of the smaller level, so
 // every source pixel counts.
-std::vector<MipLevel> mipChain(const unsigned char* pixels, int width, int height, int channels,
-                               int maxLevels = 32);
+std::vector<MipLevel> mipChain(const unsigned char* pixels, int width, int height, int channels, int maxLevels = 32);
 
 // One level from the next larger one, as above.
 MipLevel halve(const unsigned char* pixels, int width, int height, int channels);

@@ -22,7 +22,7 @@ struct DecodedPicture {
     int width = 0;
     int height = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};  // premultiplied RGBA
-    std::vector<MipLevel> levels;  // level 1 and on
+    std::vector<MipLevel> levels;                                              // level 1 and on
 };
 
 // Premultiplies straight-alpha RGBA pixels in place: filtered edges then stay free of dark fringes.

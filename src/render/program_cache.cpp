@@ -1,26 +1,35 @@
 #include "render/program_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <vector>
+
+#include "platform/folders.h"
 
 namespace survexa::render {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'S', 'V', 'X', 'P', 'R', 'O', 'G', '1'};
+constexpr char kMagic[8] = {'S', 'V', 'X', 'P', 'R', 'O', 'G', '2'};
 // A program's binary is a few kilobytes; anything far larger is not one of ours.
 constexpr uint32_t kMaxBinary = 16u << 20;
 
 struct Header {
     char magic[8];
     uint64_t key;
+    uint64_t checksum;  // of the driver's bytes that follow
     uint32_t format;
     uint32_t length;
 };
@@ -36,9 +45,113 @@ uint64_t fnv1a(uint64_t hash, std::string_view text) {
     return hash;
 }
 
+uint64_t checksumOf(const std::vector<char>& bytes) {
+    return fnv1a(14695981039346656037ull, std::string_view(bytes.data(), bytes.size()));
+}
+
 std::string glString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
+}
+
+// A program's interface: its active uniforms and vertex inputs, each by name and GL type.
+using Interface = std::set<std::pair<std::string, GLenum>>;
+
+GLenum glslType(const std::string& name) {
+    static const std::map<std::string, GLenum> kTypes{{"float", GL_FLOAT},
+                                                      {"vec2", GL_FLOAT_VEC2},
+                                                      {"vec3", GL_FLOAT_VEC3},
+                                                      {"vec4", GL_FLOAT_VEC4},
+                                                      {"int", GL_INT},
+                                                      {"ivec2", GL_INT_VEC2},
+                                                      {"ivec3", GL_INT_VEC3},
+                                                      {"ivec4", GL_INT_VEC4},
+                                                      {"uint", GL_UNSIGNED_INT},
+                                                      {"bool", GL_BOOL},
+                                                      {"mat2", GL_FLOAT_MAT2},
+                                                      {"mat3", GL_FLOAT_MAT3},
+                                                      {"mat4", GL_FLOAT_MAT4},
+                                                      {"sampler2D", GL_SAMPLER_2D},
+                                                      {"sampler3D", GL_SAMPLER_3D},
+                                                      {"samplerCube", GL_SAMPLER_CUBE}};
+    auto it = kTypes.find(name);
+    return it == kTypes.end() ? 0 : it->second;
+}
+
+// What the sources declare: every `uniform` of both stages and every `in` of the vertex stage.
+Interface declared(std::string_view vertexSource, std::string_view fragmentSource) {
+    Interface out;
+    auto scan = [&](std::string_view source, bool inputs) {
+        static const std::regex declaration(
+            R"((?:^|;)\s*(?:layout\s*\([^)]*\)\s*)?(uniform|in)\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+))");
+        std::string text(source);
+        // Comments say nothing about the interface.
+        text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
+        std::replace(text.begin(), text.end(), '\n', ';');
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+            if ((*it)[1] == "in" && !inputs) continue;
+            out.insert({(*it)[3], glslType((*it)[2])});
+        }
+    };
+    scan(vertexSource, true);
+    scan(fragmentSource, false);
+    return out;
+}
+
+// What the linked program has.
+Interface active(GLuint program) {
+    Interface out;
+    for (GLenum kind : {GL_ACTIVE_UNIFORMS, GL_ACTIVE_ATTRIBUTES}) {
+        GLint count = 0;
+        glGetProgramiv(program, kind, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[256] = {0};
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            if (kind == GL_ACTIVE_UNIFORMS)
+                glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+            else glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+            std::string n(name, static_cast<size_t>(std::max(length, 0)));
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+            if (n.rfind("gl_", 0) == 0) continue;
+            out.insert({n, type});
+        }
+    }
+    return out;
+}
+
+// Whether the program has exactly the uniforms and inputs its sources declare (a declared type
+// this file does not know matches any).
+bool matches(const Interface& has, const Interface& wants) {
+    if (has.size() != wants.size()) return false;
+    for (const auto& [name, type] : wants) {
+        auto it = std::find_if(has.begin(), has.end(), [&](const auto& e) { return e.first == name; });
+        if (it == has.end() || (type != 0 && it->second != type)) return false;
+    }
+    return true;
+}
+
+bool readAll(int fd, char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::read(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,16 +159,48 @@ std::string glString(GLenum name) {
 ProgramCache::ProgramCache(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string ProgramCache::defaultFolder() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.cache";
-    else return {};
+    std::string base = cacheFolder();
+    return base.empty() ? base : base + "/survexa/programs";
+}
+
+std::string ProgramCache::prepareFolder(std::string& note) {
+    note.clear();
+    const std::string base = cacheFolder();
+    if (base.empty()) return {};
+    std::vector<std::string> folders{base};
+    if (const char* driver = std::getenv("MESA_SHADER_CACHE_DIR"); driver && driver[0] == '/')
+        folders.emplace_back(driver);
+    for (const std::string& folder : folders) {
+        int error = 0;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::string probe = folder + "/.survexa-probe-XXXXXX";
+        int fd = ec ? -1 : ::mkostemp(probe.data(), O_CLOEXEC);
+        if (ec) error = ec.value();
+        else if (fd < 0) error = errno;
+        else {
+            // Room for the driver's index and a few entries, taken for real and given back.
+            constexpr off_t kRoom = 2 << 20;
+            error = ::posix_fallocate(fd, 0, kRoom);
+            if (error == EOPNOTSUPP || error == EINVAL) {
+                std::vector<char> bytes(64 << 10, 0);
+                error = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 ? 0 : errno;
+            }
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+        if (error == 0) continue;
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        ::setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+        note = "cache: " + folder + " cannot take a write (" + std::strerror(error) +
+               "); starting without the kept programs and with the GL driver's shader cache off";
+        return {};
+    }
     return base + "/survexa/programs";
 }
 
 uint64_t ProgramCache::keyOf(std::string_view vertexSource, std::string_view fragmentSource) {
-    if (m_driver.empty())
-        m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
+    if (m_driver.empty()) m_driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" + glString(GL_VERSION);
     uint64_t hash = 14695981039346656037ull;
     hash = fnv1a(hash, m_driver);
     hash = fnv1a(hash, vertexSource);
@@ -76,20 +221,28 @@ GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragme
     if (m_folder.empty()) return 0;
     const uint64_t key = keyOf(vertexSource, fragmentSource);
     const std::string path = pathOf(key);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    // Only a regular file is read, and opening never waits (a pipe put there would block).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st {};
     Header header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return 0;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key ||
-        header.length == 0 || header.length > kMaxBinary)
-        return 0;
-    std::vector<char> binary(header.length);
-    if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size()))) return 0;
+    std::vector<char> binary;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                readAll(fd, reinterpret_cast<char*>(&header), sizeof header) &&
+                std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key && header.length > 0 &&
+                header.length <= kMaxBinary && static_cast<uint64_t>(st.st_size) == sizeof header + header.length;
+    if (read) {
+        binary.resize(header.length);
+        read = readAll(fd, binary.data(), binary.size()) && checksumOf(binary) == header.checksum;
+    }
+    ::close(fd);
+    if (!read) return 0;
     GLuint program = glCreateProgram();
     glProgramBinary(program, header.format, binary.data(), static_cast<GLsizei>(binary.size()));
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
+    // Another program's binary under this key links too: it must have this program's interface.
+    if (!linked || !matches(active(program), declared(vertexSource, fragmentSource))) {
         glDeleteProgram(program);
         return 0;
     }
@@ -108,29 +261,29 @@ void ProgramCache::store(GLuint program, std::string_view vertexSource, std::str
     GLenum format = 0;
     glGetProgramBinary(program, length, &written, &format, binary.data());
     if (written <= 0) return;
+    binary.resize(static_cast<size_t>(written));
+    // A program whose driver dropped a declared uniform or input would never pass the check at
+    // load: it is not kept.
+    if (!matches(active(program), declared(vertexSource, fragmentSource))) return;
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.key = key;
+    header.checksum = checksumOf(binary);
     header.format = format;
     header.length = static_cast<uint32_t>(written);
 
-    // Written aside and renamed over, so that a start reading it at the same time sees the
-    // old binary or the new one, never part of one.
+    // Written aside under a name of its own (made exclusively: nothing planted there is
+    // followed) and renamed over, so that a start reading it at the same time sees the old
+    // binary or the new one, never part of one.
     std::error_code ec;
     fs::create_directories(m_folder, ec);
-    std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(binary.data(), written);
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    bool written_ = writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) &&
+                    writeAll(fd, binary.data(), binary.size());
+    if (::close(fd) != 0) written_ = false;
+    if (!written_ || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 }  // namespace survexa::render

@@ -19,6 +19,12 @@ public:
 
     // $XDG_CACHE_HOME/survexa/programs, or ~/.cache/survexa/programs.
     static std::string defaultFolder();
+    // The folder for the programs of a run, checked before its GL context is made: where the
+    // cache's disk cannot take a write now (full, read-only), the GL driver's own shader cache
+    // would crash in its thread (it maps files it cannot grow). It is turned off then (through
+    // the driver's environment), the programs are not kept (empty folder), and `note` says so
+    // in one line to log.
+    static std::string prepareFolder(std::string& note);
 
     // A program linked from the binary kept for these sources, or 0 when there is none the
     // driver takes. Needs a current context.

@@ -83,7 +83,9 @@ public:
     long framesDrawn() const { return m_framesDrawn; }
     long framesReused() const { return m_framesReused; }
     // The glyph atlas's smaller levels, made ahead on a worker thread.
-    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_textures.setGlyphAtlasLevels(std::move(levels)); }
+    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) {
+        m_textures.setGlyphAtlasLevels(std::move(levels));
+    }
     // Draws every frame, even one like the last (to measure drawing).
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
 

@@ -36,8 +36,12 @@ void Renderer::drawCaption(Vec2 screen) {
         Vec2 p(low.x + cx * boxW, low.y + cy * boxH);
         pushUiVertex(v, identity, p, {0, 0}, box, p - centre);
     };
-    corner(0, 0); corner(1, 0); corner(1, 1);
-    corner(1, 1); corner(0, 1); corner(0, 0);
+    corner(0, 0);
+    corner(1, 0);
+    corner(1, 1);
+    corner(1, 1);
+    corner(0, 1);
+    corner(0, 0);
     drawUiVertices(v);
 
     v.clear();
@@ -50,8 +54,12 @@ void Renderer::drawCaption(Vec2 screen) {
             auto at = [&](float gx, float gy, float u, float vv) {
                 pushUiVertex(v, identity, {pen + gx, baseline + gy}, {u, vv}, ink, Vec2(0));
             };
-            at(q.x0, q.y1, q.u0, q.v1); at(q.x1, q.y1, q.u1, q.v1); at(q.x1, q.y0, q.u1, q.v0);
-            at(q.x1, q.y0, q.u1, q.v0); at(q.x0, q.y0, q.u0, q.v0); at(q.x0, q.y1, q.u0, q.v1);
+            at(q.x0, q.y1, q.u0, q.v1);
+            at(q.x1, q.y1, q.u1, q.v1);
+            at(q.x1, q.y0, q.u1, q.v0);
+            at(q.x1, q.y0, q.u1, q.v0);
+            at(q.x0, q.y0, q.u0, q.v0);
+            at(q.x0, q.y1, q.u0, q.v1);
         }
         pen += q.advance;
     }

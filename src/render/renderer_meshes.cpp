@@ -118,7 +118,8 @@ void Renderer::drawCameras(Vec2 screen) {
         }
         // Opaque nearest first, so that the depth test spares the pixels behind them; they
         // replace what is below, so they need no blending. Transparent farthest first.
-        std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        std::stable_sort(m_opaque.begin(), m_opaque.end(),
+                         [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
         std::stable_sort(m_transparent.begin(), m_transparent.end(),
                          [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
         glDisable(GL_BLEND);

@@ -19,15 +19,28 @@ void resolve(const GlProgram& program, std::initializer_list<Uniform> uniforms) 
 }  // namespace
 
 UiProgram::UiProgram(ProgramCache* cache) : program(shaders::kUiVertex, shaders::kUiFragment, "UI", cache) {
-    resolve(program, {{&screen, "uScreen"}, {&texture, "uTexture"}, {&atlas, "uAtlas"}, {&mode, "uMode"},
-                      {&shape, "uShape"}, {&textured, "uTextured"}, {&halfSize, "uHalfSize"}, {&radius, "uRadius"},
+    resolve(program, {{&screen, "uScreen"},
+                      {&texture, "uTexture"},
+                      {&atlas, "uAtlas"},
+                      {&mode, "uMode"},
+                      {&shape, "uShape"},
+                      {&textured, "uTextured"},
+                      {&halfSize, "uHalfSize"},
+                      {&radius, "uRadius"},
                       {&ringInner, "uRingInner"}});
 }
 
 MeshProgram::MeshProgram(ProgramCache* cache) : program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", cache) {
-    resolve(program, {{&viewProjection, "uViewProjection"}, {&cameraPosition, "uCameraPosition"}, {&model, "uModel"},
-                      {&normalMatrix, "uNormalMatrix"}, {&color, "uColor"}, {&emission, "uEmission"},
-                      {&specular, "uSpecular"}, {&shininess, "uShininess"}, {&lit, "uLit"}, {&textured, "uTextured"},
+    resolve(program, {{&viewProjection, "uViewProjection"},
+                      {&cameraPosition, "uCameraPosition"},
+                      {&model, "uModel"},
+                      {&normalMatrix, "uNormalMatrix"},
+                      {&color, "uColor"},
+                      {&emission, "uEmission"},
+                      {&specular, "uSpecular"},
+                      {&shininess, "uShininess"},
+                      {&lit, "uLit"},
+                      {&textured, "uTextured"},
                       {&texture, "uTexture"}});
 }
 

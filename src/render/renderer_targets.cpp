@@ -2,10 +2,10 @@
 // output presented in the window and read back for screenshots.
 #include "render/renderer.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "render/png_file.h"
 
 namespace survexa::render {
 
@@ -82,7 +82,6 @@ void Renderer::createViewTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
 }
 
-
 void Renderer::resolveView() {
     copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
 }
@@ -141,15 +140,7 @@ bool Renderer::writePng(const std::string& path, std::string& why) {
         why = "Renderer::writePng(): no frame has been drawn yet";
         return false;
     }
-    // Light compression: screenshots are written often (tests, the demo) and read once.
-    stbi_write_png_compression_level = 3;
-    stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        why = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writePngFile(path, w, h, rgba.data(), why);
 }
-
 
 }  // namespace survexa::render

@@ -20,7 +20,8 @@ void Renderer::pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2
 void Renderer::drawUiVertices(const std::vector<float>& vertices) {
     if (vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kUiFloats));
 }
 
@@ -109,8 +110,12 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                     Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
                     pushUiVertex(m_uiVertices, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
                 };
-                corner(0, 0); corner(1, 0); corner(1, 1);
-                corner(1, 1); corner(0, 1); corner(0, 0);
+                corner(0, 0);
+                corner(1, 0);
+                corner(1, 1);
+                corner(1, 1);
+                corner(0, 1);
+                corner(0, 0);
                 draw.count = vertexCount() - draw.first;
                 // A plain opaque rectangle, not turned or scaled, over the whole screen.
                 draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&

@@ -70,7 +70,8 @@ void TextureCache::trimPictures(size_t budgetBytes) {
     while (total > budgetBytes) {
         auto oldest = m_pictures.end();
         for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
-            if (it->second.lastUsed < m_now && (oldest == m_pictures.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed < m_now &&
+                (oldest == m_pictures.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == m_pictures.end()) return;  // all in use now
         release(oldest->second);
@@ -118,7 +119,10 @@ const Texture& TextureCache::picture(const std::string& name) {
                 bool cross = std::abs(x - y) < 1 || std::abs(x + y - size + 1) < 1;
                 unsigned char v = frame ? 170 : cross ? 200 : 226;
                 unsigned char* q = &p[static_cast<size_t>((y * size + x) * 4)];
-                q[0] = v; q[1] = v; q[2] = static_cast<unsigned char>(v + (frame ? 6 : 4)); q[3] = 255;
+                q[0] = v;
+                q[1] = v;
+                q[2] = static_cast<unsigned char>(v + (frame ? 6 : 4));
+                q[3] = 255;
             }
         m_placeholder = uploadRgba(p.data(), size, size);
     }

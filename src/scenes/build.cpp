@@ -69,7 +69,8 @@ Object& part(Object& parent, const std::string& name, std::shared_ptr<Mesh> mesh
     return o;
 }
 
-Material& material(Scene& scene, const std::string& name, Color color, float specular, float shininess, Shading shading) {
+Material& material(Scene& scene, const std::string& name, Color color, float specular, float shininess,
+                   Shading shading) {
     Material& m = scene.material(name);
     m.color = color;
     m.specular = specular;

@@ -13,9 +13,9 @@ namespace survexa::build {
 
 // The app's palette.
 namespace palette {
-inline constexpr Color kInk{0.12f, 0.13f, 0.16f, 1};          // dark text
-inline constexpr Color kPaper{0.97f, 0.97f, 0.95f, 1};        // light panels
-inline constexpr Color kAccent{0.98f, 0.69f, 0.10f, 1};       // survey yellow
+inline constexpr Color kInk{0.12f, 0.13f, 0.16f, 1};     // dark text
+inline constexpr Color kPaper{0.97f, 0.97f, 0.95f, 1};   // light panels
+inline constexpr Color kAccent{0.98f, 0.69f, 0.10f, 1};  // survey yellow
 inline constexpr Color kAccentDark{0.80f, 0.52f, 0.02f, 1};
 inline constexpr Color kNavy{0.09f, 0.16f, 0.28f, 1};
 inline constexpr Color kNavyLight{0.16f, 0.27f, 0.43f, 1};
@@ -54,7 +54,7 @@ std::function<void()> calls(Target& behaviour, Handler handler) {
     return [&behaviour, handler] { (behaviour.*handler)(); };
 }
 
-Material& material(Scene& scene, const std::string& name, Color color, float specular = 0.3f,
-                   float shininess = 32.0f, Shading shading = Shading::Lit);
+Material& material(Scene& scene, const std::string& name, Color color, float specular = 0.3f, float shininess = 32.0f,
+                   Shading shading = Shading::Lit);
 
 }  // namespace survexa::build

@@ -49,11 +49,16 @@ struct TaskEntry {
     Handler open;
 };
 constexpr std::array<TaskEntry, 5> kTaskEntries{{
-    {survey::Task::Levelling, "LevellingTaskBtn", "LEVELLING", "Foot screws and bubble: within 20\u2033", &FieldPracticeTS::OpenLevelling},
-    {survey::Task::Observation, "ObservationTaskBtn", "OBSERVATION", "Orient on BS, measure the unknown P1", &FieldPracticeTS::OpenObservation},
-    {survey::Task::SettingOut, "SettingOutTaskBtn", "SETTING OUT", "Stake out SO1 by dHA, dHD and dZ", &FieldPracticeTS::OpenSettingOut},
-    {survey::Task::Resection, "ResectionTaskBtn", "RESECTION", "Find the station from C1, C2, C3", &FieldPracticeTS::OpenResection},
-    {survey::Task::TwoFace, "TwoFaceTaskBtn", "TWO-FACE CHECK", "Collimation c and index i from both faces", &FieldPracticeTS::OpenTwoFace},
+    {survey::Task::Levelling, "LevellingTaskBtn", "LEVELLING", "Foot screws and bubble: within 20\u2033",
+     &FieldPracticeTS::OpenLevelling},
+    {survey::Task::Observation, "ObservationTaskBtn", "OBSERVATION", "Orient on BS, measure the unknown P1",
+     &FieldPracticeTS::OpenObservation},
+    {survey::Task::SettingOut, "SettingOutTaskBtn", "SETTING OUT", "Stake out SO1 by dHA, dHD and dZ",
+     &FieldPracticeTS::OpenSettingOut},
+    {survey::Task::Resection, "ResectionTaskBtn", "RESECTION", "Find the station from C1, C2, C3",
+     &FieldPracticeTS::OpenResection},
+    {survey::Task::TwoFace, "TwoFaceTaskBtn", "TWO-FACE CHECK", "Collimation c and index i from both faces",
+     &FieldPracticeTS::OpenTwoFace},
 }};
 
 // A key of the panel: dark rubber, light caption.
@@ -104,8 +109,8 @@ void buildFieldPracticeScene(Scene& scene) {
     scopeCam.nearPlane = 0.5f;
     scopeCam.farPlane = 900;
     scopeCam.clearColor = {0.70f, 0.82f, 0.93f, 1};
-    scopeCam.viewport = {(540 + kScopeOffset.x - kScopeSize.x / 2) / 540, (960 + kScopeOffset.y - kScopeSize.y / 2) / 960,
-                         kScopeSize.x / 540, kScopeSize.y / 960};
+    scopeCam.viewport = {(540 + kScopeOffset.x - kScopeSize.x / 2) / 540,
+                         (960 + kScopeOffset.y - kScopeSize.y / 2) / 960, kScopeSize.x / 540, kScopeSize.y / 960};
     field.ScopeCamera = &scope;
 
     Material& grass = material(scene, "Ground", {0.45f, 0.62f, 0.32f, 1}, 0.05f, 4);
@@ -161,16 +166,16 @@ void buildFieldPracticeScene(Scene& scene) {
     button(back, "<", "", 28, pal::kNavyLight, pal::kWhiteText, 28);
     line(header, "FieldTitle", {0, 0.5f}, {1, 1}, {84, 0}, {170, 8}, "FIELD PRACTICE", 28, TextAnchor::MiddleLeft,
          pal::kAccent, FontStyle::Bold);
-    field.SiteText = &line(header, "SiteText", {0, 0}, {1, 0.5f}, {86, 8}, {170, 0}, "SITE", 19,
-                           TextAnchor::MiddleLeft, pal::kWhiteText);
+    field.SiteText = &line(header, "SiteText", {0, 0}, {1, 0.5f}, {86, 8}, {170, 0}, "SITE", 19, TextAnchor::MiddleLeft,
+                           pal::kWhiteText);
     Object& newSite = placed(header, "NewSiteBtn", {1, 0.5f}, {140, 54}, {-86, 0});
     button(newSite, "NEW SITE", "", 19, pal::kAccent, pal::kInk, 12);
 
     // ---- the task list ----
     Object& list = stretched(ui, "TaskListPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
     fill(list, {0.93f, 0.94f, 0.92f, 1});
-    line(list, "TasksHeading", {0, 1}, {1, 1}, {30, -64}, {30, 14}, "TASKS", 20, TextAnchor::MiddleLeft, pal::kNavyLight,
-         FontStyle::Bold);
+    line(list, "TasksHeading", {0, 1}, {1, 1}, {30, -64}, {30, 14}, "TASKS", 20, TextAnchor::MiddleLeft,
+         pal::kNavyLight, FontStyle::Bold);
     for (std::size_t i = 0; i < kTaskEntries.size(); ++i) {
         const TaskEntry& entry = kTaskEntries[i];
         Object& b = placed(list, entry.button, {0.5f, 1}, {492, 96}, {0, -118.0f - 108.0f * i});
@@ -181,7 +186,8 @@ void buildFieldPracticeScene(Scene& scene) {
         dot.shape = ImageShape::Circle;
         dot.raycastTarget = false;
         label(stretched(badge, ""), std::to_string(i + 1), 20, TextAnchor::MiddleCenter, pal::kAccent, FontStyle::Bold);
-        line(b, "", {0, 0.5f}, {1, 1}, {76, 0}, {16, 10}, entry.title, 22, TextAnchor::LowerLeft, pal::kNavy, FontStyle::Bold);
+        line(b, "", {0, 0.5f}, {1, 1}, {76, 0}, {16, 10}, entry.title, 22, TextAnchor::LowerLeft, pal::kNavy,
+             FontStyle::Bold);
         line(b, "", {0, 0}, {1, 0.5f}, {76, 12}, {16, 4}, entry.description, 16, TextAnchor::UpperLeft, pal::kInk);
         field.TaskMarks[i] = &line(b, std::string(survey::taskName(entry.task)) + "Mark", {0.5f, 0.5f}, {1, 1}, {0, 0},
                                    {18, 10}, "", 17, TextAnchor::LowerRight, {0.16f, 0.55f, 0.30f, 1}, FontStyle::Bold);
@@ -265,7 +271,7 @@ void buildFieldPracticeScene(Scene& scene) {
             bool ok = caption == "OK";
             std::function<void()> press = caption == "DEL" ? calls(field, &FieldPracticeTS::SiteDelete)
                                           : ok             ? calls(field, &FieldPracticeTS::SiteConfirm)
-                                                           : [&field, digit = caption[0] - '0'] { field.SiteDigit(digit); };
+                                               : [&field, digit = caption[0] - '0'] { field.SiteDigit(digit); };
             key(pad, name, caption, {80.0f + 110.0f * c, -140.0f - 78.0f * r}, {100, 64}, ok ? pal::kAccent : kKey,
                 ok ? pal::kInk : kKeyText)
                 .addListener(std::move(press));
@@ -293,8 +299,10 @@ void buildFieldPracticeScene(Scene& scene) {
     for (Vec2 size : {Vec2(kScopeSize.x, 1.5f), Vec2(1.5f, kScopeSize.y)})
         fill(placed(scopeView, "", {0.5f, 0.5f}, size), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
     for (float d : {-30.0f, 30.0f}) {
-        fill(placed(scopeView, "", {0.5f, 0.5f}, {1.5f, 16}, {d, 0}), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
-        fill(placed(scopeView, "", {0.5f, 0.5f}, {16, 1.5f}, {0, d}), {0.05f, 0.05f, 0.05f, 0.9f}).raycastTarget = false;
+        fill(placed(scopeView, "", {0.5f, 0.5f}, {1.5f, 16}, {d, 0}), {0.05f, 0.05f, 0.05f, 0.9f})
+            .raycastTarget = false;
+        fill(placed(scopeView, "", {0.5f, 0.5f}, {16, 1.5f}, {0, d}), {0.05f, 0.05f, 0.05f, 0.9f})
+            .raycastTarget = false;
     }
 
     // The panel: housing, the display, and the keys.
@@ -309,15 +317,18 @@ void buildFieldPracticeScene(Scene& scene) {
     for (int row = 0; row < 4; ++row) {
         float top = -6.0f - 27.0f * row;
         field.DisplayLabels[row] = &line(lcd, "DisplayLabel" + std::to_string(row + 1), {0, 1}, {0.5f, 1},
-                                         {12, top - 27}, {0, -top}, "", 20, TextAnchor::MiddleLeft, kLcdInk, FontStyle::Bold);
+                                         {12, top - 27}, {0, -top}, "", 20, TextAnchor::MiddleLeft, kLcdInk,
+                                         FontStyle::Bold);
         field.DisplayValues[row] = &line(lcd, "DisplayValue" + std::to_string(row + 1), {0, 1}, {0.62f, 1},
                                          {90, top - 27}, {0, -top}, "", 22, TextAnchor::MiddleRight, kLcdInk,
                                          FontStyle::Bold);
     }
     field.StatusText = &line(lcd, "StatusText", {0.62f, 0.5f}, {1, 1}, {8, 0}, {10, 6}, "", 15, TextAnchor::UpperRight,
                              kLcdInk, FontStyle::Bold);
-    field.StepText = &line(lcd, "StepText", {0.62f, 0}, {1, 0.5f}, {8, 28}, {10, 0}, "", 15, TextAnchor::MiddleRight, kLcdInk);
-    field.ErrorsText = &line(lcd, "ErrorsText", {0, 0}, {1, 0}, {12, 2}, {10, -26}, "", 14, TextAnchor::MiddleLeft, kLcdInk);
+    field.StepText = &line(lcd, "StepText", {0.62f, 0}, {1, 0.5f}, {8, 28}, {10, 0}, "", 15, TextAnchor::MiddleRight,
+                           kLcdInk);
+    field.ErrorsText = &line(lcd, "ErrorsText", {0, 0}, {1, 0}, {12, 2}, {10, -26}, "", 14, TextAnchor::MiddleLeft,
+                             kLcdInk);
 
     // Keys that sight, measure and book.
     Object& keys = stretched(plate, "PointingKeys", {0, 0}, {1, 1}, {0, 0}, {0, 170});
@@ -328,12 +339,22 @@ void buildFieldPracticeScene(Scene& scene) {
         Handler handler;
     };
     const KeyEntry rows[4][4] = {
-        {{"MeasKey", "MEAS", &FieldPracticeTS::Meas}, {"RecKey", "REC", &FieldPracticeTS::Rec}, {"FaceKey", "FACE", &FieldPracticeTS::Face}, {"BookKey", "BOOK", &FieldPracticeTS::OpenBook}},
-        {{"StnKey", "STN", &FieldPracticeTS::Station}, {"IhKey", "IH", &FieldPracticeTS::InstrumentHeight}, {"ThKey", "TH", &FieldPracticeTS::TargetHeight},
+        {{"MeasKey", "MEAS", &FieldPracticeTS::Meas},
+         {"RecKey", "REC", &FieldPracticeTS::Rec},
+         {"FaceKey", "FACE", &FieldPracticeTS::Face},
+         {"BookKey", "BOOK", &FieldPracticeTS::OpenBook}},
+        {{"StnKey", "STN", &FieldPracticeTS::Station},
+         {"IhKey", "IH", &FieldPracticeTS::InstrumentHeight},
+         {"ThKey", "TH", &FieldPracticeTS::TargetHeight},
          {"BsKey", "BS", &FieldPracticeTS::Backsight}},
-        {{"LeftKey", "\u25c0", &FieldPracticeTS::TurnLeft}, {"RightKey", "\u25b6", &FieldPracticeTS::TurnRight}, {"UpKey", "\u25b2", &FieldPracticeTS::TurnUp},
+        {{"LeftKey", "\u25c0", &FieldPracticeTS::TurnLeft},
+         {"RightKey", "\u25b6", &FieldPracticeTS::TurnRight},
+         {"UpKey", "\u25b2", &FieldPracticeTS::TurnUp},
          {"DownKey", "\u25bc", &FieldPracticeTS::TurnDown}},
-        {{"AimKey", "AIM", &FieldPracticeTS::Aim}, {"AtrKey", "ATR", &FieldPracticeTS::Atr}, {"FineKey", "STEP", &FieldPracticeTS::Fine}, {"NextKey", "NEXT", &FieldPracticeTS::NextPoint}},
+        {{"AimKey", "AIM", &FieldPracticeTS::Aim},
+         {"AtrKey", "ATR", &FieldPracticeTS::Atr},
+         {"FineKey", "STEP", &FieldPracticeTS::Fine},
+         {"NextKey", "NEXT", &FieldPracticeTS::NextPoint}},
     };
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -343,7 +364,8 @@ void buildFieldPracticeScene(Scene& scene) {
                 arrow ? Color{0.30f, 0.32f, 0.36f, 1} : kKey)
                 .addListener(calls(field, k.handler));
         }
-    key(keys, "DoneKey", "DONE", {255, -254}, {484, 44}, pal::kAccent, pal::kInk).addListener(calls(field, &FieldPracticeTS::Done));
+    key(keys, "DoneKey", "DONE", {255, -254}, {484, 44}, pal::kAccent, pal::kInk)
+        .addListener(calls(field, &FieldPracticeTS::Done));
 
     // Levelling: the circular vial and the foot screws.
     Object& levelling = stretched(plate, "LevellingKeys", {0, 0}, {1, 1}, {0, 0}, {0, 170});
@@ -366,7 +388,8 @@ void buildFieldPracticeScene(Scene& scene) {
     bubbleImage.raycastTarget = false;
     field.Bubble = &bubble;
     const KeyEntry feet[3][2] = {
-        {{"FootLeftKey", "A B \u25c0", &FieldPracticeTS::FootLeft}, {"FootRightKey", "A B \u25b6", &FieldPracticeTS::FootRight}},
+        {{"FootLeftKey", "A B \u25c0", &FieldPracticeTS::FootLeft},
+         {"FootRightKey", "A B \u25b6", &FieldPracticeTS::FootRight}},
         {{"FootUpKey", "C \u25b2", &FieldPracticeTS::FootUp}, {"FootDownKey", "C \u25bc", &FieldPracticeTS::FootDown}},
         {{"FootStepKey", "STEP", &FieldPracticeTS::Fine}, {"CompKey", "COMP", &FieldPracticeTS::Compensator}},
     };
@@ -394,7 +417,8 @@ void buildFieldPracticeScene(Scene& scene) {
     fill(bookShade, pal::kShade);
     Object& book = stretched(bookShade, "BookSheet", {0, 0}, {1, 1}, {14, 24}, {14, 24});
     rounded(book, pal::kPaper, 18);
-    line(book, "", {0, 1}, {1, 1}, {24, -60}, {24, 12}, "FIELD BOOK", 24, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
+    line(book, "", {0, 1}, {1, 1}, {24, -60}, {24, 12}, "FIELD BOOK", 24, TextAnchor::MiddleLeft, pal::kNavy,
+         FontStyle::Bold);
     // One column a field, the first line its heading.
     const float bookColumns[8] = {0.0f, 0.09f, 0.19f, 0.40f, 0.60f, 0.75f, 0.875f, 1.0f};
     for (int c = 0; c < 7; ++c) {
@@ -411,7 +435,8 @@ void buildFieldPracticeScene(Scene& scene) {
     Object& exportBtn = placed(book, "ExportBtn", {0.28f, 0}, {220, 60}, {0, 56});
     button(exportBtn, "EXPORT", "", 21, pal::kAccent, pal::kInk).addListener(calls(field, &FieldPracticeTS::Export));
     Object& closeBook = placed(book, "BookCloseBtn", {0.72f, 0}, {220, 60}, {0, 56});
-    button(closeBook, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText).addListener(calls(field, &FieldPracticeTS::CloseBook));
+    button(closeBook, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText)
+        .addListener(calls(field, &FieldPracticeTS::CloseBook));
 
     // ---- the result ----
     Object& result = stretched(ui, "ResultPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
@@ -424,9 +449,9 @@ void buildFieldPracticeScene(Scene& scene) {
     rounded(table, kWhite, 16);
     const float columns[5] = {0.0f, 0.15f, 0.44f, 0.72f, 1.0f};
     for (int c = 0; c < 4; ++c) {
-        field.ResultColumns[c] = &line(table, "ResultColumn" + std::to_string(c + 1), {columns[c], 0}, {columns[c + 1], 1},
-                                       {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 10}, "", 20,
-                                       c == 0 ? TextAnchor::UpperLeft : TextAnchor::UpperRight, pal::kInk,
+        field.ResultColumns[c] = &line(table, "ResultColumn" + std::to_string(c + 1), {columns[c], 0},
+                                       {columns[c + 1], 1}, {c == 0 ? 18.0f : 4.0f, 12}, {c == 3 ? 18.0f : 4.0f, 10},
+                                       "", 20, c == 0 ? TextAnchor::UpperLeft : TextAnchor::UpperRight, pal::kInk,
                                        c == 0 ? FontStyle::Bold : FontStyle::Normal);
         field.ResultColumns[c]->setWrap(false);
     }

@@ -33,7 +33,13 @@ struct Finish {
 constexpr Finish kFinishes[] = {
     {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, &FinishButtonsTS::silverFinish},
     {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, &FinishButtonsTS::goldFinish},
-    {"PlatinumBtn", "PLATINUM", "PlatinumText", "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96,
+    {"PlatinumBtn",
+     "PLATINUM",
+     "PlatinumText",
+     "Platinum",
+     {0.90f, 0.89f, 0.86f, 1},
+     1.0f,
+     96,
      &FinishButtonsTS::platinumFinish},
 };
 
@@ -74,7 +80,8 @@ void buildFinishScene(Scene& scene) {
     // the practical scene checks them).
     for (const Finish& f : kFinishes) {
         if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
-        for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
+        for (const char* name : {"todBody", "telescope"})
+            scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
         break;
     }
 
@@ -123,7 +130,8 @@ void buildFinishScene(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         Object& b = placed(card, actions[i].button, {i % 2 == 0 ? 0.26f : 0.74f, 0}, {232, 64},
                            {i % 2 == 0 ? 4.0f : -4.0f, 126.0f - 78.0f * (i / 2)});
-        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight, i == 0 ? pal::kInk : pal::kWhiteText);
+        button(b, actions[i].caption, "", 19, i == 0 ? pal::kAccent : pal::kNavyLight,
+               i == 0 ? pal::kInk : pal::kWhiteText);
     }
     Object& back = placed(ui, "BackBtn", {0, 1}, {60, 60}, {48, -48});
     button(back, "<", "", 30, pal::kNavyLight, pal::kWhiteText, 30);

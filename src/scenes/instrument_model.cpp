@@ -41,7 +41,8 @@ InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNa
             Quat q = glm::rotation(kAxisY, dir);
             float length = glm::length(head - foot);
             part(root, "", meshes::box({0.035f, length, 0.025f}), &tripod, mid, q);
-            part(root, "", meshes::cone(0.012f, 0.0f, 0.08f), &metal, foot + Vec3(0, -0.02f, 0), Quat(1, 0, 0, 0) * angleAxis(180, kAxisX));
+            part(root, "", meshes::cone(0.012f, 0.0f, 0.08f), &metal, foot + Vec3(0, -0.02f, 0),
+                 Quat(1, 0, 0, 0) * angleAxis(180, kAxisX));
         }
     }
 
@@ -80,14 +81,15 @@ InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNa
     // Laser plummet under the base.
     p.level = &part(upper, names.level, meshes::cylinder(0.01f, 0.03f), &black, {0.0f, -0.01f, 0.0f});
     // Horizontal motion screw on the alidade, vertical motion screw on a standard.
-    p.horizontalScrew = &part(upper, names.horizontalScrew, meshes::turned(meshes::knob(0.012f, 0.03f), meshes::kYToX()),
-                              &black, {-0.02f, 0.03f, 0.085f}, angleAxis(90.0f, kAxisY));
+    p.horizontalScrew = &part(upper, names.horizontalScrew,
+                              meshes::turned(meshes::knob(0.012f, 0.03f), meshes::kYToX()), &black,
+                              {-0.02f, 0.03f, 0.085f}, angleAxis(90.0f, kAxisY));
     p.verticalScrew = &part(body, names.verticalScrew, meshes::turned(meshes::knob(0.011f, 0.025f), meshes::kYToX()),
                             &black, {-0.03f, 0.09f, 0.09f}, angleAxis(90.0f, kAxisY));
 
     // Telescope between the standards, looking along +x; its local z is the trunnion axis.
-    Object& scope = part(body, names.telescope, meshes::turned(meshes::cylinder(0.03f, 0.16f), meshes::kYToX()), &bodyMat,
-                         {0, 0.13f, 0});
+    Object& scope = part(body, names.telescope, meshes::turned(meshes::cylinder(0.03f, 0.16f), meshes::kYToX()),
+                         &bodyMat, {0, 0.13f, 0});
     p.telescope = &scope;
     part(scope, "", meshes::turned(meshes::cylinder(0.027f, 0.004f), meshes::kYToX()), &glass, {0.081f, 0, 0});
     part(scope, "", meshes::turned(meshes::cone(0.022f, 0.03f, 0.03f), meshes::kYToX()), &black, {0.09f, 0, 0});

@@ -8,18 +8,18 @@
 namespace survexa {
 
 struct InstrumentNames {
-    std::string root;             // the whole instrument on its tripod
-    std::string upperBody;        // the alidade that turns horizontally
-    std::string body;             // the standards with the display
+    std::string root;       // the whole instrument on its tripod
+    std::string upperBody;  // the alidade that turns horizontally
+    std::string body;       // the standards with the display
     std::string telescope;
-    std::string focusScrew;       // optical focus knob (turns about its local z)
-    std::string pitchScrew;       // crosshair focus knob at the eyepiece (turns about its local y)
-    std::string horizontalScrew;  // horizontal motion screw (turns about its local x)
-    std::string verticalScrew;    // vertical motion screw (turns about its local x)
-    std::string bubble;           // the circular bubble vial: its bubble
-    std::string bubble2;          // and its ring
-    std::string level;            // laser plummet
-    std::string gunSight;         // collimator on the telescope
+    std::string focusScrew;              // optical focus knob (turns about its local z)
+    std::string pitchScrew;              // crosshair focus knob at the eyepiece (turns about its local y)
+    std::string horizontalScrew;         // horizontal motion screw (turns about its local x)
+    std::string verticalScrew;           // vertical motion screw (turns about its local x)
+    std::string bubble;                  // the circular bubble vial: its bubble
+    std::string bubble2;                 // and its ring
+    std::string level;                   // laser plummet
+    std::string gunSight;                // collimator on the telescope
     std::string screwA, screwB, screwT;  // foot screws (turn about their local z)
 };
 

@@ -59,10 +59,11 @@ void buildMenuScene(Scene& scene) {
     instrument.add<AutolevelrotateTS>();
     auto& rise = instrument.add<Animator>();
     rise.onBool("alstart", true,
-                AnimationClip{"InstrumentIn", {AnimationTrack{.target = &instrument,
-                                                              .property = AnimatedProperty::Position,
-                                                              .to = kInstrumentRest,
-                                                              .duration = 0.9f}}});
+                AnimationClip{"InstrumentIn",
+                              {AnimationTrack{.target = &instrument,
+                                              .property = AnimatedProperty::Position,
+                                              .to = kInstrumentRest,
+                                              .duration = 0.9f}}});
 
     Object& ui = canvas(scene, "MenuCanvas", 0);
 
@@ -89,10 +90,14 @@ void buildMenuScene(Scene& scene) {
     auto& slide = card.add<Animator>();
     slide.onBool("trigon", true,
                  AnimationClip{"PanelIn",
-                               {AnimationTrack{.target = &card, .property = AnimatedProperty::Position,
-                                               .to = {card.transform.localPosition.x, kCardRestY, 0}, .duration = 0.5f},
-                                AnimationTrack{.target = &card, .property = AnimatedProperty::ImageColor,
-                                               .toColor = {1, 1, 1, 0.94f}, .duration = 0.5f}}});
+                               {AnimationTrack{.target = &card,
+                                               .property = AnimatedProperty::Position,
+                                               .to = {card.transform.localPosition.x, kCardRestY, 0},
+                                               .duration = 0.5f},
+                                AnimationTrack{.target = &card,
+                                               .property = AnimatedProperty::ImageColor,
+                                               .toColor = {1, 1, 1, 0.94f},
+                                               .duration = 0.5f}}});
     Object& heading = stretched(card, "ExercisesHeading", {0, 1}, {1, 1}, {26, -58}, {26, 14});
     spaced(label(heading, "EXERCISES", 20, TextAnchor::MiddleLeft, pal::kNavyLight, FontStyle::Bold), 20);
     for (int i = 0; i < static_cast<int>(kExerciseCount); ++i) {
@@ -148,8 +153,8 @@ void buildMenuScene(Scene& scene) {
     pictureImage.raycastTarget = false;
     pictureImage.preserveAspect = true;
     Object& welcome = stretched(onboarding, "OnboardingText", {0, 0.21f}, {1, 0.33f}, {36, 0}, {36, 0});
-    label(welcome, "Learn the total station the way it is used on site: level it, sight with it, measure with it.",
-          22, TextAnchor::MiddleCenter, pal::kWhiteText);
+    label(welcome, "Learn the total station the way it is used on site: level it, sight with it, measure with it.", 22,
+          TextAnchor::MiddleCenter, pal::kWhiteText);
     Object& start = placed(onboarding, "OnboardingBtn", {0.5f, 0}, {360, 76}, {0, 120});
     button(start, "GET STARTED", "", 26, pal::kAccent, pal::kInk, 38);
     Object& skip = placed(onboarding, "OnboardingCloseBtn", {1, 1}, {60, 60}, {-48, -48});

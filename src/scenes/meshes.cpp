@@ -126,9 +126,8 @@ std::shared_ptr<Mesh> quad(Vec2 size) {
 std::shared_ptr<Mesh> knob(float radius, float height, int ridges) {
     static int ridgeCount = 18;
     ridgeCount = ridges;
-    auto m = lathe({{radius, -height / 2}, {radius, height / 2}}, ridges * 4, true, true, [](float a) {
-        return 1.0f + 0.06f * std::cos(a * ridgeCount);
-    });
+    auto m = lathe({{radius, -height / 2}, {radius, height / 2}}, ridges * 4, true, true,
+                   [](float a) { return 1.0f + 0.06f * std::cos(a * ridgeCount); });
     m->name = "knob";
     return m;
 }

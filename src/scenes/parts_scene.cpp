@@ -27,14 +27,10 @@ struct TapBox {
     Vec3 size;
 };
 constexpr TapBox kTapBoxes[] = {
-    {"pitchScrew", {0, 0, 0}, {0.034f, 0.03f, 0.034f}},
-    {"focusScrew", {0, 0, -0.004f}, {0.044f, 0.044f, 0.02f}},
-    {"tangentialScrewH", {0, 0, 0}, {0.03f, 0.026f, 0.026f}},
-    {"tangentialScrewV", {0, 0, 0}, {0.03f, 0.024f, 0.024f}},
-    {"bubble", {0, 0.008f, 0}, {0.012f, 0.016f, 0.012f}},
-    {"bubble2", {-0.012f, 0, 0}, {0.008f, 0.008f, 0.03f}},
-    {"level", {0, 0, 0}, {0.024f, 0.034f, 0.024f}},
-    {"gunSight", {0, 0.002f, 0}, {0.05f, 0.014f, 0.016f}},
+    {"pitchScrew", {0, 0, 0}, {0.034f, 0.03f, 0.034f}},       {"focusScrew", {0, 0, -0.004f}, {0.044f, 0.044f, 0.02f}},
+    {"tangentialScrewH", {0, 0, 0}, {0.03f, 0.026f, 0.026f}}, {"tangentialScrewV", {0, 0, 0}, {0.03f, 0.024f, 0.024f}},
+    {"bubble", {0, 0.008f, 0}, {0.012f, 0.016f, 0.012f}},     {"bubble2", {-0.012f, 0, 0}, {0.008f, 0.008f, 0.03f}},
+    {"level", {0, 0, 0}, {0.024f, 0.034f, 0.024f}},           {"gunSight", {0, 0.002f, 0}, {0.05f, 0.014f, 0.016f}},
 };
 
 }  // namespace
@@ -100,7 +96,8 @@ void buildPartsScene(Scene& scene) {
     fill(header, pal::kNavy);
     Object& heading = stretched(header, "PartsHeading", {0, 0}, {1, 1}, {100, 0}, {20, 0});
     {
-        auto& t = label(heading, "PARTS OF THE INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kWhiteText, FontStyle::Bold);
+        auto& t = label(heading, "PARTS OF THE INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kWhiteText,
+                        FontStyle::Bold);
         t.object().add<LetterSpacingTS>().spacing(8);
     }
     Object& card = stretched(ui, "PartsCard", {0, 0}, {1, 0}, {14, 14}, {14, -400});
@@ -120,10 +117,12 @@ void buildPartsScene(Scene& scene) {
         void (S::*handler)();
     };
     const Chip chips[] = {
-        {"PitchScrewBtn", "CROSSHAIR", &S::SelectPitchScrew}, {"FocusScrewBtn", "FOCUS", &S::SelectFocusScrew},
+        {"PitchScrewBtn", "CROSSHAIR", &S::SelectPitchScrew},
+        {"FocusScrewBtn", "FOCUS", &S::SelectFocusScrew},
         {"HTangentialBtn", "H MOTION", &S::SelectHTangentialScrew},
         {"VTangentialBtn", "V MOTION", &S::SelectVTangentialScrew},
-        {"BubbleBtn", "BUBBLE", &S::SelectBubble}, {"GunBtn", "SIGHT", &S::SelectGun},
+        {"BubbleBtn", "BUBBLE", &S::SelectBubble},
+        {"GunBtn", "SIGHT", &S::SelectGun},
         {"LevelScrewBtn", "PLUMMET", &S::SelectLevelScrew},
     };
     for (int i = 0; i < 7; ++i) {
@@ -182,9 +181,13 @@ void buildPartsScene(Scene& scene) {
         void (S::*handler)();
     };
     const Tap taps[] = {
-        {"pitchScrew", &S::SelectPitchScrew}, {"focusScrew", &S::SelectFocusScrew},
-        {"tangentialScrewH", &S::SelectHTangentialScrew}, {"tangentialScrewV", &S::SelectVTangentialScrew},
-        {"bubble", &S::SelectBubble}, {"bubble2", &S::SelectBubble}, {"level", &S::SelectLevelScrew},
+        {"pitchScrew", &S::SelectPitchScrew},
+        {"focusScrew", &S::SelectFocusScrew},
+        {"tangentialScrewH", &S::SelectHTangentialScrew},
+        {"tangentialScrewV", &S::SelectVTangentialScrew},
+        {"bubble", &S::SelectBubble},
+        {"bubble2", &S::SelectBubble},
+        {"level", &S::SelectLevelScrew},
         {"gunSight", &S::SelectGun},
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(calls(selector, tap.handler));
@@ -211,7 +214,7 @@ void buildPartsScene(Scene& scene) {
     };
     for (const Tap& tap : taps) scene.require<Collider>(tap.part).onTap.push_back(marker(tap.handler));
     for (const Chip& chip : chips) scene.require<Button>(chip.name).addListener(marker(chip.handler));
-    marker(&S::SelectPitchScrew)();
+    marker (&S::SelectPitchScrew)();
     scene.require<Button>("BackBtn").addListener(calls(selector, &S::backButtonClicked));
     scene.require<Button>("IntroBtn").addListener(calls(introPanel, &alInfoPanelTS::ButtonClick));
     scene.require<Button>("IntroSkipBtn").addListener(calls(introPanel, &alInfoPanelTS::SkipButton));

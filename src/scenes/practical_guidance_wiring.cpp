@@ -27,9 +27,9 @@ void wirePracticalGuidance(Scene& scene) {
     Object& guide = scene.create("Guidance");
     auto& g = guide.add<ButtonClicksTS>();
     // Pictures of the introduction pages; index 6 is never shown.
-    g.ImageArray = {"intro_observation_points", "intro_resection_first", "intro_resection_second",
-                    "intro_setting_out_angle",  "intro_setting_out_distance", "intro_setting_out_adjust",
-                    "intro_station_orientation", "intro_tilt_two_screws", "intro_tilt_third_screw",
+    g.ImageArray = {"intro_observation_points",  "intro_resection_first",      "intro_resection_second",
+                    "intro_setting_out_angle",   "intro_setting_out_distance", "intro_setting_out_adjust",
+                    "intro_station_orientation", "intro_tilt_two_screws",      "intro_tilt_third_screw",
                     "intro_tilt_levelled"};
     g.InfoImage = &scene.require<Image>("InfoImage");
     g.HeadingTxtImage = &scene.require<Text>("HeadingTxtImage");

@@ -46,8 +46,8 @@ void buildLevellingView(Scene& scene) {
     fill(stretched(view, ""), {0.12f, 0.14f, 0.18f, 1});
     label(placed(view, "", {0, 1}, {300, 60}, {170, -40}), "LEVELLING", 26, TextAnchor::MiddleLeft, pal::kWhiteText,
           FontStyle::Bold);
-    label(placed(view, "", {0, 1}, {300, 80}, {170, -100}), "Keep a finger on the screen to turn the screws",
-          16, TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
+    label(placed(view, "", {0, 1}, {300, 80}, {170, -100}), "Keep a finger on the screen to turn the screws", 16,
+          TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
 
     // The vial: a glass disc, the outer circle (6 seconds) and the inner circle (3 seconds).
     Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {340, 340}, {0, -10});
@@ -72,10 +72,9 @@ void buildLevellingView(Scene& scene) {
     // end, the objective the light one.
     Object& telescope = placed(vial, "TiltTelescope", {0.5f, 0.5f}, {40, 290});
     rounded(telescope, {0.22f, 0.23f, 0.26f, 0.55f}, 10).raycastTarget = false;
-    rounded(placed(telescope, "", {0.5f, 1}, {52, 36}, {0, -18}), {0.10f, 0.11f, 0.13f, 0.75f}, 8).raycastTarget =
-        false;
-    rounded(placed(telescope, "", {0.5f, 0}, {56, 22}, {0, 11}), {0.55f, 0.60f, 0.68f, 0.75f}, 6).raycastTarget =
-        false;
+    rounded(placed(telescope, "", {0.5f, 1}, {52, 36}, {0, -18}), {0.10f, 0.11f, 0.13f, 0.75f}, 8)
+        .raycastTarget = false;
+    rounded(placed(telescope, "", {0.5f, 0}, {56, 22}, {0, 11}), {0.55f, 0.60f, 0.68f, 0.75f}, 6).raycastTarget = false;
 
     // The bubble starts off level, in the first stage.
     Object& bubble = placed(vial, "bubble", {0.5f, 0.5f}, {54, 54}, {40, -90});
@@ -86,7 +85,6 @@ void buildLevellingView(Scene& scene) {
     shine.shape = ImageShape::Ring;
     shine.ringWidth = 0.12f;
     shine.raycastTarget = false;
-
 
     footScrew(view, "ScrewA", {-250, -150}, "SCREW A", {0, -54});
     footScrew(view, "ScrewB", {250, -150}, "SCREW B", {0, -54});

@@ -139,8 +139,8 @@ void buildKeys(Object& panel) {
     const char* softCaptions[] = {"F1", "F2", "F3", "F4"};
     const float lcdLeft = kLcdCentre.x - kLcdSize.x / 2;
     for (int i = 0; i < 4; ++i)
-        key(panel, softKeys[i], softCaptions[i], {lcdLeft + kLcdInset + kSoftLabelWidth * (i + 0.5f), 132},
-            {108, 58}, 22);
+        key(panel, softKeys[i], softCaptions[i], {lcdLeft + kLcdInset + kSoftLabelWidth * (i + 0.5f), 132}, {108, 58},
+            22);
 
     // The keypad: ESC FUNC BS / SFT and up / left down right / ENT.
     key(panel, "Escape", "ESC", {650, 432});

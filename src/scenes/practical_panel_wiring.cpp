@@ -34,8 +34,7 @@ Controller& attach(Scene& scene, Exercise exercise) {
     c.TSInfoBtn = &scene.require<Button>("TSInfoBtn");
     c.SelectionImage = &scene.require("SelectionImage");
     for (const auto& key : InstrumentPanelController::keyFields()) c.*key.member = &scene.require<Button>(key.name);
-    for (const auto& text : InstrumentPanelController::textFields())
-        c.*text.member = &scene.require<Text>(text.name);
+    for (const auto& text : InstrumentPanelController::textFields()) c.*text.member = &scene.require<Text>(text.name);
     return c;
 }
 

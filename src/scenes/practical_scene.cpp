@@ -1,10 +1,10 @@
 // The practical scene: one generic scene dressed for the selected exercise when it starts.
+#include "scenes/practical_scene.h"
 #include "navigation/back_button.h"
 #include "navigation/exercises.h"
 #include "navigation/rate_us_controller.h"
 #include "practical/game_initialiser.h"
 #include "scenes/build.h"
-#include "scenes/practical_scene.h"
 #include "scenes/scenes.h"
 
 namespace survexa {

@@ -49,8 +49,8 @@ std::shared_ptr<Mesh> ring(float inner, float outer, int segments = 96) {
 
 // A seven-segment digit of that height, centred on `at`, drawn on a staff face facing -x.
 void digit(Mesh& into, int value, Vec3 at, float height) {
-    static constexpr const char* kSegments[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
-                                                "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static constexpr const char* kSegments[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                                "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const float w = height * 0.55f, h = height * 0.5f, t = height * 0.14f, d = 0.002f;
     for (const char* c = kSegments[value]; *c; ++c) {
         switch (*c) {

@@ -119,7 +119,8 @@ void buildPracticalWorld(Scene& scene) {
     names.upperBody = "UpperBody";
     InstrumentParts instrument = buildInstrument(scene, site, names);
     Animator& station = scene.require("TotalStation").add<Animator>();
-    station.onTrigger("ObservationRotate", turnClip("ObservationRotate", *instrument.upperBody, facing(kPointOne), 1.6f));
+    station.onTrigger("ObservationRotate",
+                      turnClip("ObservationRotate", *instrument.upperBody, facing(kPointOne), 1.6f));
     station.onTrigger("ResectionRotate", turnClip("ResectionRotate", *instrument.upperBody, facing(kPointTwo), 1.6f));
     cameraAnimator.onTrigger("CameraOBS", cameraClip("CameraOBS", camera, kPointOne));
     cameraAnimator.onTrigger("CameraRes", cameraClip("CameraRes", camera, kPointTwo));

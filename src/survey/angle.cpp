@@ -44,8 +44,8 @@ std::string formatDisplayAngle(double degrees) {
 std::string formatDms(double degrees) {
     Dms dms = toDms(degrees);
     char text[48];
-    std::snprintf(text, sizeof text, "%s%d\u00b0%02d\u2032%02d\u2033", dms.negative ? "-" : "",
-                  dms.degrees, dms.minutes, dms.seconds);
+    std::snprintf(text, sizeof text, "%s%d\u00b0%02d\u2032%02d\u2033", dms.negative ? "-" : "", dms.degrees,
+                  dms.minutes, dms.seconds);
     return text;
 }
 
@@ -71,9 +71,7 @@ std::string formatMillimetres(double metres) {
     return text;
 }
 
-double roundToArcsec(double degrees) {
-    return std::round(degrees * kArcsecPerDegree) / kArcsecPerDegree;
-}
+double roundToArcsec(double degrees) { return std::round(degrees * kArcsecPerDegree) / kArcsecPerDegree; }
 
 double roundToMillimetre(double metres) { return std::round(metres * 1000.0) / 1000.0; }
 

@@ -1,7 +1,7 @@
 #include "survey/grading.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -62,38 +62,35 @@ std::vector<Cause> causesOf(const Conduct& k) {
     double d = k.distance;
     double z = toRadians(k.za);
     if (k.instrumentHeightTrue > 0.0 && k.instrumentHeightEntered == 0.0) {
-        out.push_back({format("the instrument height was not entered (%s m)",
-                              formatMetres(k.instrumentHeightTrue).c_str()),
-                       0.0, k.instrumentHeightTrue});
+        out.push_back(
+            {format("the instrument height was not entered (%s m)", formatMetres(k.instrumentHeightTrue).c_str()), 0.0,
+             k.instrumentHeightTrue});
     } else if (std::fabs(k.instrumentHeightEntered - k.instrumentHeightTrue) >= 0.0005) {
-        out.push_back({format("the instrument height was entered as %s m, it is %s m",
-                              formatMetres(k.instrumentHeightEntered).c_str(),
-                              formatMetres(k.instrumentHeightTrue).c_str()),
-                       0.0, std::fabs(k.instrumentHeightEntered - k.instrumentHeightTrue)});
+        out.push_back(
+            {format("the instrument height was entered as %s m, it is %s m",
+                    formatMetres(k.instrumentHeightEntered).c_str(), formatMetres(k.instrumentHeightTrue).c_str()),
+             0.0, std::fabs(k.instrumentHeightEntered - k.instrumentHeightTrue)});
     }
     if (k.targetHeightTrue > 0.0 && k.targetHeightEntered == 0.0) {
-        out.push_back({format("the target height was not entered (%s m)",
-                              formatMetres(k.targetHeightTrue).c_str()),
+        out.push_back({format("the target height was not entered (%s m)", formatMetres(k.targetHeightTrue).c_str()),
                        0.0, k.targetHeightTrue});
     } else if (std::fabs(k.targetHeightEntered - k.targetHeightTrue) >= 0.0005) {
         out.push_back({format("the target height was entered as %s m, the prism stands at %s m",
-                              formatMetres(k.targetHeightEntered).c_str(),
-                              formatMetres(k.targetHeightTrue).c_str()),
+                              formatMetres(k.targetHeightEntered).c_str(), formatMetres(k.targetHeightTrue).c_str()),
                        0.0, std::fabs(k.targetHeightEntered - k.targetHeightTrue)});
     }
     double pc = k.prismConstantSet - k.prismConstantTrue;
     if (std::fabs(pc) >= 0.0005) {
-        out.push_back({format("the prism constant was set to %s, the prism's is %s (%s on every distance)",
-                              mm(k.prismConstantSet).c_str(), mm(k.prismConstantTrue).c_str(),
-                              mm(std::fabs(pc)).c_str()),
-                       std::fabs(pc) * std::fabs(std::sin(z)), std::fabs(pc * std::cos(z))});
+        out.push_back(
+            {format("the prism constant was set to %s, the prism's is %s (%s on every distance)",
+                    mm(k.prismConstantSet).c_str(), mm(k.prismConstantTrue).c_str(), mm(std::fabs(pc)).c_str()),
+             std::fabs(pc) * std::fabs(std::sin(z)), std::fabs(pc * std::cos(z))});
     }
     if (k.compensator == Compensator::Off && k.tilt.total() >= 1.0) {
         double t = k.tilt.total();
         out.push_back({format("the instrument was not level (%s of tilt, %s %s)", smallAngle(t).c_str(),
                               mm(arcsecToRadians(t) * d).c_str(), at(d).c_str()),
-                       arcsecToRadians(t) * d * std::fabs(std::cos(z) / std::sin(z)),
-                       arcsecToRadians(t) * d});
+                       arcsecToRadians(t) * d * std::fabs(std::cos(z) / std::sin(z)), arcsecToRadians(t) * d});
     }
     // On one face the collimation error enters the backsight and the point alike and cancels in
     // their angle; read on different faces it enters twice.
@@ -111,8 +108,7 @@ std::vector<Cause> causesOf(const Conduct& k) {
         double i = k.errors.verticalIndex;
         out.push_back({format("the point was read on one face only and the vertical index error is %s "
                               "(%s %s): average both faces",
-                              smallAngle(i).c_str(), mm(arcsecToRadians(std::fabs(i)) * d).c_str(),
-                              at(d).c_str()),
+                              smallAngle(i).c_str(), mm(arcsecToRadians(std::fabs(i)) * d).c_str(), at(d).c_str()),
                        0.0, arcsecToRadians(std::fabs(i)) * d});
     }
     if (std::fabs(k.sightingOffset) >= 1.0) {
@@ -128,8 +124,8 @@ std::vector<Cause> causesOf(const Conduct& k) {
     if (!k.stationEntered) {
         out.push_back({"the station's coordinates were not entered", std::max(k.stationOffset, 1.0), 0.0});
     } else if (k.stationOffset >= 0.0005) {
-        out.push_back({format("the station was entered %s off the mark", mm(k.stationOffset).c_str()),
-                       k.stationOffset, 0.0});
+        out.push_back(
+            {format("the station was entered %s off the mark", mm(k.stationOffset).c_str()), k.stationOffset, 0.0});
     }
     if (std::fabs(k.orientationError) >= 1.0) {
         out.push_back({format("the orientation is off by %s (%s %s): sight the backsight and set it again",
@@ -140,8 +136,7 @@ std::vector<Cause> causesOf(const Conduct& k) {
     return out;
 }
 
-std::string likelyCause(const std::vector<Cause>& causes, Component component, double difference,
-                        double tolerance) {
+std::string likelyCause(const std::vector<Cause>& causes, Component component, double difference, double tolerance) {
     const Cause* best = nullptr;
     double bestGap = std::numeric_limits<double>::infinity();
     for (const Cause& cause : causes) {
@@ -171,9 +166,10 @@ Grade notDone(Task task, const std::string& name, const std::string& cause) {
 Grade gradeLevelling(const Tilt& tilt, const Tolerances& tolerances) {
     Criterion c = criterion("tilt", tilt.total(), tolerances.levelArcsec, "arcsec");
     if (!c.passed) {
-        c.cause = format("the instrument is not level: %s of tilt (%s at 60 m); centre the bubble with "
-                         "the foot screws",
-                         smallAngle(tilt.total()).c_str(), mm(arcsecToRadians(tilt.total()) * 60.0).c_str());
+        c.cause = format(
+            "the instrument is not level: %s of tilt (%s at 60 m); centre the bubble with "
+            "the foot screws",
+            smallAngle(tilt.total()).c_str(), mm(arcsecToRadians(tilt.total()) * 60.0).c_str());
     }
     return finish(Task::Levelling, {c});
 }
@@ -199,13 +195,11 @@ std::vector<Criterion> positionCriteria(const Point& found, const Point& truth, 
 
 }  // namespace
 
-Grade gradeObservation(const Point& found, const Point& truth, const Conduct& conduct,
-                       const Tolerances& tolerances) {
+Grade gradeObservation(const Point& found, const Point& truth, const Conduct& conduct, const Tolerances& tolerances) {
     return finish(Task::Observation, positionCriteria(found, truth, conduct, tolerances, true));
 }
 
-Grade gradeSettingOut(const Point& staked, const Point& design, const Conduct& conduct,
-                      const Tolerances& tolerances) {
+Grade gradeSettingOut(const Point& staked, const Point& design, const Conduct& conduct, const Tolerances& tolerances) {
     double miss = horizontalDistance(staked, design);
     Criterion c = criterion("set-out", miss * 1000.0, tolerances.setOutMm, "mm");
     if (!c.passed) {
@@ -218,8 +212,8 @@ Grade gradeSettingOut(const Point& staked, const Point& design, const Conduct& c
     return finish(Task::SettingOut, {c});
 }
 
-Grade gradeResection(const std::optional<Point>& found, const Point& truth, double rmsResidual,
-                     const Conduct& conduct, const Tolerances& tolerances) {
+Grade gradeResection(const std::optional<Point>& found, const Point& truth, double rmsResidual, const Conduct& conduct,
+                     const Tolerances& tolerances) {
     if (!found) {
         Criterion c = criterion("horizontal", std::numeric_limits<double>::infinity(),
                                 horizontalTolerance(tolerances, conduct.distance) * 1000.0, "mm");
@@ -246,9 +240,10 @@ Grade gradeTwoFace(std::optional<double> collimationFound, std::optional<double>
         if (!c.passed) {
             if (!found) c.cause = missing;
             else if (std::fabs(conduct.sightingOffset) >= tolerances.errorArcsec)
-                c.cause = format("the two faces were not sighted on the same spot (%s apart): put the "
-                                 "crosshair on the prism's centre on both",
-                                 smallAngle(conduct.sightingOffset).c_str());
+                c.cause = format(
+                    "the two faces were not sighted on the same spot (%s apart): put the "
+                    "crosshair on the prism's centre on both",
+                    smallAngle(conduct.sightingOffset).c_str());
             else
                 c.cause = format("found %s, the instrument's is %s: read both faces on the same point",
                                  formatArcsec(*found).c_str(), formatArcsec(actual).c_str());

@@ -21,17 +21,17 @@ struct Tolerances {
     double horizontalPpm = 2.0;
     double verticalMm = 15.0;
     double setOutMm = 20.0;
-    double errorArcsec = 5.0;    // c and i from the two-face check
-    double levelArcsec = 20.0;   // residual tilt after levelling
+    double errorArcsec = 5.0;   // c and i from the two-face check
+    double levelArcsec = 20.0;  // residual tilt after levelling
 };
 
 struct Criterion {
-    std::string name;       // "horizontal", "vertical", "set-out", "tilt", "collimation", "vertical index"
-    double value = 0.0;     // the difference found (mm or arc seconds, see unit)
+    std::string name;    // "horizontal", "vertical", "set-out", "tilt", "collimation", "vertical index"
+    double value = 0.0;  // the difference found (mm or arc seconds, see unit)
     double tolerance = 0.0;
-    std::string unit;       // "mm" or "arcsec"
+    std::string unit;  // "mm" or "arcsec"
     bool passed = false;
-    std::string cause;      // empty when passed
+    std::string cause;  // empty when passed
 };
 
 struct Grade {
@@ -50,18 +50,18 @@ struct Conduct {
     double instrumentHeightTrue = 0.0;
     double targetHeightEntered = 0.0;
     double targetHeightTrue = 0.0;
-    double prismConstantSet = 0.0;         // metres
+    double prismConstantSet = 0.0;  // metres
     double prismConstantTrue = 0.0;
-    Tilt tilt;                             // in force while measuring
+    Tilt tilt;  // in force while measuring
     Compensator compensator = Compensator::On;
     bool bothFaces = false;
-    bool facesMixed = false;               // one face only, but not the face the circle was oriented on
-    InstrumentErrors errors;               // c and i in force
-    double centringOffset = 0.0;           // metres
-    double sightingOffset = 0.0;           // arc seconds the recorded pointing lay off the prism (+ below)
-    double orientationError = 0.0;         // arc seconds the circle's orientation is off
-    bool stationEntered = true;            // the station's coordinates were set in the instrument
-    double stationOffset = 0.0;            // how far the entered station lies from the mark, metres
+    bool facesMixed = false;        // one face only, but not the face the circle was oriented on
+    InstrumentErrors errors;        // c and i in force
+    double centringOffset = 0.0;    // metres
+    double sightingOffset = 0.0;    // arc seconds the recorded pointing lay off the prism (+ below)
+    double orientationError = 0.0;  // arc seconds the circle's orientation is off
+    bool stationEntered = true;     // the station's coordinates were set in the instrument
+    double stationOffset = 0.0;     // how far the entered station lies from the mark, metres
 };
 
 // One explanation and its predicted effect on the horizontal and vertical results, metres.
@@ -75,8 +75,7 @@ std::vector<Cause> causesOf(const Conduct& conduct);
 // The cause whose effect on one component (horizontal or vertical) comes nearest the difference;
 // a default text when none predicts at least half the tolerance.
 enum class Component { Horizontal, Vertical };
-std::string likelyCause(const std::vector<Cause>& causes, Component component, double difference,
-                        double tolerance);
+std::string likelyCause(const std::vector<Cause>& causes, Component component, double difference, double tolerance);
 
 double horizontalTolerance(const Tolerances& tolerances, double distance);  // metres
 
@@ -85,14 +84,12 @@ Grade notDone(Task task, const std::string& criterion, const std::string& cause)
 
 Grade gradeLevelling(const Tilt& tilt, const Tolerances& tolerances);
 // A point's coordinates found by the learner against the truth.
-Grade gradeObservation(const Point& found, const Point& truth, const Conduct& conduct,
-                       const Tolerances& tolerances);
+Grade gradeObservation(const Point& found, const Point& truth, const Conduct& conduct, const Tolerances& tolerances);
 // The staked point (where the prism's foot stands) against the design point.
-Grade gradeSettingOut(const Point& staked, const Point& design, const Conduct& conduct,
-                      const Tolerances& tolerances);
+Grade gradeSettingOut(const Point& staked, const Point& design, const Conduct& conduct, const Tolerances& tolerances);
 // The resected station against the mark, and the adjustment's residuals.
-Grade gradeResection(const std::optional<Point>& found, const Point& truth, double rmsResidual,
-                     const Conduct& conduct, const Tolerances& tolerances);
+Grade gradeResection(const std::optional<Point>& found, const Point& truth, double rmsResidual, const Conduct& conduct,
+                     const Tolerances& tolerances);
 // c and i found from the two faces (absent when a face is missing) against the instrument's.
 Grade gradeTwoFace(std::optional<double> collimationFound, std::optional<double> indexFound,
                    const InstrumentErrors& truth, const Conduct& conduct, const Tolerances& tolerances);

@@ -20,9 +20,7 @@ double angleBetween(const Vec3& a, const Vec3& b) {
     return std::atan2(std::sqrt(dot(cross, cross)), dot(na, nb));
 }
 
-Face faceOf(const Circles& circles) {
-    return normalizeDegrees(circles.vertical) <= 180.0 ? Face::Left : Face::Right;
-}
+Face faceOf(const Circles& circles) { return normalizeDegrees(circles.vertical) <= 180.0 ? Face::Left : Face::Right; }
 
 namespace {
 
@@ -93,8 +91,7 @@ Display displayReadings(const Circles& circles, const InstrumentErrors& errors, 
 TiltComponents tiltComponents(const Tilt& tilt, double bearing) {
     double b = toRadians(bearing);
     // Along: towards the target (sin b, cos b); across: to its right (cos b, -sin b).
-    return {tilt.east * std::cos(b) - tilt.north * std::sin(b),
-            tilt.east * std::sin(b) + tilt.north * std::cos(b)};
+    return {tilt.east * std::cos(b) - tilt.north * std::sin(b), tilt.east * std::sin(b) + tilt.north * std::cos(b)};
 }
 
 double tiltHorizontalEffect(const Tilt& tilt, double bearing, double za) {

@@ -8,9 +8,8 @@ namespace survexa::survey {
 
 double ResectionResidual::horizontal() const { return std::hypot(east, north); }
 
-std::optional<ResectionResult> resect(const std::vector<ResectionSighting>& sightings,
-                                      double instrumentHeight, ResectionScale scaleMode,
-                                      EarthCorrection earth) {
+std::optional<ResectionResult> resect(const std::vector<ResectionSighting>& sightings, double instrumentHeight,
+                                      ResectionScale scaleMode, EarthCorrection earth) {
     const std::size_t n = sightings.size();
     if (n < 2) return std::nullopt;
 
@@ -62,8 +61,7 @@ std::optional<ResectionResult> resect(const std::vector<ResectionSighting>& sigh
     double heightSum = 0;
     std::vector<double> heights(n);
     for (std::size_t k = 0; k < n; ++k) {
-        heights[k] = sightings[k].known.height + sightings[k].targetHeight - vd[k] * out.scale -
-                     instrumentHeight;
+        heights[k] = sightings[k].known.height + sightings[k].targetHeight - vd[k] * out.scale - instrumentHeight;
         heightSum += heights[k];
     }
     out.station.height = heightSum / n;

@@ -17,7 +17,7 @@ namespace survexa::survey {
 struct ResectionSighting {
     std::string name;
     Point known;
-    Observation observation;     // face-left readings (face-right ones are taken round)
+    Observation observation;  // face-left readings (face-right ones are taken round)
     double targetHeight = 0.0;
 };
 
@@ -28,7 +28,7 @@ enum class ResectionScale {
 
 struct ResectionResidual {
     std::string name;
-    double east = 0.0;    // known minus computed, metres
+    double east = 0.0;  // known minus computed, metres
     double north = 0.0;
     double height = 0.0;
     double horizontal() const;
@@ -44,8 +44,7 @@ struct ResectionResult {
 };
 
 // std::nullopt when fewer than two sightings or when the points coincide in the instrument's frame.
-std::optional<ResectionResult> resect(const std::vector<ResectionSighting>& sightings,
-                                      double instrumentHeight, ResectionScale scale,
-                                      EarthCorrection earth = EarthCorrection::On);
+std::optional<ResectionResult> resect(const std::vector<ResectionSighting>& sightings, double instrumentHeight,
+                                      ResectionScale scale, EarthCorrection earth = EarthCorrection::On);
 
 }  // namespace survexa::survey

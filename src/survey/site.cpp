@@ -9,20 +9,17 @@ namespace survexa::survey {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kTaskNames{"levelling", "observation", "setting-out",
-                                                      "resection", "two-face"};
+constexpr std::array<std::string_view, 5> kTaskNames{"levelling", "observation", "setting-out", "resection",
+                                                     "two-face"};
 
-double metres(SplitMix64& random, double low, double high) {
-    return roundToMillimetre(random.uniform(low, high));
-}
+double metres(SplitMix64& random, double low, double high) { return roundToMillimetre(random.uniform(low, high)); }
 
 double arcsec(SplitMix64& random, double low, double high) {
     return std::round(random.uniform(low, high)) * random.sign();
 }
 
 // A point at a bearing and distance from the mark, on ground that rises or falls gently.
-SitePoint pointAt(SplitMix64& random, const Point& from, std::string name, double bearing,
-                  double distance) {
+SitePoint pointAt(SplitMix64& random, const Point& from, std::string name, double bearing, double distance) {
     Point p = polar(from, bearing, distance, random.normal(0.0, 0.8));
     p.east = roundToMillimetre(p.east);
     p.north = roundToMillimetre(p.north);
@@ -72,8 +69,7 @@ std::optional<Site> makeSite(std::uint64_t number) {
     Site site;
     site.number = number;
     site.station = {roundToMillimetre(random.uniform(1000.0, 9000.0)),
-                    roundToMillimetre(random.uniform(1000.0, 9000.0)),
-                    roundToMillimetre(random.uniform(20.0, 400.0))};
+                    roundToMillimetre(random.uniform(1000.0, 9000.0)), roundToMillimetre(random.uniform(20.0, 400.0))};
     site.instrumentHeight = metres(random, 1.450, 1.650);
     site.targetHeight = std::round(random.uniform(1.300, 2.000) * 100.0) / 100.0;
     site.prismConstant = random.uniform() < 0.5 ? -0.030 : 0.0;
@@ -99,8 +95,8 @@ std::optional<Site> makeSite(std::uint64_t number) {
     double controlStart = random.uniform(0.0, 360.0);
     for (int k = 0; k < 3; ++k) {
         double bearing = normalizeDegrees(controlStart + k * 120.0 + random.uniform(-20.0, 20.0));
-        site.control.push_back(pointAt(random, site.station, "C" + std::to_string(k + 1), bearing,
-                                       random.uniform(40.0, 110.0)));
+        site.control.push_back(
+            pointAt(random, site.station, "C" + std::to_string(k + 1), bearing, random.uniform(40.0, 110.0)));
     }
     return site;
 }

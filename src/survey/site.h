@@ -16,8 +16,8 @@
 namespace survexa::survey {
 
 enum class Task { Levelling, Observation, SettingOut, Resection, TwoFace };
-inline constexpr std::array<Task, 5> kTasks{Task::Levelling, Task::Observation, Task::SettingOut,
-                                            Task::Resection, Task::TwoFace};
+inline constexpr std::array<Task, 5> kTasks{Task::Levelling, Task::Observation, Task::SettingOut, Task::Resection,
+                                            Task::TwoFace};
 // "levelling", "observation", "setting-out", "resection", "two-face".
 std::string_view taskName(Task task);
 std::optional<Task> taskFromName(std::string_view name);

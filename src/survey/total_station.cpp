@@ -20,8 +20,8 @@ Circles aimAt(const TotalStation& instrument, const Point& target, Face face) {
     return circlesFor(towards(instrument.trunnion(), target), face, instrument.errors, instrument.tilt);
 }
 
-Reading readInstrument(const TotalStation& instrument, const Circles& circles,
-                       const std::optional<Point>& prismCentre, double prismConstantTrue) {
+Reading readInstrument(const TotalStation& instrument, const Circles& circles, const std::optional<Point>& prismCentre,
+                       double prismConstantTrue) {
     Reading out;
     Display display = displayReadings(circles, instrument.errors, instrument.tilt, instrument.compensator,
                                       instrument.harOffset);

@@ -35,8 +35,8 @@ struct Reading {
     bool signal = false;
     double offPrism = 0.0;  // angle between the sight and the prism's centre, arc seconds
 };
-Reading readInstrument(const TotalStation& instrument, const Circles& circles,
-                       const std::optional<Point>& prismCentre, double prismConstantTrue);
+Reading readInstrument(const TotalStation& instrument, const Circles& circles, const std::optional<Point>& prismCentre,
+                       double prismConstantTrue);
 
 // The readings rounded to the display's least counts: a second and a millimetre.
 Observation toLeastCount(const Observation& observation);

@@ -6,11 +6,11 @@
 namespace survexa::survey {
 
 struct TwoFaceResult {
-    double har = 0.0;            // mean horizontal reading, face-left sense, degrees
-    double za = 0.0;             // mean zenith angle, face-left sense, degrees
+    double har = 0.0;              // mean horizontal reading, face-left sense, degrees
+    double za = 0.0;               // mean zenith angle, face-left sense, degrees
     double horizontalSplit = 0.0;  // face left minus (face right - 180), arc seconds
-    double collimation = 0.0;    // c, arc seconds: half the split times sin(za)
-    double verticalIndex = 0.0;  // i, arc seconds: half of (za left + za right - 360)
+    double collimation = 0.0;      // c, arc seconds: half the split times sin(za)
+    double verticalIndex = 0.0;    // i, arc seconds: half of (za left + za right - 360)
 };
 
 // The readings of one target on face left and on face right, in that order.

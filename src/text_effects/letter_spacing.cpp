@@ -12,7 +12,8 @@ namespace {
 // and comparing there gives exactly the matches of the regular expression (left to right,
 // without overlap) without running a regular-expression engine per line. In "<size=.*?>" and
 // its like the lazy part takes any character, up to the first ">".
-constexpr std::u16string_view kPlainTags[] = {u"<b>", u"</b>", u"<i>", u"</i>", u"</size>", u"</color>", u"</material>"};
+constexpr std::u16string_view kPlainTags[] = {u"<b>",     u"</b>",     u"<i>",        u"</i>",
+                                              u"</size>", u"</color>", u"</material>"};
 constexpr std::u16string_view kValueTags[] = {u"<size=", u"<color=", u"<material="};
 
 // The length of the tag that starts at `at`, or 0.
@@ -45,7 +46,7 @@ void LetterSpacingTS::spacing(float value) {
 }
 
 std::vector<LetterSpacingTS::TagMatch> LetterSpacingTS::GetRegexMatchedTagCollection(const std::u16string& line,
-                                                                                        int& lengthWithoutTags) {
+                                                                                     int& lengthWithoutTags) {
     std::vector<TagMatch> matches;
     int total = 0;
     const std::u16string_view view(line);

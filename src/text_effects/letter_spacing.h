@@ -29,7 +29,7 @@ public:
     void ModifyVertices(std::vector<UiVertex>& vertices);
 
     struct TagMatch {
-        int index = 0;   // 16-bit units from the start of the line
+        int index = 0;  // 16-bit units from the start of the line
         int length = 0;
     };
     // Every tag in the line, left to right, without overlap; `lengthWithoutTags` is the line's

@@ -39,15 +39,20 @@ const Launch kLaunches[] = {
      "This is done with the help of a function named \u201cObservation\u201d", "MOVE PRISM", "ObservationController"},
     {"ResectionBtn", "Resection", "RESECTION",
      "Just like Plane Table we can use two or three known points to find out the coordinates of our total station.",
-     "Resection and Station Orientation are the two functions that you will use to find out the coordinates of our instrument station.",
+     "Resection and Station Orientation are the two functions that you will use to find out the coordinates of our "
+     "instrument station.",
      "TS PANEL", "ResectionController"},
     {"SettingOutBtn", "SettingOut", "SETTING OUT",
-     "Setting Out is used when you already have the coordinates from your cad drawings and you want to find their actual location on the site.",
-     " It is one of the main four functions of a total station that every engineer must know along with Station Orientation, Observation and Resection.",
+     "Setting Out is used when you already have the coordinates from your cad drawings and you want to find their "
+     "actual location on the site.",
+     " It is one of the main four functions of a total station that every engineer must know along with Station "
+     "Orientation, Observation and Resection.",
      "TS PANEL", "SettingOutController"},
     {"TiltBtn", "Tilt", "TILT",
-     "Before we do anything we must first ensure that our station is levelled perfectly.Total Station measures distances electronically",
-     "So an Unlevelled instrument can give inaccurate results.That is why we use Tilt function to accuratly level our instrument.",
+     "Before we do anything we must first ensure that our station is levelled perfectly.Total Station measures "
+     "distances electronically",
+     "So an Unlevelled instrument can give inaccurate results.That is why we use Tilt function to accuratly level our "
+     "instrument.",
      "TS PANEL", "TiltController"},
 };
 
@@ -97,7 +102,8 @@ TEST(Snapshot, ShowsAHeldButtonsTintAsFarAsItsFade) {
 
     Json held = app.state("touch " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 2");
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(tint(held)[i].get<float>(), (channel(block.normalColor, i) + channel(block.pressedColor, i)) / 2, 1e-4f)
+        EXPECT_NEAR(tint(held)[i].get<float>(), (channel(block.normalColor, i) + channel(block.pressedColor, i)) / 2,
+                    1e-4f)
             << "channel " << i;
     // Let go off the button, which is then not clicked.
     Json released = app.state("drag 0 -400 1\nrelease\nframes 6");
@@ -159,7 +165,8 @@ TEST(Selection, OneObjectSurvivesAndHoldsTheLastLaunch) {
     EXPECT_EQ(s["selectionObjects"], 1);
     EXPECT_TRUE(s["selection"]["StationOrientation"]);
     EXPECT_FALSE(s["selection"]["Tilt"]);
-    s = app.state("tap OnboardingBtn\ntap PartsBtn\nframes 1\nback\nframes 1\ntap OnboardingBtn\ntap FinishesBtn\nframes 1");
+    s = app.state(
+        "tap OnboardingBtn\ntap PartsBtn\nframes 1\nback\nframes 1\ntap OnboardingBtn\ntap FinishesBtn\nframes 1");
     EXPECT_EQ(s["scene"], "FinishSceneTS");
     EXPECT_EQ(s["selectionObjects"], 1);
     EXPECT_TRUE(s["selection"]["StationOrientation"]);
@@ -185,14 +192,11 @@ TEST(Program, BadInputEndsWithCodeTwoAndLeavesThePreferencesAlone) {
         const char* says;
     };
     const Case cases[] = {
-        {{}, "frames 1\njump 3\n", "line 2"},
-        {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
-        {{}, "tap ObservationBtn\n", "line 1"},         // covered by the onboarding panel
-        {{}, "tap InfoCloseBtn\n", "line 1"},           // hidden
-        {{}, "frames many\n", "line 1"},
-        {{"--frobnicate"}, "", "--frobnicate"},
-        {{"--platform", "ios"}, "", "--platform"},
-        {{"--samples", "3"}, "", "--samples"},
+        {{}, "frames 1\njump 3\n", "line 2"},      {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
+        {{}, "tap ObservationBtn\n", "line 1"},  // covered by the onboarding panel
+        {{}, "tap InfoCloseBtn\n", "line 1"},    // hidden
+        {{}, "frames many\n", "line 1"},           {{"--frobnicate"}, "", "--frobnicate"},
+        {{"--platform", "ios"}, "", "--platform"}, {{"--samples", "3"}, "", "--samples"},
     };
     for (const auto& c : cases) {
         TempDir dir;

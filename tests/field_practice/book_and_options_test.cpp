@@ -19,8 +19,9 @@ TEST(FieldBook, ExportsCsvAndJsonBesideThePreferences) {
     TempDir dir;
     App app(dir.file("preferences.json"));
     fieldPracticeLaunch().site = 7;
-    Json s = app.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap TwoFaceTaskBtn\n"
-                       "tap AimKey\ntap AtrKey\ntap RecKey\ntap MeasKey\ntap RecKey\ntap BookKey\ntap ExportBtn");
+    Json s = app.state(
+        "tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap TwoFaceTaskBtn\n"
+        "tap AimKey\ntap AtrKey\ntap RecKey\ntap MeasKey\ntap RecKey\ntap BookKey\ntap ExportBtn");
     ASSERT_FALSE(s.contains("error")) << s.dump();
     EXPECT_TRUE(s["objects"]["BookPage"]["visible"]);
     std::string csv = readFile(dir.file("fieldbook.csv"));
@@ -40,7 +41,8 @@ TEST(FieldBook, ExportsCsvAndJsonBesideThePreferences) {
 TEST(FieldBook, AnExportThatCannotBeWrittenSaysWhyInOneLine) {
     App app("/proc/self/survexa-none/preferences.json");
     fieldPracticeLaunch().site = 7;
-    Json s = app.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap TwoFaceTaskBtn\ntap BookKey\ntap ExportBtn");
+    Json s = app.state(
+        "tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap TwoFaceTaskBtn\ntap BookKey\ntap ExportBtn");
     ASSERT_FALSE(s.contains("error")) << s.dump();
     std::string text = s["objects"]["ExportText"]["text"];
     EXPECT_EQ(text.rfind("Export failed: ", 0), 0u) << text;
@@ -51,8 +53,9 @@ TEST(FieldSiteNumber, TypedOnTheKeypad) {
     TempDir dir;
     App app(dir.file("preferences.json"));
     fieldPracticeLaunch().site = 5;
-    Json s = app.state("tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap SiteEntryBtn\ntap SiteKey1\n"
-                       "tap SiteKey0\ntap SiteKey4\ntap SiteKey7\ntap SiteDeleteKey\ntap SiteOkKey");
+    Json s = app.state(
+        "tap OnboardingBtn\nframes 40\ntap FieldPracticeBtn\ntap SiteEntryBtn\ntap SiteKey1\n"
+        "tap SiteKey0\ntap SiteKey4\ntap SiteKey7\ntap SiteDeleteKey\ntap SiteOkKey");
     ASSERT_FALSE(s.contains("error")) << s.dump();
     EXPECT_EQ(s["objects"]["SiteText"]["text"], "SITE 104");
     EXPECT_FALSE(s["objects"]["SiteKeypad"]["visible"]);
@@ -67,14 +70,17 @@ TEST(FieldSiteNumber, TypedOnTheKeypad) {
 
 TEST(FieldOptions, SiteAndTaskOpenFieldPracticeAndBadValuesEndTheRun) {
     TempDir dir;
-    auto run = runProgram({"--headless", "--prefs", dir.file("p.json"), "--site", "123", "--task", "two-face"}, "dump\n");
+    auto run = runProgram({"--headless", "--prefs", dir.file("p.json"), "--site", "123", "--task", "two-face"},
+                          "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Json s = run.snapshots().at(0);
     EXPECT_EQ(s["scene"], "FieldPracticeTS");
     EXPECT_EQ(s["site"]["number"], 123);
     EXPECT_EQ(s["site"]["task"], "two-face");
     EXPECT_TRUE(s["objects"]["TaskPage"]["visible"]);
-    for (auto bad : {std::vector<std::string>{"--site", "0"}, {"--site", "100000000"}, {"--site", "x"},
+    for (auto bad : {std::vector<std::string>{"--site", "0"},
+                     {"--site", "100000000"},
+                     {"--site", "x"},
                      {"--task", "levelling2"}}) {
         std::vector<std::string> args{"--headless", "--prefs", dir.file("q.json")};
         args.insert(args.end(), bad.begin(), bad.end());

@@ -27,7 +27,8 @@ TEST(Progress, AttemptsBestAndPass) {
     EXPECT_EQ(progressMark(readProgress(prefs, survey::Task::Resection)), "1 attempt");
     recordAttempt(prefs, grade(survey::Task::Resection, 6.4, 10.0));
     recordAttempt(prefs, grade(survey::Task::Resection, 8.0, 10.0));  // passed, not the best
-    TaskProgress p = recordAttempt(prefs, grade(survey::Task::Resection, std::numeric_limits<double>::infinity(), 10.0));
+    TaskProgress p = recordAttempt(prefs,
+                                   grade(survey::Task::Resection, std::numeric_limits<double>::infinity(), 10.0));
     EXPECT_EQ(p.attempts, 4);
     EXPECT_TRUE(p.passed);  // a later failure does not take a pass away
     EXPECT_EQ(p.best, "6 mm");
@@ -50,7 +51,7 @@ TEST(Progress, TolerancesFromTheirKeys) {
     EXPECT_EQ(defaults.errorArcsec, 5.0);
     EXPECT_EQ(defaults.levelArcsec, 20.0);
     prefs.setInt("FieldPractice.Tolerance.SetOutMm", 50);
-    prefs.setInt("FieldPractice.Tolerance.VerticalMm", 0);           // would fail every attempt
+    prefs.setInt("FieldPractice.Tolerance.VerticalMm", 0);            // would fail every attempt
     prefs.setString("FieldPractice.Tolerance.HorizontalMm", "lots");  // not a number
     survey::Tolerances t = readTolerances(prefs);
     EXPECT_EQ(t.setOutMm, 50.0);

@@ -112,7 +112,8 @@ struct Mistake {
 };
 const Mistake kMistakes[] = {
     {"NoInstrumentHeight", 42, true,
-     std::string("tap StnKey\ntap ThKey\n") + kOrient + "tap NextKey\n" + kSightAndBook + "tap FaceKey\n" + kSightAndBook,
+     std::string("tap StnKey\ntap ThKey\n") + kOrient + "tap NextKey\n" + kSightAndBook + "tap FaceKey\n" +
+         kSightAndBook,
      "vertical", "the instrument height was not entered"},
     {"NotLevel", 42, false,
      std::string(kSetUp) + kOrient + "tap NextKey\n" + kSightAndBook + "tap FaceKey\n" + kSightAndBook, "vertical",
@@ -157,8 +158,8 @@ TEST(FieldPractice, ResectionFromThreeKnownPoints) {
     run.level();
     run.task("ResectionTaskBtn");
     // The station is what is sought: STN does not enter it.
-    Json s = run.step(std::string("tap StnKey\ntap IhKey\ntap ThKey\n") + kSightAndBook + "tap NextKey\n" + kSightAndBook +
-                      "tap NextKey\n" + kSightAndBook + "tap DoneKey");
+    Json s = run.step(std::string("tap StnKey\ntap IhKey\ntap ThKey\n") + kSightAndBook + "tap NextKey\n" +
+                      kSightAndBook + "tap NextKey\n" + kSightAndBook + "tap DoneKey");
     EXPECT_FALSE(s["instrument"]["stationEntered"]);
     EXPECT_TRUE(s["grade"]["passed"]) << s["grade"].dump();
     ASSERT_EQ(s["grade"]["criteria"].size(), 3u);
@@ -200,8 +201,10 @@ TEST(FieldPractice, SettingOutWalksThePoleOntoThePoint) {
         double across = survey::toRadians(d["dHA"].get<double>()) * hd;
         double along = d["dHD"].get<double>();
         std::string script = "tap FineKey\ntap FineKey\n";  // centimetre steps
-        for (int k = 0; k < std::lround(std::fabs(across) * 100); ++k) script += across > 0 ? "tap PoleRightKey\n" : "tap PoleLeftKey\n";
-        for (int k = 0; k < std::lround(std::fabs(along) * 100); ++k) script += along > 0 ? "tap PoleAwayKey\n" : "tap PoleNearerKey\n";
+        for (int k = 0; k < std::lround(std::fabs(across) * 100); ++k)
+            script += across > 0 ? "tap PoleRightKey\n" : "tap PoleLeftKey\n";
+        for (int k = 0; k < std::lround(std::fabs(along) * 100); ++k)
+            script += along > 0 ? "tap PoleAwayKey\n" : "tap PoleNearerKey\n";
         s = run.step(script + "tap FineKey\ntap AimKey\ntap AtrKey\ntap MeasKey");
     }
     s = run.step("tap RecKey\ntap DoneKey");
@@ -222,8 +225,9 @@ TEST(FieldPractice, TheDisplayFollowsTheAlidadeAndTelescopeAsTheyAreTurned) {
     alidade.transform.localRotation = angleAxis(-10.0f, kAxisY) * alidade.transform.localRotation;
     telescope.transform.localRotation = angleAxis(2.0f, kAxisZ) * telescope.transform.localRotation;
     Json after = run.step("frames 1");
-    EXPECT_NEAR(survey::signedDegrees(after["instrument"]["HAR"].get<double>() - before["instrument"]["HAR"].get<double>()),
-                10.0, 1.0 / 3600);
+    EXPECT_NEAR(
+        survey::signedDegrees(after["instrument"]["HAR"].get<double>() - before["instrument"]["HAR"].get<double>()),
+        10.0, 1.0 / 3600);
     EXPECT_NEAR(after["instrument"]["ZA"].get<double>() - before["instrument"]["ZA"].get<double>(), -2.0, 1.0 / 3600);
     // Off the prism now: MEAS finds no signal.
     after = run.step("tap MeasKey");

@@ -39,9 +39,11 @@ std::vector<std::string> seeds(const std::string& target) {
 // splices of two seeds, and tokens that parsers tend to trip on.
 std::string mutate(const std::vector<std::string>& pool, std::mt19937& random) {
     static const std::vector<std::string> kTokens = {
-        "{", "}", "[", "]", "\"", "\\", "\\u0000", "\\ud800", ":", ",", "\n", "\r", "\t", " ", "#", "-", "1e400",
-        "1e39", "-1e39", "99999999999", "-2147483649", "nan", "inf", "0x10", "frames", "wait", "tap", "touch", "drag",
-        "back", "call", "dump", "quit", "\xff", "\xc3\x28", std::string(1, '\0'), "null", "true", "1.5"};
+        "{",     "}",           "[",           "]",    "\"",   "\\",   "\\u0000", "\\ud800",  ":",
+        ",",     "\n",          "\r",          "\t",   " ",    "#",    "-",       "1e400",    "1e39",
+        "-1e39", "99999999999", "-2147483649", "nan",  "inf",  "0x10", "frames",  "wait",     "tap",
+        "touch", "drag",        "back",        "call", "dump", "quit", "\xff",    "\xc3\x28", std::string(1, '\0'),
+        "null",  "true",        "1.5"};
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     std::string s = pool[pick(pool.size())];
     int steps = 1 + static_cast<int>(pick(4));

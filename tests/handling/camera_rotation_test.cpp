@@ -34,7 +34,8 @@ TEST(CameraFollow, KeepsTheStartOffsetInWorldCoordinatesAndNeverTurns) {
         const char* name;
         Vec3 step;
         float turn;
-    } cases[] = {{"moves", {0.1f, 0.02f, -0.05f}, 0}, {"turns only", {0, 0, 0}, 7}, {"moves and turns", {0, 0.1f, 0}, 3}};
+    } cases[] = {
+        {"moves", {0.1f, 0.02f, -0.05f}, 0}, {"turns only", {0, 0, 0}, 7}, {"moves and turns", {0, 0.1f, 0}, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
@@ -127,18 +128,18 @@ TEST_P(IdleRotation, TurnsTheModelAboutItsLocalVerticalByRateTimesFrameTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IdleRotation,
-    ::testing::Values(Rotation{"RotateDefault", Kind::Rotate, kDefault, 0.1f, 10, -20},
-                      Rotation{"RotateSceneSpeed", Kind::Rotate, 45, 0.05f, 20, -45},
-                      Rotation{"RotateStopped", Kind::Rotate, 0, 0.1f, 10, 0},
-                      Rotation{"RotateNegativeTurnsBack", Kind::Rotate, -30, 0.1f, 10, 30},
-                      Rotation{"RotateFrameRateIndependent", Kind::Rotate, kDefault, 0.025f, 40, -20},
-                      Rotation{"Autolevel", Kind::Autolevel, kDefault, 0.1f, 15, -30},
-                      Rotation{"IntroDefault", Kind::Intro, kDefault, 0.1f, 10, -40},
-                      Rotation{"IntroStopped", Kind::Intro, 0, 0.1f, 10, 0},
-                      Rotation{"IntroNegative", Kind::Intro, -10, 0.1f, 10, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IdleRotation,
+                         ::testing::Values(Rotation{"RotateDefault", Kind::Rotate, kDefault, 0.1f, 10, -20},
+                                           Rotation{"RotateSceneSpeed", Kind::Rotate, 45, 0.05f, 20, -45},
+                                           Rotation{"RotateStopped", Kind::Rotate, 0, 0.1f, 10, 0},
+                                           Rotation{"RotateNegativeTurnsBack", Kind::Rotate, -30, 0.1f, 10, 30},
+                                           Rotation{"RotateFrameRateIndependent", Kind::Rotate, kDefault, 0.025f, 40,
+                                                    -20},
+                                           Rotation{"Autolevel", Kind::Autolevel, kDefault, 0.1f, 15, -30},
+                                           Rotation{"IntroDefault", Kind::Intro, kDefault, 0.1f, 10, -40},
+                                           Rotation{"IntroStopped", Kind::Intro, 0, 0.1f, 10, 0},
+                                           Rotation{"IntroNegative", Kind::Intro, -10, 0.1f, 10, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace survexa

@@ -92,10 +92,10 @@ protected:
 struct TwoScrewCase {
     const char* name;
     float startY;
-    float dx;      // finger movement a frame after it went down; 0 rests
-    int frames;    // frames of that movement
+    float dx;           // finger movement a frame after it went down; 0 rests
+    int frames;         // frames of that movement
     float lowY, highY;  // where the bubble ends, both included
-    int steps;     // bubble steps towards level, less the steps away from it
+    int steps;          // bubble steps towards level, less the steps away from it
 };
 
 class TwoScrews : public LevellingFixture, public ::testing::WithParamInterface<TwoScrewCase> {};
@@ -115,21 +115,20 @@ TEST_P(TwoScrews, MoveTheBubbleInTheFirstStageOnly) {
     EXPECT_NEAR(zAngle(screwB), -turned, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levelling, TwoScrews,
-    ::testing::Values(
-        // Resting from -20: 23 steps of 0.625 end at -5.625, and the stage is over.
-        TwoScrewCase{"RestingFingerLevels", -20, 0, 60, -5.625f, -5.625f, 23},
-        // Moving left levels too.
-        TwoScrewCase{"LeftwardLevels", -20, -4, 60, -5.625f, -5.625f, 23},
-        // Exactly one pixel to the right does nothing; the press frame still steps once.
-        TwoScrewCase{"OnePixelDoesNothing", -20, 1, 30, -19.375f, -19.375f, 1},
-        // Rightward from -90: the limit is tested before the step, so the bubble ends below -96
-        // but never below -96.625. (The press frame first moves it to -89.375.)
-        TwoScrewCase{"RightwardStopsAtTheLimit", -90, 5, 60, -96.625f, -96.0001f, -10},
-        // Between the stages nothing moves.
-        TwoScrewCase{"LevelZoneIsLeftAlone", -6, 0, 30, -6, -6, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levelling, TwoScrews,
+                         ::testing::Values(
+                             // Resting from -20: 23 steps of 0.625 end at -5.625, and the stage is over.
+                             TwoScrewCase{"RestingFingerLevels", -20, 0, 60, -5.625f, -5.625f, 23},
+                             // Moving left levels too.
+                             TwoScrewCase{"LeftwardLevels", -20, -4, 60, -5.625f, -5.625f, 23},
+                             // Exactly one pixel to the right does nothing; the press frame still steps once.
+                             TwoScrewCase{"OnePixelDoesNothing", -20, 1, 30, -19.375f, -19.375f, 1},
+                             // Rightward from -90: the limit is tested before the step, so the bubble ends below -96
+                             // but never below -96.625. (The press frame first moves it to -89.375.)
+                             TwoScrewCase{"RightwardStopsAtTheLimit", -90, 5, 60, -96.625f, -96.0001f, -10},
+                             // Between the stages nothing moves.
+                             TwoScrewCase{"LevelZoneIsLeftAlone", -6, 0, 30, -6, -6, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevellingFixture, NothingMovesWithoutAFinger) {
     build({0, -50, 0}, [&](Object& o) { withScrews<yTiltTS>(o); });

@@ -94,7 +94,7 @@ struct FocusCase {
     Finger finger;
     Vec2 delta;
     float expectX;
-    float expectTurn;  // in units of 40 degrees a second
+    float expectTurn;    // in units of 40 degrees a second
     const char* logged;  // nullptr: nothing logged
 };
 void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
@@ -253,7 +253,18 @@ const SightCase kSightCases[] = {
     {"DyOfExactlyOneDoesNothing", 1, -2.38f, -53.0f, Finger::Moves, {4, 1}, -2.38f, -53.0f, 0, 0, 0, false},
     {"LowerVerticalBoundIsOutside", 1, -2.38f, -52.96f, Finger::Moves, {0, 5}, -2.38f, -52.95f, 0, 1, -1, false},
     {"UpperVerticalBoundIsOutside", 1, -2.38f, -52.91f, Finger::Moves, {0, -5}, -2.38f, -52.92f, 0, -1, 1, false},
-    {"CentredShowsTheMainButtonAndMovesNothing", 1, -2.38f, -52.935f, Finger::Moves, {0, -5}, -2.38f, -52.935f, 0, 0, 0, true},
+    {"CentredShowsTheMainButtonAndMovesNothing",
+     1,
+     -2.38f,
+     -52.935f,
+     Finger::Moves,
+     {0, -5},
+     -2.38f,
+     -52.935f,
+     0,
+     0,
+     0,
+     true},
     {"CrosshairNotSharpNothingMoves", 0.98f, -3.0f, -52.5f, Finger::Moves, {-5, 0}, -3.0f, -52.5f, 0, 0, 0, false},
     {"ARestingFingerDoesNothing", 1, -2.38f, -52.935f, Finger::Rests, {0, 0}, -2.38f, -52.935f, 0, 0, 0, false},
     {"NoTouchDoesNothing", 1, -3.0f, -52.5f, Finger::None, {0, 0}, -3.0f, -52.5f, 0, 0, 0, false},
@@ -314,9 +325,9 @@ struct WindowCase {
 
 TEST(SightingConditions, WindowsAreOpenAndTheirBoundsOutside) {
     const WindowCase cases[] = {
-        {-2.41f, true, false},   {-2.4099f, true, true},   {-2.38f, true, true},    {-2.3501f, true, true},
-        {-2.35f, true, false},   {-3.0f, true, false},     {-2.0f, true, false},    {-52.96f, false, false},
-        {-52.959f, false, true}, {-52.935f, false, true},  {-52.911f, false, true}, {-52.91f, false, false},
+        {-2.41f, true, false},   {-2.4099f, true, true},  {-2.38f, true, true},    {-2.3501f, true, true},
+        {-2.35f, true, false},   {-3.0f, true, false},    {-2.0f, true, false},    {-52.96f, false, false},
+        {-52.959f, false, true}, {-52.935f, false, true}, {-52.911f, false, true}, {-52.91f, false, false},
         {-52.5f, false, false},  {-53.5f, false, false},
     };
     for (const WindowCase& c : cases) {

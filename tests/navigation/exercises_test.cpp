@@ -26,8 +26,8 @@ constexpr std::array<Getter, 5> kGetters = {
 class SelectionOf : public ::testing::TestWithParam<ExerciseInfo> {
 protected:
     void SetUp() override {
-        engine.registerScene("S",
-                             [this](Scene& scene) { selection = &scene.create("Sel").add<MainSingletonControllerTS>(); });
+        engine.registerScene(
+            "S", [this](Scene& scene) { selection = &scene.create("Sel").add<MainSingletonControllerTS>(); });
         engine.loadSceneNow("S");
     }
     Engine engine;
@@ -56,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Exercises, SelectionOf, ::testing::ValuesIn(kExercises)
 TEST(SelectionFlags, NoFlagSetSelectsNoneAndSeveralSelectTheFirstInTheTable) {
     Engine engine;
     MainSingletonControllerTS* selection = nullptr;
-    engine.registerScene("S", [&](Scene& scene) {
-        selection = &scene.create("Sel").add<MainSingletonControllerTS>();
-    });
+    engine.registerScene("S", [&](Scene& scene) { selection = &scene.create("Sel").add<MainSingletonControllerTS>(); });
     engine.loadSceneNow("S");
     EXPECT_EQ(selection->selected(), std::nullopt);
     EXPECT_EQ(selection->selectedCount(), 0);

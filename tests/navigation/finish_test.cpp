@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "navigation/desktop_activities.h"
 #include "platform/bridge.h"
+#include "platform/desktop_activities.h"
 #include "support/harness.h"
 
 namespace survexa {
@@ -69,9 +69,10 @@ TEST_P(FinishChoice, IsSavedAtOnceShownOnReturnAndWornByThePracticalInstrument) 
 
 INSTANTIATE_TEST_SUITE_P(
     Finishes, FinishChoice,
-    ::testing::Values(Choice{"SilverBtn", "Silver", {"ACTIVE", "INACTIVE", "INACTIVE"}, {"ACTIVE", "INACTIVE", "INACTIVE"}},
-                      Choice{"GoldBtn", "Gold", {"INACTIVE", "ACTIVE", "INACTIVE"}, {"INACTIVE", "ACTIVE", "INACTIVE"}},
-                      Choice{"PlatinumBtn", "Platinum", {"INACTIVE", "INACTIVE", "ACTIVE"}, {"INACTIVE", "INACTIVE", "ACTIVE"}}),
+    ::testing::Values(
+        Choice{"SilverBtn", "Silver", {"ACTIVE", "INACTIVE", "INACTIVE"}, {"ACTIVE", "INACTIVE", "INACTIVE"}},
+        Choice{"GoldBtn", "Gold", {"INACTIVE", "ACTIVE", "INACTIVE"}, {"INACTIVE", "ACTIVE", "INACTIVE"}},
+        Choice{"PlatinumBtn", "Platinum", {"INACTIVE", "INACTIVE", "ACTIVE"}, {"INACTIVE", "INACTIVE", "ACTIVE"}}),
     [](const auto& info) { return std::string(info.param.material); });
 
 TEST(Finishes, ChoosingTheActiveFinishAgainChangesNothing) {

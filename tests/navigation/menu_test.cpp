@@ -44,11 +44,22 @@ struct Opening {
 const char* kViaExercise = "tap OnboardingBtn\ntap ObservationBtn\nframes 2\nback\nframes 1";
 
 const std::vector<Opening> kOpenings = {
-    {"first", "", true, true, true, true, {"first run"},
-     {{"IsFirst", 1}, {"FIRSTTIMEOPENING", 0}, {"RATEUS", "DONE"}}},
-    {"second", kViaExercise, false, false, false, false, {"welcome again!", "Second Time"},
+    {"first", "", true, true, true, true, {"first run"}, {{"IsFirst", 1}, {"FIRSTTIMEOPENING", 0}, {"RATEUS", "DONE"}}},
+    {"second",
+     kViaExercise,
+     false,
+     false,
+     false,
+     false,
+     {"welcome again!", "Second Time"},
      {{"IsFirst", 1}, {"FIRSTTIMEOPENING", 0}, {"SECONDTIMEOPENING", 0}, {"RATEUS", "DONE"}}},
-    {"third", kViaExercise, false, false, false, false, {"welcome again!", "Second Time"},
+    {"third",
+     kViaExercise,
+     false,
+     false,
+     false,
+     false,
+     {"welcome again!", "Second Time"},
      {{"IsFirst", 1}, {"FIRSTTIMEOPENING", 0}, {"SECONDTIMEOPENING", 0}, {"RATEUS", "DONE"}}},
 };
 

@@ -85,9 +85,9 @@ TEST(Onboarding, PictureByOpening) {
         const char* prefs;
         const char* picture;
     } cases[] = {
-        {"{}", "onboarding_welcome"},                                                 // first opening
-        {R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})", "onboarding_returning"},         // second
-        {kReturning, "onboarding_returning"},                                         // third and later
+        {"{}", "onboarding_welcome"},                                          // first opening
+        {R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})", "onboarding_returning"},  // second
+        {kReturning, "onboarding_returning"},                                  // third and later
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -35,8 +35,8 @@ struct Step {
 
 struct Walk {
     const Exercise* exercise;
-    int introPresses;                                    // info button presses to the main button
-    std::vector<std::string> panelVisits;                // main button presses for each "@panel"
+    int introPresses;                                        // info button presses to the main button
+    std::vector<std::string> panelVisits;                    // main button presses for each "@panel"
     std::function<std::set<std::string>(int page)> accepts;  // keys with a step on a page
     std::vector<Step> steps;
 };
@@ -59,32 +59,39 @@ std::vector<Walk> walks() {
     {
         const char* msg = "This is where you enter your staion coordinates(0,0,0) just press ok and youre done.";
         const char* coords = "FOne:UU FFour:PU Enter:UU";
-        all.push_back({&exercise("StationOrientation"), 2, {"tap MainBtn"},
-                       [](int page) -> std::set<std::string> {
-                           switch (page) {
-                               case 1: return {"FOne"};
-                               case 2: case 5: return {"FFour"};
-                               case 3: case 4: return {"Enter"};
-                               default: return {};
-                           }
-                       },
-                       {
-                           {"", "start", kNoCue, nullptr, 0, true, false},
-                           {"@intro", "start", kNoCue, nullptr, 0, true, false},
-                           {"@panel", "start", kNoCue, nullptr, 0, true, true},
-                           {"tap FOne", "measurement", "FOne:UU FFour:PS", nullptr, 0, false, true},
-                           {"tap FFour", "coordinate menu", "FOne:UU FFour:UU Enter:PP", nullptr, 2, false, true},
-                           {"tap Enter", "station orientation menu", "FOne:UU FFour:UU Enter:PP", nullptr, 2, false, true},
-                           {"tap Enter", "station coordinates", coords, msg, 0, false, true},
-                           {"tap TSInfoBtn", "station coordinates", coords, nullptr, 0, false, true},
-                           {"tap FFour", "station coordinates", coords, nullptr, 0, false, false, true},
-                           {"@menu", nullptr, nullptr, nullptr, 0, false, false},
-                       }});
+        all.push_back(
+            {&exercise("StationOrientation"),
+             2,
+             {"tap MainBtn"},
+             [](int page) -> std::set<std::string> {
+                 switch (page) {
+                     case 1: return {"FOne"};
+                     case 2:
+                     case 5: return {"FFour"};
+                     case 3:
+                     case 4: return {"Enter"};
+                     default: return {};
+                 }
+             },
+             {
+                 {"", "start", kNoCue, nullptr, 0, true, false},
+                 {"@intro", "start", kNoCue, nullptr, 0, true, false},
+                 {"@panel", "start", kNoCue, nullptr, 0, true, true},
+                 {"tap FOne", "measurement", "FOne:UU FFour:PS", nullptr, 0, false, true},
+                 {"tap FFour", "coordinate menu", "FOne:UU FFour:UU Enter:PP", nullptr, 2, false, true},
+                 {"tap Enter", "station orientation menu", "FOne:UU FFour:UU Enter:PP", nullptr, 2, false, true},
+                 {"tap Enter", "station coordinates", coords, msg, 0, false, true},
+                 {"tap TSInfoBtn", "station coordinates", coords, nullptr, 0, false, true},
+                 {"tap FFour", "station coordinates", coords, nullptr, 0, false, false, true},
+                 {"@menu", nullptr, nullptr, nullptr, 0, false, false},
+             }});
     }
     // ---- observation ----
     {
         const char* down = "FOne:UU FFour:UU Bottom:UU Enter:PS";
-        all.push_back({&exercise("Observation"), 3, {kFirstSight},
+        all.push_back({&exercise("Observation"),
+                       3,
+                       {kFirstSight},
                        [](int page) -> std::set<std::string> {
                            switch (page) {
                                case 1: return {"FOne"};
@@ -111,7 +118,8 @@ std::vector<Walk> walks() {
     {
         const char* f4 = "FOne:UU FFour:PP Bottom:UU Function:UU Enter:UU";
         all.push_back(
-            {&exercise("Resection"), 3,
+            {&exercise("Resection"),
+             3,
              {"tap MainBtn", kFirstSight, kFirstSight},
              [](int page) -> std::set<std::string> {
                  std::set<std::string> keys{"Bottom"};  // Down acts on every page
@@ -158,7 +166,8 @@ std::vector<Walk> walks() {
     {
         const char* f1 = "FOne:PP FTwo:UU FFour:UU Bottom:UU Function:UU Enter:UU";
         all.push_back(
-            {&exercise("SettingOut"), 5,
+            {&exercise("SettingOut"),
+             5,
              {"tap MainBtn", kFirstSight, "tap MainBtn\ntap MainBtn\n@sight\ntap MainBtn"},
              [](int page) -> std::set<std::string> {
                  std::set<std::string> keys{"Bottom"};  // Down acts on every page
@@ -183,8 +192,8 @@ std::vector<Walk> walks() {
                   0, false, true},
                  {"tap FTwo", "setting-out coordinates", "FOne:UU FTwo:UU FFour:PU Bottom:UU Function:UU Enter:UU",
                   "This is where you would enter coordinates of the point you want to find out", 0, false, true},
-                 {"tap TSInfoBtn", "setting-out coordinates",
-                  "FOne:UU FTwo:UU FFour:PU Bottom:UU Function:UU Enter:UU", nullptr, 0, false, true},
+                 {"tap TSInfoBtn", "setting-out coordinates", "FOne:UU FTwo:UU FFour:PU Bottom:UU Function:UU Enter:UU",
+                  nullptr, 0, false, true},
                  {"tap FFour", "setting-out differences", "FOne:UU FTwo:PU FFour:UU Bottom:UU Function:UU Enter:UU",
                   nullptr, 0, false, true},
                  {"tap FTwo", "distance -23.45m", f1,
@@ -205,7 +214,9 @@ std::vector<Walk> walks() {
         const char* none = "FOne:UU FTwo:UU Function:UU";
         const char* levelled = "Good Job now our total station is perfectly levelled.";
         all.push_back(
-            {&exercise("Tilt"), 5, {"tap MainBtn"},
+            {&exercise("Tilt"),
+             5,
+             {"tap MainBtn"},
              [](int page) -> std::set<std::string> {
                  switch (page) {
                      case 1: return {"FOne"};
@@ -220,8 +231,8 @@ std::vector<Walk> walks() {
                  {"@panel", "start", kNoCue, nullptr, 0, true, true},
                  {"tap FOne", "measurement", "FOne:UU Function:PS", nullptr, 0, false, true},
                  {"tap Function", "measurement P2", "FOne:UU FTwo:PS Function:UU", nullptr, 0, false, true},
-                 {"tap FTwo", "empty", none, "Now you will use the levelling screw to get the bubble in the middle.",
-                  0, false, true, false, false, "tilt_display"},
+                 {"tap FTwo", "empty", none, "Now you will use the levelling screw to get the bubble in the middle.", 0,
+                  false, true, false, false, "tilt_display"},
                  {"tap TSInfoBtn", "empty", none, nullptr, 0, false, true, false, true, "tilt_display"},
                  // A resting finger levels the first stage, the turn takes 3 seconds, the third screw
                  // levels the second.
@@ -246,9 +257,8 @@ bool glows(Engine& engine, const char* screw) {
 void takeSight(ExerciseApp& run) {
     Engine& engine = run.engine();
     run.run("touch 270 640");
-    for (int i = 0; i < 600 && (glows(engine, "FocusScrew") || glows(engine, "PitchScrew") ||
-                                glows(engine, "HorizontalTS"));
-         ++i)
+    for (int i = 0;
+         i < 600 && (glows(engine, "FocusScrew") || glows(engine, "PitchScrew") || glows(engine, "HorizontalTS")); ++i)
         run.run("drag -6 0 1");
     for (int i = 0; i < 600 && glows(engine, "VerticalTS"); ++i) run.run("drag 0 -6 1");
     run.run("release");

@@ -20,7 +20,7 @@ namespace survexa::testing {
 struct Exercise {
     const char* name;
     const char* menuButton;
-    const char* controller;  // the object that carries the exercise's controller
+    const char* controller;              // the object that carries the exercise's controller
     std::vector<const char*> connected;  // keys the exercise connects
 };
 inline void PrintTo(const Exercise& c, std::ostream* os) { *os << c.name; }
@@ -30,15 +30,17 @@ inline const std::vector<Exercise>& exercises() {
         {"StationOrientation", "StationOrientationBtn", "StationOrientationController", {"FOne", "FFour", "Enter"}},
         {"Observation", "ObservationBtn", "ObservationController", {"FOne", "FFour", "Enter", "Bottom"}},
         {"Resection", "ResectionBtn", "ResectionController", {"FOne", "FFour", "Bottom", "Enter", "Function"}},
-        {"SettingOut", "SettingOutBtn", "SettingOutController",
+        {"SettingOut",
+         "SettingOutBtn",
+         "SettingOutController",
          {"FOne", "FFour", "Bottom", "Enter", "Function", "FTwo"}},
         {"Tilt", "TiltBtn", "TiltController", {"FOne", "FTwo", "Function"}},
     };
     return all;
 }
 
-inline const char* const kKeys[] = {"FOne", "FTwo", "FThree", "FFour", "Left", "Right", "Top",
-                                    "Bottom", "BackSpace", "Shift", "Function", "Escape", "Enter"};
+inline const char* const kKeys[] = {"FOne",   "FTwo",      "FThree", "FFour",    "Left",   "Right", "Top",
+                                    "Bottom", "BackSpace", "Shift",  "Function", "Escape", "Enter"};
 
 // ---- display pages: six rows "c1|c2|c3|c4" (heading first), then the soft keys "F1|F2|F3|F4" ----
 
@@ -56,7 +58,8 @@ inline std::vector<std::string> splitCells(const std::string& row) {
 inline const std::map<std::string, PageText>& displayPages() {
     static const std::map<std::string, PageText> pages{
         {"start", {"VER001|||Marlowick", "", "", "No.|xxx xxx xxx", "VER|xxx-xxx", "JOB|JOB1", "MEAS||MEM|CNFG"}},
-        {"measurement", {"Meas||PC|-30", "||ppm|0", "", "S", "ZA|80 30 15", "HAR|120 10 00||P1", "DIST|SHV|0SET|COORD"}},
+        {"measurement",
+         {"Meas||PC|-30", "||ppm|0", "", "S", "ZA|80 30 15", "HAR|120 10 00||P1", "DIST|SHV|0SET|COORD"}},
         {"measurement P2",
          {"Meas||PC|-30", "||ppm|0", "", "S", "ZA|80 30 15", "HAR|120 10 00||P2", "MENU|TILT|HANG|EDM"}},
         {"measurement P3",
@@ -178,8 +181,8 @@ struct PanelState {
     friend bool operator==(const PanelState&, const PanelState&) = default;
 };
 
-inline const char* const kPanels[] = {"TSCanvas", "TSInfoCanvas", "SelectionImage", "HintPanel", "InfoCanvas",
-                                      "InfoStart", "InfoEnd", "TiltCanvas", "DisplayPanelImage"};
+inline const char* const kPanels[] = {"TSCanvas",  "TSInfoCanvas", "SelectionImage", "HintPanel",        "InfoCanvas",
+                                      "InfoStart", "InfoEnd",      "TiltCanvas",     "DisplayPanelImage"};
 
 inline InstrumentPanelController* controllerOf(Engine& engine, const Exercise& exercise) {
     return engine.find(exercise.controller)->get<InstrumentPanelController>();

@@ -20,8 +20,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, EachExercise, ::testing::ValuesIn(exercises()), 
 TEST_P(EachExercise, SetUpWritesTheStartPageAndCuesF1) {
     ExerciseApp run(GetParam());
     const std::map<std::string, std::string> firstMessage{
-        {"StationOrientation",
-         "This is where you enter your staion coordinates(0,0,0) just press ok and youre done."},
+        {"StationOrientation", "This is where you enter your staion coordinates(0,0,0) just press ok and youre done."},
         {"Observation", "These are the coordinates of the target point. Press OK to Go Back"},
         {"Resection", "Lets sight the first point"},
         {"SettingOut", "This is where you would enter coordinates of the point you want to find out"},
@@ -49,11 +48,12 @@ TEST_P(EachExercise, KeysWithoutAStepOnlyClickAndUnconnectedKeysDoNothing) {
     ExerciseApp run(exercise);
     run.openPanel();
     run.sounds();
-    const bool downActsEverywhere = exercise.name == std::string("Resection") || exercise.name == std::string("SettingOut");
+    const bool downActsEverywhere = exercise.name == std::string("Resection") ||
+                                    exercise.name == std::string("SettingOut");
     for (const char* key : kKeys) {
-        const bool connected = std::find_if(exercise.connected.begin(), exercise.connected.end(),
-                                            [&](const char* k) { return std::string(k) == key; }) !=
-                               exercise.connected.end();
+        const bool connected = std::find_if(exercise.connected.begin(), exercise.connected.end(), [&](const char* k) {
+                                   return std::string(k) == key;
+                               }) != exercise.connected.end();
         if (key == std::string("FOne") || (downActsEverywhere && key == std::string("Bottom"))) continue;
         SCOPED_TRACE(key);
         const PanelState before = run.state();

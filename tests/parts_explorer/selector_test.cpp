@@ -12,8 +12,8 @@ namespace {
 
 using namespace survexa::testing;
 
-const char* kParts[] = {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV",
-                        "bubble",     "bubble2",    "level",            "gunSight"};
+const char* kParts[] = {"pitchScrew", "focusScrew", "tangentialScrewH", "tangentialScrewV", "bubble",
+                        "bubble2",    "level",      "gunSight"};
 
 const char* kDescriptions[] = {
     "A knob to adjust the view of the crosshairs to suit an individual's vision",
@@ -62,8 +62,8 @@ void expectSelected(const Json& s, const Selection& sel, const std::string& how)
     // Exactly the chip of the selected part stands out.
     const Json accent = o[sel.chip]["color"];
     int marked = 0;
-    for (const char* chip : {"PitchScrewBtn", "FocusScrewBtn", "HTangentialBtn", "VTangentialBtn", "BubbleBtn", "GunBtn",
-                             "LevelScrewBtn"})
+    for (const char* chip :
+         {"PitchScrewBtn", "FocusScrewBtn", "HTangentialBtn", "VTangentialBtn", "BubbleBtn", "GunBtn", "LevelScrewBtn"})
         marked += o[chip]["color"] == accent;
     EXPECT_EQ(marked, 1) << how;
 }

@@ -9,6 +9,7 @@
 #include "platform/animation.h"
 #include "platform/behaviour.h"
 #include "platform/engine.h"
+#include "platform/frame_sink.h"
 
 namespace survexa {
 namespace {
@@ -72,8 +73,38 @@ TEST(FrameLoop, RunsStepsThenDueRoutinesThenAfterFrameThenEndOfFrame) {
     f.engine.frame();
     // The per-frame routine started in the scene start waits for the next frame: it first runs
     // in frame 1, after the per-frame step.
-    Events expected{"created", "start",  "routine begins", "update", "routine", "late", "end of frame",
-                    "update",  "routine", "late",          "end of frame"};
+    Events expected{"created",      "start",  "routine begins", "update", "routine",     "late",
+                    "end of frame", "update", "routine",        "late",   "end of frame"};
+    EXPECT_EQ(f.events, expected);
+}
+
+// Asks for scene B in its per-frame step.
+class Loader : public Behaviour {
+protected:
+    void onUpdate() override { engine().loadScene("B"); }
+};
+
+// Records, after each frame, the scene the next frame starts from.
+class SceneRecorder : public FrameSink {
+public:
+    explicit SceneRecorder(Events& events) : m_events(events) {}
+    void frameDone(Engine& engine) override { m_events.push_back("sink " + engine.scene()->name()); }
+
+private:
+    Events& m_events;
+};
+
+TEST(FrameLoop, TheFrameSinkFollowsEachFrameAndSeesALoadAskedForInIt) {
+    Fixture f;
+    SceneRecorder sink(f.events);
+    f.engine.setFrameSink(&sink);
+    f.engine.frame();
+    f.engine.scene()->require("Thing").add<Loader>();
+    f.engine.frame();
+    f.engine.setFrameSink(nullptr);
+    f.engine.frame();
+    Events expected{"created", "start",  "routine begins", "update", "routine",      "late",  "end of frame",
+                    "sink A",  "update", "routine",        "late",   "end of frame", "sink B"};
     EXPECT_EQ(f.events, expected);
 }
 
@@ -249,31 +280,32 @@ TEST_P(MisuseTest, ThrowsALogicErrorNamingTheFunction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, MisuseTest,
-    ::testing::Values(
-        Misuse{"NamesAreUniqueWithinAScene", [](Engine& e) { e.loadSceneNow("Twice"); },
-               "Scene::create(): a second object named Same in scene Twice"},
-        Misuse{"LoadNeedsAKnownScene", [](Engine& e) { e.loadScene("Nowhere"); },
-               "Engine::loadScene(): no scene named Nowhere"},
-        Misuse{"LoadNowNeedsAKnownScene", [](Engine& e) { e.loadSceneNow("Nowhere"); },
-               "Engine::loadSceneNow(): no scene named Nowhere"},
-        Misuse{"RequireNeedsTheObject",
-               [](Engine& e) {
-                   e.loadSceneNow("Bare");
-                   e.scene()->require("Missing");
-               },
-               "Scene::require(): no object named Missing in scene Bare"},
-        Misuse{"RequireNeedsTheComponent",
-               [](Engine& e) {
-                   e.loadSceneNow("Bare");
-                   e.scene()->require<Animator>("Plain");
-               },
-               "Scene::require(): object Plain lacks the component asked for"}),
+    ::testing::Values(Misuse{"NamesAreUniqueWithinAScene", [](Engine& e) { e.loadSceneNow("Twice"); },
+                             "Scene::create(): a second object named Same in scene Twice"},
+                      Misuse{"LoadNeedsAKnownScene", [](Engine& e) { e.loadScene("Nowhere"); },
+                             "Engine::loadScene(): no scene named Nowhere"},
+                      Misuse{"LoadNowNeedsAKnownScene", [](Engine& e) { e.loadSceneNow("Nowhere"); },
+                             "Engine::loadSceneNow(): no scene named Nowhere"},
+                      Misuse{"RequireNeedsTheObject",
+                             [](Engine& e) {
+                                 e.loadSceneNow("Bare");
+                                 e.scene()->require("Missing");
+                             },
+                             "Scene::require(): no object named Missing in scene Bare"},
+                      Misuse{"RequireNeedsTheComponent",
+                             [](Engine& e) {
+                                 e.loadSceneNow("Bare");
+                                 e.scene()->require<Animator>("Plain");
+                             },
+                             "Scene::require(): object Plain lacks the component asked for"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Handlers : public Behaviour {
 public:
     int calls = 0;
-    Handlers() { expose("Press", [this] { ++calls; }); }
+    Handlers() {
+        expose("Press", [this] { ++calls; });
+    }
 };
 
 TEST(Behaviours, PublicHandlersAreFoundByName) {

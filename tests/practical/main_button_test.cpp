@@ -16,8 +16,8 @@ struct Press {
     Json staff, station, camera;
     double depth;
     bool mainShown;
-    bool panel;      // instrument panel opened in landscape-left
-    bool sighting;   // a target sighting was started
+    bool panel;     // instrument panel opened in landscape-left
+    bool sighting;  // a target sighting was started
 };
 
 const Json kNone = Json::array();
@@ -51,6 +51,8 @@ void pressAll(const char* exerciseButton, const std::vector<Press>& presses) {
     }
 }
 
+// The tables of presses keep one press a line.
+// clang-format off
 TEST(MainButton, ObservationSequenceAndPressesPastTheEnd) {
     pressAll("ObservationBtn", {
         {"ROTATE TS", {"ObservationStaff"}, kNone, kNone, -1, true, false, false},
@@ -102,6 +104,7 @@ TEST(MainButton, StationOrientationAndTiltOnlyOpenThePanel) {
         });
     }
 }
+// clang-format on
 
 TEST(MainButton, TriggersPlayTheirClips) {
     ExerciseRun run("ObservationBtn");

@@ -12,8 +12,7 @@ const char* kScrews[] = {"FocusScrew", "PitchScrew", "HorizontalTS", "VerticalTS
 
 // Which screw glows (empty: none); every other screw must be plain.
 void expectGlow(const Json& s, const std::string& glowing) {
-    for (const char* screw : kScrews)
-        EXPECT_EQ(materialOf(s, screw), screw == glowing ? "Glow" : "MainBlack") << screw;
+    for (const char* screw : kScrews) EXPECT_EQ(materialOf(s, screw), screw == glowing ? "Glow" : "MainBlack") << screw;
 }
 
 void expectHints(const Json& s, bool leftRight, bool topDown) {

@@ -144,11 +144,8 @@ struct LeaveCase {
 
 TEST(Walkthrough, ClosingPressReturnsToTheMenuOrShowsTheRateUsPanel) {
     const LeaveCase cases[] = {
-        {"ObservationBtn", nullptr, true},
-        {"TiltBtn", nullptr, true},
-        {"SettingOutBtn", "DONE", true},
-        {"SettingOutBtn", nullptr, false},
-        {"SettingOutBtn", "LATER", false},
+        {"ObservationBtn", nullptr, true}, {"TiltBtn", nullptr, true},        {"SettingOutBtn", "DONE", true},
+        {"SettingOutBtn", nullptr, false}, {"SettingOutBtn", "LATER", false},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + (c.rateUs ? c.rateUs : "absent"));

@@ -18,8 +18,7 @@ std::string inChild(const std::function<std::string()>& body, bool asUnprivilege
         if (asUnprivilegedUser && ::geteuid() == 0 &&
             (::setgid(kUnprivilegedUser) != 0 || ::setuid(kUnprivilegedUser) != 0))
             answer = std::string("cannot become an unprivileged user: ") + std::strerror(errno);
-        else
-            answer = body();
+        else answer = body();
         const char* p = answer.data();
         size_t left = answer.size();
         while (left > 0) {
@@ -38,7 +37,8 @@ std::string inChild(const std::function<std::string()>& body, bool asUnprivilege
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended abnormally (status " + std::to_string(status) + ")" + (answer.empty() ? "" : ": " + answer);
+        return "the child ended abnormally (status " + std::to_string(status) + ")" +
+               (answer.empty() ? "" : ": " + answer);
     return answer;
 }
 

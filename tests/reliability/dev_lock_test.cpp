@@ -12,8 +12,8 @@
 namespace survexa {
 namespace {
 
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 using testing::writeFile;
 
 void tool(const TempDir& dir, const std::string& name, const std::string& body) {
@@ -39,9 +39,11 @@ TEST_P(DevLock, WaitsForThePackageLockAndSaysSo) {
     tool(bin, "pgrep", "echo '4242 apt-get install foo'");
     tool(bin, "cmake", "exit 0");
     // apt-get without a lock timeout fails at once, as the real one does while the lock is held.
-    tool(bin, "apt-get", "echo \"$*\" >> " + bin.file("apt.log") + R"sh(
+    tool(bin, "apt-get",
+         "echo \"$*\" >> " + bin.file("apt.log") + R"sh(
 case "$*" in
-  *DPkg::Lock::Timeout=*) )sh" + (c.released ? "exit 0" : "") + R"sh( ;;
+  *DPkg::Lock::Timeout=*) )sh" +
+             (c.released ? "exit 0" : "") + R"sh( ;;
 esac
 echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)" >&2
 exit 100)sh");

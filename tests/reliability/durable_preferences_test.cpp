@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -99,7 +99,9 @@ TEST(DurablePreferences, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
     ASSERT_NE(shared, MAP_FAILED);
     auto* progress = new (shared) Progress;
     std::mt19937 random(20261223);
-    auto micros = [&](int most) { return std::chrono::microseconds(std::uniform_int_distribution<int>(0, most)(random)); };
+    auto micros = [&](int most) {
+        return std::chrono::microseconds(std::uniform_int_distribution<int>(0, most)(random));
+    };
 
     int kills = 0, inSave = 0, torn = 0, lost = 0, missing = 0;
     long highest = 0;  // the newest generation a completed save wrote
@@ -153,10 +155,11 @@ TEST(DurablePreferences, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
     reader.load(path);
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename(), "preferences.json") << "left over: " << entry.path();
-    testing::tableRow("Saving", "SIGKILL of a process saving in a loop, until " + std::to_string(kInSave) +
-                                    " kills landed inside a save",
-                      "every file afterwards parsed and held one whole save, never older than the last "
-                      "completed one: 0 torn, 0 empty, 0 lost");
+    testing::tableRow(
+        "Saving",
+        "SIGKILL of a process saving in a loop, until " + std::to_string(kInSave) + " kills landed inside a save",
+        "every file afterwards parsed and held one whole save, never older than the last "
+        "completed one: 0 torn, 0 empty, 0 lost");
     std::printf("durable preferences: %d kills, %d inside a save, %ld saves completed\n", kills, inSave, highest);
     progress->~Progress();
     ::munmap(shared, sizeof(Progress));
@@ -265,6 +268,56 @@ TEST_P(FailingSaveTest, WarnsOnceKeepsTheValuesAndTheNextSaveWritesThemAll) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailingSaveTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- never more than the reader takes ----
+
+// The store never writes a file that its own reader would refuse (and move aside at the next
+// start): a value that would make it too large is refused, and so is a save that would, with
+// what another run saved meanwhile.
+TEST(DurablePreferences, NothingLargerThanTheReaderTakesIsWritten) {
+    TempDir dir;
+    const std::string path = dir.file("preferences.json");
+    Log log;
+    std::vector<std::string> warnings;
+    log.addSink([&](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) warnings.emplace_back(line);
+    });
+    Preferences prefs(&log);
+    prefs.load(path);
+    prefs.setString("GoldAL", "ACTIVE");
+    const size_t half = Preferences::kMaxFileSize / 2;
+    prefs.setString("Big", std::string(half, 'x'));
+    prefs.setString("Bigger", std::string(half, 'y'));  // together above the limit
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(prefs.hasKey("Bigger"));
+    ASSERT_TRUE(prefs.save());
+    std::string setRefused = testing::replaceAll(warnings[0], path, "FILE");
+
+    // Another run fills the file meanwhile; this run's change would take it above the limit.
+    Preferences other;
+    other.load(path);
+    other.deleteKey("Big");
+    other.setString("Other", std::string(half + 1000, 'z'));
+    ASSERT_TRUE(other.save());
+    warnings.clear();
+    prefs.setString("Big", std::string(half - 1000, 'w'));
+    EXPECT_FALSE(prefs.save());
+    ASSERT_EQ(warnings.size(), 1u);
+    std::string saveRefused = testing::replaceAll(warnings[0], path, "FILE");
+
+    Log quiet;
+    int reread = 0;
+    quiet.addSink([&](LogLevel level, std::string_view) { reread += level != LogLevel::Info; });
+    Preferences next(&quiet);
+    next.load(path);
+    EXPECT_EQ(reread, 0) << "the file was refused at the next start";
+    EXPECT_EQ(next.getString("GoldAL"), "ACTIVE");
+    EXPECT_EQ(next.getString("Other").size(), half + 1000);
+    testing::tableRow("Saving", "a value that would make the file larger than the 1 MiB a start reads",
+                      "refused with one warning: `" + setRefused + "`; the file stays readable with every other value");
+    testing::tableRow("Saving", "a save that would pass 1 MiB with what another run saved meanwhile",
+                      "refused with one warning: `" + saveRefused + "`; the other run's file stays as it was");
+}
 
 }  // namespace
 }  // namespace survexa

@@ -34,7 +34,7 @@ enum class Outcome { MovedAside, LeftAlone, Accepted };
 
 struct HostileFile {
     const char* name;
-    const char* input;                         // for the table
+    const char* input;                             // for the table
     std::function<void(const std::string&)> make;  // creates what lies at the path
     Outcome outcome;
     bool unprivileged = false;  // read by an unprivileged user (root reads any file)
@@ -58,10 +58,13 @@ const HostileFile kFiles[] = {
      Outcome::MovedAside},
     {"Boolean", "a boolean value `{\"IsFirst\": true}`", [](auto& p) { text(p, "{\"IsFirst\": true}"); },
      Outcome::MovedAside},
-    {"ObjectValue", "an object as a value", [](auto& p) { text(p, "{\"RATEUS\": {\"x\": 1}}"); },
-     Outcome::MovedAside},
+    {"ObjectValue", "an object as a value", [](auto& p) { text(p, "{\"RATEUS\": {\"x\": 1}}"); }, Outcome::MovedAside},
     {"HugeInteger", "an integer beyond 32 bits `{\"IsFirst\": 99999999999}`",
      [](auto& p) { text(p, "{\"IsFirst\": 99999999999}"); }, Outcome::MovedAside},
+    {"HugeUnsignedInteger", "an integer of 64 bits `{\"IsFirst\": 18446744073709551615}`",
+     [](auto& p) { text(p, "{\"IsFirst\": 18446744073709551615}"); }, Outcome::MovedAside},
+    {"ControlCodesInAKey", "a key with terminal control codes `{\"\\u001b]0;owned\\u0007\": true}`",
+     [](auto& p) { text(p, "{\"\\u001b]0;owned\\u0007\": true}"); }, Outcome::MovedAside},
     {"BadUtf8", "a string that is not UTF-8", [](auto& p) { text(p, "{\"RATEUS\": \"\xc3\x28\"}"); },
      Outcome::MovedAside},
     {"DeeplyNested", "arrays nested 100000 deep", [](auto& p) { text(p, nested(100000)); }, Outcome::MovedAside},
@@ -78,8 +81,7 @@ const HostileFile kFiles[] = {
      },
      Outcome::MovedAside, true},
     {"Folder", "a folder where the file should be", [](auto& p) { fs::create_directory(p); }, Outcome::LeftAlone},
-    {"Fifo", "a named pipe where the file should be", [](auto& p) { ::mkfifo(p.c_str(), 0644); },
-     Outcome::LeftAlone},
+    {"Fifo", "a named pipe where the file should be", [](auto& p) { ::mkfifo(p.c_str(), 0644); }, Outcome::LeftAlone},
     {"DeviceLink", "a link to /dev/zero", [](auto& p) { fs::create_symlink("/dev/zero", p); }, Outcome::LeftAlone},
     {"KnownKeyOtherKind", "`{\"IsFirst\": \"yes\"}` (a string where the menu reads an integer)",
      [](auto& p) { text(p, "{\"IsFirst\": \"yes\"}"); }, Outcome::Accepted},
@@ -114,6 +116,8 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
                 return std::string("OK");
             }
             if (warnings.size() != 1) return "warnings: " + std::to_string(warnings.size());
+            if (warnings[0].find_first_of("\x1b\x07") != std::string::npos)
+                return "control codes in the warning: " + warnings[0];
             if (!prefs.values().empty()) return std::string("values were read from a hostile file");
             static const std::regex stamp("unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+)?");
             std::string shown = testing::replaceAll(warnings[0], path, "FILE");
@@ -151,7 +155,7 @@ TEST_P(HostileFileTest, IsSetAsideWithOneWarningAndTheAppRunsOnDefaults) {
         }
     }
 
-    const char* what = c.outcome == Outcome::MovedAside ? "moved aside under a timestamped name; defaults"
+    const char* what = c.outcome == Outcome::MovedAside  ? "moved aside under a timestamped name; defaults"
                        : c.outcome == Outcome::LeftAlone ? "left where it is; defaults"
                                                          : "read; the menu's integer reads as its default";
     testing::tableRow("Preferences files", c.input,

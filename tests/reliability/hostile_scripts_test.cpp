@@ -21,7 +21,8 @@ struct HostileScript {
 
 const HostileScript kScripts[] = {
     {"UnknownCommand", "`rm -rf /`", "rm -rf /\n", 1},
-    {"ShellInAName", "`tap $(touch /tmp/survexa-shell-ran)` (no such object)", "tap OnboardingBtn\ntap \"$(touch /tmp/survexa-shell-ran)\"\n", 2},
+    {"ShellInAName", "`tap $(touch /tmp/survexa-shell-ran)` (no such object)",
+     "tap OnboardingBtn\ntap \"$(touch /tmp/survexa-shell-ran)\"\n", 2},
     {"UnclosedQuote", "`tap \"OnboardingBtn`", "frames 1\ntap \"OnboardingBtn\n", 2},
     {"NegativeFrames", "`frames -1`", "frames -1\n", 1},
     {"TooManyFrames", "`frames 99999999999999999999`", "frames 99999999999999999999\n", 1},
@@ -49,12 +50,14 @@ TEST_P(HostileScriptTest, EndsWithCodeTwoAndOneLineAndLeavesThePreferences) {
     std::string line = r.err.substr(0, r.err.find('\n'));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_LT(line.size(), 400u) << "one short line, not the input echoed whole";
-    EXPECT_EQ(line.find_first_of(std::string("\x1b\x07\0", 3)), std::string::npos) << "control codes reach the terminal";
+    EXPECT_EQ(line.find_first_of(std::string("\x1b\x07\0", 3)), std::string::npos)
+        << "control codes reach the terminal";
     if (c.line) {
         EXPECT_NE(line.find("line " + std::to_string(c.line) + ":"), std::string::npos) << line;
     }
     EXPECT_EQ(testing::readFile(prefs), before);
-    EXPECT_FALSE(std::filesystem::exists("/tmp/survexa-shell-ran") && c.script.find("/tmp/survexa-shell-ran") != std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/survexa-shell-ran") &&
+                 c.script.find("/tmp/survexa-shell-ran") != std::string::npos);
     // The message, without the temporary script path.
     std::string message = line.substr(line.find(" line ") == std::string::npos ? 0 : line.find(" line ") + 1);
     if (message.size() > 120) message = message.substr(0, 120) + "...";

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/log.h"
+#include "reliability/child.h"
 #include "reliability/table.h"
 #include "support/harness.h"
 
@@ -23,8 +29,9 @@ public:
     FakeOpener() {
         m_record = m_dir.file("argv");
         m_marker = m_dir.file("shell-ran");
-        std::string script = "#!/bin/sh\n: > '" + m_record + "'\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> '" +
-                             m_record + "'; done\nexit 0\n";
+        // The record appears whole once the opener is done (it runs on while the caller goes on).
+        std::string script = "#!/bin/sh\n: > '" + m_record + ".part'\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> '" +
+                             m_record + ".part'; done\nmv '" + m_record + ".part' '" + m_record + "'\nexit 0\n";
         testing::writeFile(m_dir.file("xdg-open"), script);
         ::chmod(m_dir.file("xdg-open").c_str(), 0755);
         const char* path = std::getenv("PATH");
@@ -33,8 +40,10 @@ public:
     }
     ~FakeOpener() { ::setenv("PATH", m_oldPath.c_str(), 1); }
 
-    // The arguments of the last run; nothing if it did not run.
-    std::optional<std::vector<std::string>> arguments() const {
+    // The arguments of the last run, waited for when it was started; nothing if it did not run.
+    std::optional<std::vector<std::string>> arguments(bool started) const {
+        for (int i = 0; started && i < 1000 && !fs::exists(m_record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!fs::exists(m_record)) return std::nullopt;
         std::vector<std::string> args;
         std::string all = testing::readFile(m_record), one;
@@ -103,7 +112,7 @@ TEST(Links, ReachTheOpenerAsOneArgumentOrAreRefusedWithAWarning) {
         opener.forget();
         bool opened = app.openLink(c.link);
         EXPECT_EQ(opened, c.opens);
-        auto args = opener.arguments();
+        auto args = opener.arguments(opened);
         if (c.opens) {
             ASSERT_TRUE(args.has_value()) << "the opener did not run";
             EXPECT_EQ(*args, std::vector<std::string>{c.reaches.empty() ? c.link : c.reaches});
@@ -118,11 +127,11 @@ TEST(Links, ReachTheOpenerAsOneArgumentOrAreRefusedWithAWarning) {
         shown = testing::replaceAll(shown, std::string(1, '\0'), "\\0");
         shown = testing::replaceAll(shown, "\n", "\\n");
         testing::tableRow("Links", shown.empty() ? std::string("an empty link") : "`` " + shown + " ``",
-                          c.opens ? "opened: the opener got exactly one argument, " +
-                                        (c.reaches.empty() ? std::string("the link as it stands")
-                                                           : "`" + c.reaches + "`") +
-                                        "; no shell"
-                                  : std::string("refused with one warning; the opener never ran"));
+                          c.opens
+                              ? "opened: the opener got exactly one argument, " +
+                                    (c.reaches.empty() ? std::string("the link as it stands") : "`" + c.reaches + "`") +
+                                    "; no shell"
+                              : std::string("refused with one warning; the opener never ran"));
     }
 }
 
@@ -143,6 +152,40 @@ TEST(Links, AMissingOpenerIsAWarningNotACrash) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("could not open"), std::string::npos);
     testing::tableRow("Links", "a link while no xdg-open is installed", "one warning; nothing else happens");
+}
+
+// An opener that runs on (a browser starting up) does not hold up the caller, the frame loop of
+// a window: the link is handed over at once and the opener is reaped when it ends.
+TEST(Links, AnOpenerThatRunsOnDoesNotHoldUpTheCaller) {
+    TempDir dir;
+    const std::string release = dir.file("release"), started = dir.file("started");
+    ASSERT_EQ(::mkfifo(release.c_str(), 0644), 0);
+    // Says its process number, then waits until the test lets it end.
+    testing::writeFile(dir.file("xdg-open"), "#!/bin/sh\necho $$ > '" + started + ".part'\nmv '" + started +
+                                                 ".part' '" + started + "'\nread line < '" + release + "'\nexit 0\n");
+    ::chmod(dir.file("xdg-open").c_str(), 0755);
+    std::string answer = testing::inChild([&] {
+        ::setenv("PATH", (dir.path() + ":/usr/bin:/bin").c_str(), 1);
+        ::alarm(60);  // a caller held up for good ends here, and the test fails
+        Log log;
+        Application app(log);
+        app.setOpener(openWithSystem);
+        if (!app.openLink("https://survexa.example.org/app")) return std::string("not opened");
+        // Back while the opener still runs: let it end now.
+        for (int i = 0; i < 1000 && !fs::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!fs::exists(started)) return std::string("the opener never started");
+        pid_t opener = static_cast<pid_t>(std::stol(testing::readFile(started)));
+        testing::writeFile(release, "go\n");
+        // Reaped once it ended: the process is gone, not a zombie.
+        for (int i = 0; i < 1000 && ::kill(opener, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::string(::kill(opener, 0) == 0 ? "the opener was not reaped" : "OK");
+    });
+    EXPECT_EQ(answer, "OK");
+    testing::tableRow("Links", "an opener that runs on until it is let go (a browser starting)",
+                      "the link handed over at once, while the opener ran; the opener reaped when it ended, no "
+                      "zombie left");
 }
 
 }  // namespace

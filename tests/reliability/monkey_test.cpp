@@ -98,8 +98,8 @@ const Fault kFaults[] = {
      "0 selection objects"},
     {"PageMovedBack",
      [](Session& s) {
-         for (const char* name : {"StationOrientationController", "ObservationController", "ResectionController",
-                                  "SettingOutController"})
+         for (const char* name :
+              {"StationOrientationController", "ObservationController", "ResectionController", "SettingOutController"})
              if (Object* o = s.engine().find(name); o && o->activeSelf())
                  if (auto* c = o->get<InstrumentPanelController>(); c && c->isStarted() && c->page >= 1) c->page = -1;
      },

@@ -21,10 +21,15 @@ TEST(MipChain, HalvesByAveragingAndFoldsOddEdgesIn) {
         Bytes expected;
     };
     const Case cases[] = {
-        {"2x2 blocks, per channel, rounded", 4, 2, 2,
+        {"2x2 blocks, per channel, rounded",
+         4,
+         2,
+         2,
          {0, 10, 2, 20, 100, 0, 200, 0,  //
           4, 30, 6, 41, 100, 0, 201, 0},
-         2, 1, {3, 25, 150, 0}},
+         2,
+         1,
+         {3, 25, 150, 0}},
         {"odd width: the last column joins the last block", 5, 1, 1, {0, 2, 10, 20, 30}, 2, 1, {1, 20}},
         {"odd both ways: 3x3 into one pixel", 3, 3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1, {5}},
         {"a single row stays one row", 4, 1, 1, {0, 0, 255, 255}, 2, 1, {0, 255}},
@@ -57,8 +62,8 @@ TEST(MipChain, RunsDownToOnePixelKeepingTheMeanUnlessLimited) {
         EXPECT_EQ(level.pixels.size(), static_cast<size_t>(level.width) * level.height * 4);
     // Every pixel counts: the last level is the mean of the picture, give or take rounding.
     double mean = sum / static_cast<double>(pixels.size());
-    double last = (chain.back().pixels[0] + chain.back().pixels[1] + chain.back().pixels[2] +
-                   chain.back().pixels[3]) / 4.0;
+    double last = (chain.back().pixels[0] + chain.back().pixels[1] + chain.back().pixels[2] + chain.back().pixels[3]) /
+                  4.0;
     EXPECT_LT(std::abs(last - mean), 4.0) << last << " vs " << mean;
 
     EXPECT_EQ(mipChain(pixels.data(), w, h, 4, 2).size(), 2u);

@@ -67,10 +67,12 @@ TEST(Program, OffscreenScreenshotsOfTheScenes) {
 // the world behind the telescope view (such as the prism pole's foot) shows around it.
 TEST(Program, TheSwipeHintSitsOnTheEyepieceDuringASight) {
     TempDir dir;
-    const std::string toSight = std::string(kToMenu) +
-                                "tap ObservationBtn\nframes 20\ntap InfoBtn\nframes 20\ntap InfoBtn\nframes 20\n"
-                                "tap InfoBtn\nframes 30\ntap MainBtn\nwait 3\ntap MainBtn\nwait 3\ntap MainBtn\nwait 1\n";
-    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")}, toSight + "screenshot " + dir.file("sight.png") + "\n");
+    const std::string
+        toSight = std::string(kToMenu) +
+                  "tap ObservationBtn\nframes 20\ntap InfoBtn\nframes 20\ntap InfoBtn\nframes 20\n"
+                  "tap InfoBtn\nframes 30\ntap MainBtn\nwait 3\ntap MainBtn\nwait 3\ntap MainBtn\nwait 1\n";
+    auto r = runProgram({"--offscreen", "--prefs", dir.file("prefs.json")},
+                        toSight + "screenshot " + dir.file("sight.png") + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Frame shot = readPng(dir.file("sight.png"));
     ASSERT_EQ(shot.height, 960);
@@ -137,8 +139,8 @@ TEST(Program, NoDisplayEndsWithOneLineAndLeavesThePreferences) {
             SCOPED_TRACE(std::string(c.driver) + " " + file);
             std::string env = *c.driver ? "env -u DISPLAY -u WAYLAND_DISPLAY " + runtime + "SDL_VIDEODRIVER=" + c.driver
                                         : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + runtime;
-            std::string command = env + " '" + survexaBinary() + "' --prefs '" + file + "' >'" +
-                                  dir.file("out") + "' 2>'" + dir.file("err") + "' </dev/null";
+            std::string command = env + " '" + survexaBinary() + "' --prefs '" + file + "' >'" + dir.file("out") +
+                                  "' 2>'" + dir.file("err") + "' </dev/null";
             int status = std::system(command.c_str());
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -156,8 +158,9 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Runs the program in a window on a virtual X server.
 ProcessResult runWindowed(const TempDir& dir, const std::string& script) {
     writeFile(dir.file("script.txt"), script);
-    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") + "' --script '" +
-                          dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") +
+                          "' --script '" + dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" +
+                          dir.file("err") + "'";
     int status = std::system(command.c_str());
     ProcessResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -175,10 +178,11 @@ bool logged(const Json& snapshot, const std::string& line) {
 TEST(Program, WindowFollowsTheOrientationAndTapsReachTheScenes) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    auto r = runWindowed(dir, "dump\n" + std::string(kToMenu) +
-                                  "tap ObservationBtn\nframes 5\ndump\nback\nframes 2\n" + kToMenu +
+    auto r = runWindowed(dir, "dump\n" + std::string(kToMenu) + "tap ObservationBtn\nframes 5\ndump\nback\nframes 2\n" +
+                                  kToMenu +
                                   "tap StationOrientationBtn\nframes 5\ntap SkipBtn\nframes 5\n"
-                                  "call Guidance changeOrientation\nframes 3\nscreenshot " + dir.file("landscape.png") + "\ndump\n");
+                                  "call Guidance changeOrientation\nframes 3\nscreenshot " +
+                                  dir.file("landscape.png") + "\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto s = r.snapshots();
     ASSERT_EQ(s.size(), 3u) << r.out;

@@ -281,13 +281,15 @@ TEST_F(RenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesTheViewBehindIt) {
             backdropCamera(scene, "Main", kBlack);
             Material& red = build::material(scene, "Red", {1, 0, 0, 1}, 0, 1, Shading::Unlit);
             build::part(scene.create("Cube"), "", meshes::box({20, 20, 1}), &red);  // fills the view
-            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha}, ImageShape::Rectangle);
+            Image& page = shape(pixelCanvas(scene), "Page", c.centre, c.size, {1, 1, 1, c.alpha},
+                                ImageShape::Rectangle);
             page.object().transform.localRotation = glm::angleAxis(glm::radians(c.turn), Vec3(0, 0, 1));
         });
         Frame f = draw();
         bool red = false;
         for (Vec2 at : {Vec2(100, 150), Vec2(0, 0), Vec2(199, 0), Vec2(0, 299)})
-            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r > f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
+            red = red || f.at(static_cast<int>(at.x), static_cast<int>(at.y)).r >
+                             f.at(static_cast<int>(at.x), static_cast<int>(at.y)).g + 8;
         EXPECT_EQ(red, c.viewShows) << f.at(100, 150) << " " << f.at(0, 0);
     }
 }
@@ -417,19 +419,29 @@ TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
         };
         const Change changes[] = {
             {"the cube moved", [&] { engine.find("Cube")->transform.localPosition.x = 0.6f; }},
-            {"its colour", [&] { cube()->material->color = {0, 1, 0, 1}; }},
+            {"its colour",
+             [&] {
+                 cube()->material->color = {0, 1, 0, 1};
+             }},
             {"its mesh made anew, larger",
              [&] {
                  cube()->mesh.reset();
                  cube()->mesh = meshes::box({2, 2, 2});
              }},
-            {"its mesh's vertices", [&] {
+            {"its mesh's vertices",
+             [&] {
                  for (Vec3& p : cube()->mesh->positions) p *= 0.5f;
                  ++cube()->mesh->version;
              }},
-            {"the camera's clear colour", [&] { engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1}; }},
+            {"the camera's clear colour",
+             [&] {
+                 engine.find("Camera")->get<Camera>()->clearColor = {1, 1, 0, 1};
+             }},
             {"the camera turned", [&] { engine.find("Camera")->transform.localPosition.y = 0.4f; }},
-            {"a UI colour", [&] { engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1}; }},
+            {"a UI colour",
+             [&] {
+                 engine.find("Badge")->get<Image>()->color = {1, 0, 1, 1};
+             }},
             {"a UI picture", [&] { engine.find("Badge")->get<Image>()->picture = "intro_observation"; }},
             {"a text", [&] { engine.find("Label")->get<Text>()->setText("IIII"); }},
             {"the caption", [&] { renderer->setCaption("Step 1"); }},
@@ -503,11 +515,14 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
 // Misuse of the renderer and shaders that do not build fail with one message naming the function
 // that was called (and, for a shader, which one and the driver's reason).
 TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
-    constexpr const char* kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";
+    constexpr const char*
+        kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";
     constexpr const char* kFragment =
-        "#version 300 es\nprecision mediump float;\nin vec4 vTint;\nout vec4 colour;\nvoid main() { colour = vTint; }\n";
+        "#version 300 es\nprecision mediump float;\nin vec4 vTint;\nout vec4 colour;\nvoid main() { colour = vTint; "
+        "}\n";
     constexpr const char* kOtherFragment =
-        "#version 300 es\nprecision mediump float;\nin vec3 vTint;\nout vec4 colour;\nvoid main() { colour = vec4(vTint, 1.0); }\n";
+        "#version 300 es\nprecision mediump float;\nin vec3 vTint;\nout vec4 colour;\nvoid main() { colour = "
+        "vec4(vTint, 1.0); }\n";
     constexpr const char* kBroken = "#version 300 es\nvoid main() { undeclared = 1; }\n";
     struct Case {
         const char* name;

@@ -32,8 +32,8 @@ struct MistakeCase {
     const char* cause;   // the cause, whole
 };
 const MistakeCase kMistakes[] = {
-    {"NoInstrumentHeight", [](Conduct& k) { k.instrumentHeightEntered = 0; }, moved(0.001, 0, -1.552),
-     "vertical", "the instrument height was not entered (1.552 m)"},
+    {"NoInstrumentHeight", [](Conduct& k) { k.instrumentHeightEntered = 0; }, moved(0.001, 0, -1.552), "vertical",
+     "the instrument height was not entered (1.552 m)"},
     {"NotLevel",
      [](Conduct& k) {
          k.compensator = Compensator::Off;
@@ -99,8 +99,9 @@ TEST(Grading, LevellingSettingOutResectionAndTwoFace) {
     EXPECT_TRUE(gradeLevelling({12, -16}, t).passed);  // 20": on the edge
     Grade tilted = gradeLevelling({0, 35}, t);
     EXPECT_FALSE(tilted.passed);
-    EXPECT_EQ(tilted.cause, "the instrument is not level: 35\u2033 of tilt (10 mm at 60 m); centre the "
-                            "bubble with the foot screws");
+    EXPECT_EQ(tilted.cause,
+              "the instrument is not level: 35\u2033 of tilt (10 mm at 60 m); centre the "
+              "bubble with the foot screws");
 
     Conduct k = careful();
     EXPECT_TRUE(gradeSettingOut(moved(0.012, 0.016, 0), kTruth, k, t).passed);  // 20 mm

@@ -23,11 +23,8 @@ struct PointingCase {
     Tilt tilt;
 };
 const PointingCase kPointings[] = {
-    {"Perfect", {}, {}},
-    {"Collimation", {25, 0}, {}},
-    {"Index", {0, -30}, {}},
-    {"Tilt", {}, {40, -90}},
-    {"Everything", {-35, 18}, {-200, 150}},
+    {"Perfect", {}, {}},     {"Collimation", {25, 0}, {}},           {"Index", {0, -30}, {}},
+    {"Tilt", {}, {40, -90}}, {"Everything", {-35, 18}, {-200, 150}},
 };
 class Pointing : public ::testing::TestWithParam<PointingCase> {};
 

@@ -27,8 +27,7 @@ ResectionSighting sighting(const char* name, double bearing, double distance, do
 }
 
 TEST(Resection, TwoPointsFixTheStationAndOrientation) {
-    auto r = resect({sighting("A", 0, 100), sighting("B", 90, 100)}, 1.5, ResectionScale::Free,
-                    EarthCorrection::Off);
+    auto r = resect({sighting("A", 0, 100), sighting("B", 90, 100)}, 1.5, ResectionScale::Free, EarthCorrection::Off);
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->station.east, 1000.0, 1e-6);
     EXPECT_NEAR(r->station.north, 1000.0, 1e-6);
@@ -62,9 +61,9 @@ TEST(Resection, OneLongDistanceOfFourPoints) {
     // Points north, east, south and west at 100 m; the north one booked 8 mm long. The centroid
     // takes a quarter of it: the station comes out 2 mm south; no rotation. Residuals (known
     // minus computed, northings): north -6 mm, the others +2 mm; rms sqrt((36 + 3·4) / 4) = 3.464 mm.
-    auto r = resect({sighting("N", 0, 100, 0.008), sighting("E", 90, 100), sighting("S", 180, 100),
-                     sighting("W", 270, 100)},
-                    1.5, ResectionScale::Fixed, EarthCorrection::Off);
+    auto r = resect(
+        {sighting("N", 0, 100, 0.008), sighting("E", 90, 100), sighting("S", 180, 100), sighting("W", 270, 100)}, 1.5,
+        ResectionScale::Fixed, EarthCorrection::Off);
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->station.east, 1000.0, 1e-6);
     EXPECT_NEAR(r->station.north, 1000.0 - 2 * kMm, 1e-6);

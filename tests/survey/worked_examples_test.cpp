@@ -58,10 +58,10 @@ struct DmsCase {
 const DmsCase kDms[] = {
     {12.5, "12 30 00", "12\u00b030\u203200\u2033"},
     {fromDms(89, 42, 50), "89 42 50", "89\u00b042\u203250\u2033"},
-    {fromDms(0, 59, 59.6), "1 00 00", "1\u00b000\u203200\u2033"},         // rounds into the next degree
-    {fromDms(359, 59, 59.7), "0 00 00", "360\u00b000\u203200\u2033"},     // the display wraps
+    {fromDms(0, 59, 59.6), "1 00 00", "1\u00b000\u203200\u2033"},      // rounds into the next degree
+    {fromDms(359, 59, 59.7), "0 00 00", "360\u00b000\u203200\u2033"},  // the display wraps
     {-20.0 / 3600.0, "359 59 40", "-0\u00b000\u203220\u2033"},
-    {-0.2 / 3600.0, "0 00 00", "0\u00b000\u203200\u2033"},                // no "-0"
+    {-0.2 / 3600.0, "0 00 00", "0\u00b000\u203200\u2033"},  // no "-0"
 };
 TEST(Dms, DisplayAndResultFormatsAtOneSecond) {
     for (const DmsCase& c : kDms) {
@@ -138,8 +138,8 @@ TEST(SettingOut, AngleToTurnAndDistancesToGo) {
     Point design{1030, 1040, 101};
     SetOutDifferences d = setOutDifferences(setup, design, {30.0, 90.0, 48.0});
     EXPECT_NEAR(d.dHA, fromDms(6, 52, 11.63), 0.01 * kSecond);  // turn clockwise
-    EXPECT_NEAR(d.dHD, 2.0, 1e-9);                             // 2 m further away
-    EXPECT_NEAR(d.dZ, 1.0, 1e-9);                              // 1 m of fill
+    EXPECT_NEAR(d.dHD, 2.0, 1e-9);                              // 2 m further away
+    EXPECT_NEAR(d.dZ, 1.0, 1e-9);                               // 1 m of fill
     // Before a distance is measured only the angle is known.
     SetOutDifferences angleOnly = setOutDifferences(setup, design, {40.0, 90.0, 0.0});
     EXPECT_NEAR(angleOnly.dHA, fromDms(-3, 7, 48.37), 0.01 * kSecond);

@@ -19,10 +19,10 @@ struct Case {
     float spacing;
     bool useRichText;
     bool textRichText;
-    float width;                   // layout width; wide enough for one line unless wrapping is meant
-    std::vector<int> lineStarts;   // the layout's lines (checked first: the cases rely on them)
-    int quads;                     // quads handed to the effect (-1: the whole mesh)
-    std::vector<float> offsets;    // per quad
+    float width;                  // layout width; wide enough for one line unless wrapping is meant
+    std::vector<int> lineStarts;  // the layout's lines (checked first: the cases rely on them)
+    int quads;                    // quads handed to the effect (-1: the whole mesh)
+    std::vector<float> offsets;   // per quad
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -42,14 +42,39 @@ const Case kCases[] = {
     {"LongWordBrokenInside", "abcdef", L, 10, false, true, 34, {0, 3}, -1, {0, 2, 0, 0, 2, 4}},
     {"TagsSkipped", "<b>ab</b>", L, 10, true, true, 400, {0}, -1, {0, 0, 0, 0, 2, 0, 0, 0, 0}},
     {"TagsSkippedCentred", "<b>ab</b>", C, 10, true, true, 400, {0}, -1, {0, 0, 0, -1, 1, 0, 0, 0, 0}},
-    {"TwoTagsInARow", "<b><i>a</i>b</b>", L, 10, true, true, 400, {0}, -1,
+    {"TwoTagsInARow",
+     "<b><i>a</i>b</b>",
+     L,
+     10,
+     true,
+     true,
+     400,
+     {0},
+     -1,
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},
-    {"LazyTagEndsAtFirstBracket", "<color=red>a>b</color>", L, 10, true, true, 400, {0}, -1,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"LazyTagEndsAtFirstBracket", "<color=red>a>b</color>", L, 10, true, true, 400, {0}, -1, {0, 0, 0, 0, 0, 0, 0, 0,
+                                                                                              0, 0, 0, 0, 2, 4, 0, 0,
+                                                                                              0, 0, 0, 0, 0, 0}},
     {"UnlistedTagIsLetters", "<u>a", L, 10, true, true, 400, {0}, -1, {0, 2, 4, 6}},
-    {"TagsAreLettersWhenTheEffectIgnoresRichText", "<b>ab</b>", L, 10, false, true, 400, {0}, -1,
+    {"TagsAreLettersWhenTheEffectIgnoresRichText",
+     "<b>ab</b>",
+     L,
+     10,
+     false,
+     true,
+     400,
+     {0},
+     -1,
      {0, 2, 4, 6, 8, 10, 12, 14, 16}},
-    {"TagsAreLettersWhenTheTextHasNoRichText", "<b>ab</b>", L, 10, true, false, 400, {0}, -1,
+    {"TagsAreLettersWhenTheTextHasNoRichText",
+     "<b>ab</b>",
+     L,
+     10,
+     true,
+     false,
+     400,
+     {0},
+     -1,
      {0, 2, 4, 6, 8, 10, 12, 14, 16}},
     // Fewer quads than characters: the letters before the first missing quad stay moved.
     {"FewerQuadsThanCharacters", "abcd", L, 10, false, true, 400, {0}, 2, {0, 2}},

@@ -64,10 +64,10 @@ TEST(TagSearch, HandPickedLinesMatchTheRegularExpression) {
         u"<b><i>x</i></b>",
         u"<size=20>big</size> <color=#ff0000>red</color> <material=glow>m</material>",
         u"<size=>empty value</size>",
-        u"<size=a>b>c",            // the lazy part stops at the first ">"
-        u"<color=<b>x</b>",        // a tag inside a value: the value ends at the first ">"
+        u"<size=a>b>c",      // the lazy part stops at the first ">"
+        u"<color=<b>x</b>",  // a tag inside a value: the value ends at the first ">"
         u"<size=20 never closed",
-        u"<size=2\r0>",            // the value takes any character, line terminators too
+        u"<size=2\r0>",  // the value takes any character, line terminators too
         u"<color=\u2028>",
         u"<color=\u2029>x",
         u"<size=\n20>",
@@ -84,9 +84,10 @@ TEST(TagSearch, HandPickedLinesMatchTheRegularExpression) {
 
 TEST(TagSearch, RandomLinesFromTagFragmentsMatchTheRegularExpression) {
     const char16_t* fragments[] = {
-        u"<", u">", u"/", u"=", u"b", u"i", u"size", u"color", u"material", u"<b>", u"</b>", u"<i>",
-        u"</i>", u"<size=", u"</size>", u"<color=", u"</color>", u"<material=", u"</material>", u"#ff00aa",
-        u"12", u" ", u"x", u"\r", u"\u2028", u"\u2029", u"\n", u"\u00e9", u"\U0001F600", u"\t",
+        u"<",        u">",          u"/",           u"=",       u"b",          u"i",      u"size",    u"color",
+        u"material", u"<b>",        u"</b>",        u"<i>",     u"</i>",       u"<size=", u"</size>", u"<color=",
+        u"</color>", u"<material=", u"</material>", u"#ff00aa", u"12",         u" ",      u"x",       u"\r",
+        u"\u2028",   u"\u2029",     u"\n",          u"\u00e9",  u"\U0001F600", u"\t",
     };
     std::mt19937 random(20261223);
     std::uniform_int_distribution<size_t> pick(0, std::size(fragments) - 1);

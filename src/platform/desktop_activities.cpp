@@ -1,4 +1,4 @@
-#include "navigation/desktop_activities.h"
+#include "platform/desktop_activities.h"
 
 #include <cstdio>
 #include <string>

@@ -1,0 +1,126 @@
+// The window and offscreen runs: the host opened, the session started, the demo, a script or
+// the learner driving it, the error lines and the exit code.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/driver.h"
+#include "app/modes.h"
+#include "app/rendered_frames.h"
+#include "app/session.h"
+#include "platform/printable.h"
+#include "render/host.h"
+#include "render/picture_decode.h"
+#include "render/program_cache.h"
+
+namespace survexa {
+namespace {
+
+// The demo plays a first visit on preferences of its own, so the learner's are left alone.
+class DemoPreferences {
+public:
+    explicit DemoPreferences(Options& options) {
+        if (!options.demo) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "survexa-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            m_folder = pattern;
+            options.prefs = m_folder + "/preferences.json";
+        }
+    }
+    ~DemoPreferences() {
+        std::error_code ec;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+    }
+
+private:
+    std::string m_folder;
+};
+
+}  // namespace
+
+int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
+    Options options = given;
+    DemoPreferences demoPreferences(options);
+    render::Host host(options.mode == Mode::Offscreen ? render::Surface::Offscreen : render::Surface::Window,
+                      options.samples, options.redrawUnchanged);
+    // The font's glyph atlas and its smaller levels are made on a worker thread while the window
+    // and its GL context are.
+    host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
+    std::string why;
+    auto cannotOpen = [&] {
+        std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
+                     options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
+        return 2;
+    };
+    // The cache's disk is looked at before any GL context exists (the driver's own cache starts
+    // with the first one).
+    std::string cacheNote;
+    host.keepProgramsIn(render::ProgramCache::prepareFolder(cacheNote));
+    if (!host.startVideo(why)) return cannotOpen();
+    Session session(options);
+    Engine& engine = session.engine();
+    host.logTo(engine.log());
+    if (!cacheNote.empty()) engine.log().warning(cacheNote);
+    host.openAudio(engine);
+    // The first scene starts before the window opens, so that its pictures are decoded on a worker
+    // thread meanwhile. Nothing is saved before the session finishes: a window that does not
+    // open leaves the preferences as they were.
+    session.start();
+    host.prefetchPictures(engine);
+    if (!host.open(options.width, options.height, why)) return cannotOpen();
+    host.reportSize(engine);
+    bool driven = script != nullptr || options.demo;
+    RenderedFrames frames(host, RenderedFrames::formFor(options), !driven);
+    engine.setFrameSink(&frames);
+    ScriptDriver driver(session, std::cout);
+    driver.screenshot = [&](const std::string& path, std::string& reason) {
+        return frames.screenshot(engine, path, reason);
+    };
+    frames.showFirst(engine);
+
+    if (options.demo) {
+        DemoHooks hooks;
+        hooks.caption = [&](const std::string& text) { host.renderer().setCaption(text); };
+        hooks.screenshot = driver.screenshot;
+        int code = runDemo(session, driver, options, hooks);
+        if (code == 0 && !session.finish()) return 1;
+        return code;
+    }
+    if (script) {
+        ScriptError error;
+        if (!driver.run(*script, error)) {
+            std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
+                         printable(error.message).c_str());
+            return 2;
+        }
+        return session.finish() ? 0 : 1;
+    }
+
+    if (options.mode == Mode::Offscreen) {
+        // Nobody can give input to an offscreen run: it ends after its first picture.
+        std::fprintf(stderr, "survexa: an offscreen run needs --script or --demo; nothing more to do\n");
+        return session.finish() ? 0 : 1;
+    }
+
+    // The learner's loop: frame time measured, vsync paces the frames.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!session.quit()) {
+        if (!options.dtGiven) {
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine.setFrameTime(static_cast<float>(std::clamp(dt, 1.0 / 1000.0, 0.1)));
+        }
+        session.frame();
+    }
+    return session.finish() ? 0 : 1;
+}
+
+}  // namespace survexa

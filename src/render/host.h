@@ -1,0 +1,81 @@
+#pragma once
+// The rendering host: an SDL window (or SDL's offscreen video driver) with an OpenGL ES 3.0
+// context, the renderer that draws the engine's frames into it, the window's events fed to the
+// engine's input, and the audio output. What a run does with them is the app's.
+#include <SDL.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/audio_output.h"
+#include "render/gl_window.h"
+#include "render/mip_chain.h"
+#include "render/picture_decode.h"
+#include "render/renderer.h"
+
+namespace survexa {
+class Engine;
+class Log;
+}  // namespace survexa
+
+namespace survexa::render {
+
+class Host {
+public:
+    // `samples` and `redrawUnchanged` are handed to the renderer (see Renderer).
+    Host(Surface surface, int samples, bool redrawUnchanged);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Starts the video; false with a reason (no display, for example).
+    bool startVideo(std::string& why);
+    // Opens the window or the offscreen surface; false with a reason.
+    bool open(int width, int height, std::string& why);
+
+    // Starts decoding the pictures the engine's scenes show now, on a worker thread; the
+    // renderer takes them when it first draws them.
+    void prefetchPictures(Engine& engine);
+    // Says how large the window is (it follows the screen's orientation).
+    void reportSize(Engine& engine);
+    // Plays the engine's sounds on the audio device (offscreen runs are silent).
+    void openAudio(Engine& engine);
+    // Draws the engine's frame and shows it; follows the screen's orientation.
+    void present(Engine& engine);
+    // Feeds window events to the engine. With `interactive` false (a script or the demo drives
+    // the app) the learner's input is ignored, but closing the window still ends the run.
+    void pumpEvents(Engine& engine, bool interactive);
+
+    bool closed() const { return m_closed; }
+    bool offscreen() const { return m_offscreen; }
+    // The glyph atlas's levels, made ahead on a worker thread; handed to the renderer.
+    void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_atlasLevels = std::move(levels); }
+    // Where the renderer says what it draws with when it is made.
+    void logTo(Log& log) { m_log = &log; }
+    // Where the renderer keeps its programs (empty: nowhere); chosen before the GL context.
+    void keepProgramsIn(std::string folder) { m_programFolder = std::move(folder); }
+    // Made at the first frame, once the window's context is current.
+    Renderer& renderer();
+
+private:
+    Surface surface() const { return m_offscreen ? Surface::Offscreen : Surface::Window; }
+
+    bool m_offscreen;
+    int m_samples;
+    bool m_redrawUnchanged;
+    std::future<std::vector<MipLevel>> m_atlasLevels;  // handed to the renderer when it is made
+    GlWindow m_window;
+    PicturePrefetch m_prefetch;  // outlives the renderer, which takes pictures from it
+    std::unique_ptr<Renderer> m_renderer;
+    Log* m_log = nullptr;
+    std::string m_programFolder;
+    AudioOutput m_audio;
+    int m_width = 0, m_height = 0;
+    bool m_closed = false;
+    bool m_finger = false;
+    SDL_FingerID m_fingerId = 0;
+};
+
+}  // namespace survexa::render

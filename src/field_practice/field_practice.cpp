@@ -253,8 +253,11 @@ void FieldPracticeTS::show(Page page) {
         if (ScopeCamera) ScopeCamera->setActive(!levelling);
         if (TaskTitle) TaskTitle->setText(title(session.task()));
         refreshErrors();
-    } else if (ScopeCamera) {
-        ScopeCamera->setActive(false);
+    } else {
+        // The telescope's view belongs to the task page: off it the eyepiece would stand over
+        // the lists.
+        if (ScopeCamera) ScopeCamera->setActive(false);
+        if (ScopeView) ScopeView->setActive(false);
     }
 }
 

@@ -14,12 +14,14 @@ int runGrading(const Options& options) {
     const std::string& packPath = options.grade.front();
     Result<assignments::Pack> pack = assignments::readPack(packPath);
     if (!pack) {
-        std::fprintf(stderr, "survexa: the pack %s is refused: %s\n", printable(packPath).c_str(), printable(pack.error()).c_str());
+        std::fprintf(stderr, "survexa: the pack %s is refused: %s\n", printable(packPath).c_str(),
+                     printable(pack.error()).c_str());
         return 2;
     }
     std::vector<assignments::ResultsInput> inputs;
     for (std::size_t k = 1; k < options.grade.size(); ++k)
-        inputs.push_back({std::filesystem::path(options.grade[k]).filename().string(), assignments::readResults(options.grade[k])});
+        inputs.push_back(
+            {std::filesystem::path(options.grade[k]).filename().string(), assignments::readResults(options.grade[k])});
     assignments::ClassTable table = assignments::regrade(pack.value(), inputs, field::gradeRecord);
     std::fputs(assignments::tableText(table).c_str(), stdout);
     std::string out = options.out;

@@ -23,8 +23,7 @@ bool nestingWithin(std::string_view text, int limit) {
         if (c == '"') inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > limit) return false;
-        } else if (c == '}' || c == ']')
-            --depth;
+        } else if (c == '}' || c == ']') --depth;
     }
     return true;
 }
@@ -56,7 +55,6 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-
 Result<Json> parseDocument(std::string_view text, std::size_t maxBytes) {
     if (text.size() > maxBytes) return Failure{"larger than " + std::to_string(maxBytes) + " bytes"};
     if (!validUtf8(text)) return Failure{"not UTF-8 text"};
@@ -82,8 +80,8 @@ Result<std::string> readDocumentFile(const std::string& path, std::size_t maxByt
     return s;
 }
 
-Result<std::string> stringField(const Json& object, const char* key, const std::string& where,
-                                std::size_t maxLength, bool required) {
+Result<std::string> stringField(const Json& object, const char* key, const std::string& where, std::size_t maxLength,
+                                bool required) {
     auto it = object.find(key);
     if (it == object.end()) {
         if (required) return Failure{field(where, key) + ": missing"};
@@ -91,7 +89,8 @@ Result<std::string> stringField(const Json& object, const char* key, const std::
     }
     if (!it->is_string()) return Failure{field(where, key) + ": not a string"};
     const std::string& s = it->get_ref<const std::string&>();
-    if (s.size() > maxLength) return Failure{field(where, key) + ": longer than " + std::to_string(maxLength) + " bytes"};
+    if (s.size() > maxLength)
+        return Failure{field(where, key) + ": longer than " + std::to_string(maxLength) + " bytes"};
     return s;
 }
 
@@ -122,10 +121,12 @@ Result<long long> wholeField(const Json& object, const char* key, const std::str
     if (it->is_number_float() || !it->is_number()) return Failure{field(where, key) + ": not a whole number"};
     // Unsigned values beyond the signed range are out of range, not wrapped.
     if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(high))
-        return Failure{field(where, key) + ": out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")"};
+        return Failure{field(where, key) + ": out of range (" + std::to_string(low) + " to " + std::to_string(high) +
+                       ")"};
     long long v = it->get<long long>();
     if (v < low || v > high)
-        return Failure{field(where, key) + ": out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")"};
+        return Failure{field(where, key) + ": out of range (" + std::to_string(low) + " to " + std::to_string(high) +
+                       ")"};
     return v;
 }
 

@@ -12,8 +12,8 @@
 #include "platform/result.h"
 
 // Inside a function returning a Result: the value of expr in var, or its failure returned.
-#define SURVEXA_TRY(var, expr)                   \
-    auto var##_ = (expr);                        \
+#define SURVEXA_TRY(var, expr) \
+    auto var##_ = (expr); \
     if (!var##_) return Failure{var##_.error()}; \
     auto var = std::move(var##_).value()
 
@@ -33,10 +33,10 @@ Result<std::string> readDocumentFile(const std::string& path, std::size_t maxByt
 bool validUtf8(std::string_view text);
 
 // Field readers: `where` names the field in the message.
-Result<std::string> stringField(const Json& object, const char* key, const std::string& where,
-                                std::size_t maxLength, bool required = true);
-Result<double> numberField(const Json& object, const char* key, const std::string& where, double low,
-                           double high, std::optional<double> fallback = std::nullopt);
+Result<std::string> stringField(const Json& object, const char* key, const std::string& where, std::size_t maxLength,
+                                bool required = true);
+Result<double> numberField(const Json& object, const char* key, const std::string& where, double low, double high,
+                           std::optional<double> fallback = std::nullopt);
 Result<long long> wholeField(const Json& object, const char* key, const std::string& where, long long low,
                              long long high, std::optional<long long> fallback = std::nullopt);
 Result<bool> boolField(const Json& object, const char* key, const std::string& where,

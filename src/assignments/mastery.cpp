@@ -11,8 +11,9 @@ std::string_view skillName(Skill skill) {
 }
 
 std::string_view skillTitle(Skill skill) {
-    constexpr std::string_view titles[] = {"LEVELLING", "SIGHTING (FOCUS, CROSSHAIR)", "ORIENTATION", "OBSERVATION",
-                                           "RESECTION", "SETTING OUT",                "TWO FACES"};
+    constexpr std::string_view titles[] = {
+        "LEVELLING", "SIGHTING (FOCUS, CROSSHAIR)", "ORIENTATION", "OBSERVATION", "RESECTION", "SETTING OUT",
+        "TWO FACES"};
     return titles[static_cast<int>(skill)];
 }
 

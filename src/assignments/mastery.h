@@ -12,8 +12,9 @@
 namespace survexa::assignments {
 
 enum class Skill { Levelling, Sighting, Orientation, Observation, Resection, SettingOut, TwoFace };
-inline constexpr std::array<Skill, 7> kSkills{Skill::Levelling,   Skill::Sighting,   Skill::Orientation, Skill::Observation,
-                                              Skill::Resection,   Skill::SettingOut, Skill::TwoFace};
+inline constexpr std::array<Skill, 7> kSkills{Skill::Levelling,   Skill::Sighting,  Skill::Orientation,
+                                              Skill::Observation, Skill::Resection, Skill::SettingOut,
+                                              Skill::TwoFace};
 // "levelling", "sighting", "orientation", "observation", "resection", "setting-out", "two-face".
 std::string_view skillName(Skill skill);
 // "LEVELLING", "SIGHTING (FOCUS, CROSSHAIR)", ...

@@ -18,8 +18,8 @@ bool isDate(const std::string& s) {
 Result<survey::Tolerances> tolerancesOf(const Json& j) {
     survey::Tolerances t;
     if (!j.is_object()) return Failure{"tolerances: not an object"};
-    if (Status s = onlyKeys(j, {"horizontalMm", "horizontalPpm", "verticalMm", "setOutMm", "errorArcsec", "levelArcsec"},
-                            "tolerances");
+    if (Status s = onlyKeys(
+            j, {"horizontalMm", "horizontalPpm", "verticalMm", "setOutMm", "errorArcsec", "levelArcsec"}, "tolerances");
         !s)
         return Failure{s.error()};
     SURVEXA_TRY(h, numberField(j, "horizontalMm", "tolerances", 0.1, 1000.0, t.horizontalMm));
@@ -40,7 +40,8 @@ Result<survey::Tolerances> tolerancesOf(const Json& j) {
 Result<survey::ErrorsInForce> errorsOf(const Json& j, survey::Task task, const std::string& where) {
     survey::ErrorsInForce e = survey::defaultErrors(task);
     if (!j.is_object()) return Failure{where + ": not an object"};
-    if (Status s = onlyKeys(j, {"collimation", "verticalIndex", "centring", "prismConstant", "targetHeight"}, where); !s)
+    if (Status s = onlyKeys(j, {"collimation", "verticalIndex", "centring", "prismConstant", "targetHeight"}, where);
+        !s)
         return Failure{s.error()};
     SURVEXA_TRY(c, boolField(j, "collimation", where, e.collimation));
     SURVEXA_TRY(i, boolField(j, "verticalIndex", where, e.verticalIndex));

@@ -13,7 +13,8 @@ std::string percent(int passed, int of) {
 }
 
 std::string csvField(const std::string& s) {
-    if (s.find_first_of(",\"\n\r") == std::string::npos && (s.empty() || (s[0] != '=' && s[0] != '+' && s[0] != '-' && s[0] != '@')))
+    if (s.find_first_of(",\"\n\r") == std::string::npos &&
+        (s.empty() || (s[0] != '=' && s[0] != '+' && s[0] != '-' && s[0] != '@')))
         return s;
     std::string out = "\"";
     // A leading sign could be read as a formula by a spreadsheet: quoted, it stays text.
@@ -33,7 +34,9 @@ std::size_t width(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string padded(const std::string& s, std::size_t w) { return s + std::string(w > width(s) ? w - width(s) : 0, ' '); }
+std::string padded(const std::string& s, std::size_t w) {
+    return s + std::string(w > width(s) ? w - width(s) : 0, ' ');
+}
 
 }  // namespace
 
@@ -108,7 +111,8 @@ std::string tableText(const ClassTable& table) {
         out << "\n";
     }
     std::string rates = padded("pass rate", nameWidth);
-    for (std::size_t t = 0; t < table.tasks.size(); ++t) rates += "  " + padded(percent(table.passed[t], table.learners), widths[t]);
+    for (std::size_t t = 0; t < table.tasks.size(); ++t)
+        rates += "  " + padded(percent(table.passed[t], table.learners), widths[t]);
     while (!rates.empty() && rates.back() == ' ') rates.pop_back();
     out << rates << "\n";
     return out.str();

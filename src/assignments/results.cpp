@@ -25,7 +25,8 @@ nlohmann::json recordJson(const TaskRecord& r) {
 
 Result<TaskRecord> recordFrom(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) return Failure{where + ": not an object"};
-    if (Status s = onlyKeys(j, {"index", "task", "site", "time", "book", "setup", "result", "grade", "hash"}, where); !s)
+    if (Status s = onlyKeys(j, {"index", "task", "site", "time", "book", "setup", "result", "grade", "hash"}, where);
+        !s)
         return Failure{s.error()};
     TaskRecord r;
     SURVEXA_TRY(index, wholeField(j, "index", where, 0, 1000));
@@ -132,7 +133,8 @@ std::string chainLink(const std::string& previous, const TaskRecord& record) {
 }
 
 void appendRecord(Results& results, TaskRecord record) {
-    std::string previous = results.records.empty() ? chainStart(results.pack, results.learner) : results.records.back().hash;
+    std::string previous = results.records.empty() ? chainStart(results.pack, results.learner)
+                                                   : results.records.back().hash;
     record.hash = chainLink(previous, record);
     results.records.push_back(std::move(record));
 }

@@ -8,10 +8,10 @@
 
 namespace survexa::field {
 
+using assignments::boolField;
 using assignments::Json;
 using assignments::numberField;
 using assignments::stringField;
-using assignments::boolField;
 
 namespace {
 
@@ -118,9 +118,10 @@ Result<FieldSession::TaskState> stateFromJson(const Json& j) {
     SURVEXA_TRY(ha, numberField(j, "HA", w, -720.0, 720.0));
     SURVEXA_TRY(va, numberField(j, "VA", w, -720.0, 720.0));
     auto tilt = j.find("tilt");
-    if (tilt == j.end() || !tilt->is_array() || tilt->size() != 2 || !(*tilt)[0].is_number() || !(*tilt)[1].is_number() ||
-        !std::isfinite((*tilt)[0].get<double>()) || !std::isfinite((*tilt)[1].get<double>()) ||
-        std::fabs((*tilt)[0].get<double>()) > kFar || std::fabs((*tilt)[1].get<double>()) > kFar)
+    if (tilt == j.end() || !tilt->is_array() || tilt->size() != 2 || !(*tilt)[0].is_number() ||
+        !(*tilt)[1].is_number() || !std::isfinite((*tilt)[0].get<double>()) ||
+        !std::isfinite((*tilt)[1].get<double>()) || std::fabs((*tilt)[0].get<double>()) > kFar ||
+        std::fabs((*tilt)[1].get<double>()) > kFar)
         return Failure{"setup.tilt: not two angles"};
     SURVEXA_TRY(comp, boolField(j, "compensator", w));
     SURVEXA_TRY(earth, boolField(j, "earthCorrection", w));
@@ -165,7 +166,8 @@ assignments::TaskRecord taskRecord(const FieldSession& session, int index) {
     r.setup = stateToJson(session.taskState());
     r.result = Json::array();
     for (const ResultRow& row : session.resultRows())
-        r.result.push_back({{"label", row.label}, {"yours", row.yours}, {"truth", row.truth}, {"difference", row.difference}});
+        r.result.push_back(
+            {{"label", row.label}, {"yours", row.yours}, {"truth", row.truth}, {"difference", row.difference}});
     if (session.grade()) r.grade = *session.grade();
     r.grade.task = session.task();
     return r;

@@ -701,7 +701,9 @@ void FieldPracticeTS::refreshTaskList() {
                 ++attempts;
                 passed = passed || r.grade.passed;
             }
-        std::string mark = passed ? "PASSED" : attempts ? std::to_string(attempts) + (attempts == 1 ? " attempt" : " attempts") : "";
+        std::string mark = passed     ? "PASSED"
+                           : attempts ? std::to_string(attempts) + (attempts == 1 ? " attempt" : " attempts")
+                                      : "";
         PackTaskTexts[k]->setText(std::to_string(k + 1) + "  " + title(t.task) + "   site " +
                                   std::to_string(assignments::siteOf(t, learner)) + (mark.empty() ? "" : "   " + mark));
     }
@@ -752,7 +754,8 @@ void FieldPracticeTS::refreshProgress() {
     for (std::size_t k = 0; k < assignments::kSkills.size(); ++k) {
         std::optional<int> m = assignments::mastery(recents[k]);
         if (SkillBars[k])
-            if (UiRect* rect = SkillBars[k]->get<UiRect>()) rect->anchorMax.x = m ? static_cast<float>(*m) / 100.0f : 0.0f;
+            if (UiRect* rect = SkillBars[k]->get<UiRect>())
+                rect->anchorMax.x = m ? static_cast<float>(*m) / 100.0f : 0.0f;
         if (SkillTexts[k])
             SkillTexts[k]->setText(std::string(assignments::skillTitle(assignments::kSkills[k])) + "   " +
                                    (m ? std::to_string(*m) + "%" : std::string("not tried")));

@@ -387,11 +387,12 @@ Grade FieldSession::gradeTwoFace(const Tolerances& tolerances) {
 // ---- replay ----
 
 FieldSession::TaskState FieldSession::taskState() const {
-    return {m_circles, m_tilt,          m_compensator, m_earth,      m_harOffset,      m_stationEntered, m_ihEntered,
-            m_thEntered, m_oriented, m_orientedFace, m_freePole, m_poleOn, m_poleGround, m_time};
+    return {m_circles,   m_tilt,     m_compensator,  m_earth,    m_harOffset, m_stationEntered, m_ihEntered,
+            m_thEntered, m_oriented, m_orientedFace, m_freePole, m_poleOn,    m_poleGround,     m_time};
 }
 
-void FieldSession::restoreTask(Task task, const ErrorsInForce& errors, const TaskState& state, std::vector<Record> book) {
+void FieldSession::restoreTask(Task task, const ErrorsInForce& errors, const TaskState& state,
+                               std::vector<Record> book) {
     startTask(task);
     m_errors = errors;
     m_circles = state.circles;

@@ -4,7 +4,9 @@
 
 namespace survexa::field {
 
-std::string skillKey(assignments::Skill skill) { return "Skills." + std::string(assignments::skillName(skill)) + ".Recent"; }
+std::string skillKey(assignments::Skill skill) {
+    return "Skills." + std::string(assignments::skillName(skill)) + ".Recent";
+}
 
 std::array<std::string, assignments::kSkills.size()> readSkills(const Preferences& prefs) {
     std::array<std::string, assignments::kSkills.size()> out;
@@ -13,7 +15,8 @@ std::array<std::string, assignments::kSkills.size()> readSkills(const Preference
 }
 
 void recordSkills(Preferences& prefs, const std::vector<assignments::Skill>& skills, bool success) {
-    for (assignments::Skill s : skills) prefs.setString(skillKey(s), assignments::withAttempt(prefs.getString(skillKey(s)), success));
+    for (assignments::Skill s : skills)
+        prefs.setString(skillKey(s), assignments::withAttempt(prefs.getString(skillKey(s)), success));
 }
 
 }  // namespace survexa::field

@@ -49,8 +49,8 @@ json FieldPracticeTS::snapshot() {
                                {"centring", t.errors.centring},
                                {"prismConstant", t.errors.prismConstant},
                                {"targetHeight", t.errors.targetHeight}}}});
-        out["pack"] = {{"title", a.pack->title}, {"due", a.pack->due},         {"hints", a.pack->hints},
-                       {"tasks", tasks},         {"current", a.current},       {"records", a.results.records.size()}};
+        out["pack"] = {{"title", a.pack->title}, {"due", a.pack->due},   {"hints", a.pack->hints},
+                       {"tasks", tasks},         {"current", a.current}, {"records", a.results.records.size()}};
     }
     auto recents = field::readSkills(prefs);
     json skills = json::object();
@@ -58,7 +58,8 @@ json FieldPracticeTS::snapshot() {
         std::optional<int> m = assignments::mastery(recents[k]);
         skills[std::string(assignments::skillName(assignments::kSkills[k]))] = m ? json(*m) : json(nullptr);
     }
-    out["progress"] = {{"skills", skills}, {"next", std::string(assignments::skillName(assignments::weakest(recents)))}};
+    out["progress"] = {{"skills", skills},
+                       {"next", std::string(assignments::skillName(assignments::weakest(recents)))}};
     field::FieldSession& session = fieldSession();
     const Site& site = session.site();
     auto point = [](const std::string& name, const Point& p) {

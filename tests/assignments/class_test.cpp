@@ -66,8 +66,8 @@ public:
     }
     Json observe(bool withInstrumentHeight) {
         step("tap TasksBtn\ntap PackTask2Btn");
-        return step(std::string("tap StnKey\n") + (withInstrumentHeight ? "tap IhKey\n" : "") + "tap ThKey\n" + kOrient +
-                    "tap NextKey\n" + kSightAndBook + "tap FaceKey\n" + kSightAndBook + "tap DoneKey");
+        return step(std::string("tap StnKey\n") + (withInstrumentHeight ? "tap IhKey\n" : "") + "tap ThKey\n" +
+                    kOrient + "tap NextKey\n" + kSightAndBook + "tap FaceKey\n" + kSightAndBook + "tap DoneKey");
     }
     Json twoFace() {
         step("tap TasksBtn\ntap PackTask3Btn");
@@ -142,7 +142,8 @@ TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) 
     // Tampered copies: a stored grade edited (its chain made afresh, so only the grading sees it),
     // a record deleted (Ben's failed observation), and results of another pack. The name stays:
     // another name would draw other sites, and every record would be flagged for that.
-    std::string edited = dir.file("ann-edited.json"), cut = dir.file("ben-cut.json"), other = dir.file("ann-other.json");
+    std::string edited = dir.file("ann-edited.json"), cut = dir.file("ben-cut.json"),
+                other = dir.file("ann-other.json");
     Json annJson = Json::parse(readText(ann));
     Result<assignments::Results> forged = assignments::parseResults(annJson.dump());
     ASSERT_TRUE(forged);
@@ -166,7 +167,8 @@ TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) 
               "Ben        pass         -              pass        chain broken at record 2\n"
               "Ann        pass         pass           pass        results of another pack\n"
               "pass rate  100%         50%            100%\n"
-              "CSV written to " + csv + "\n");
+              "CSV written to " +
+                  csv + "\n");
     EXPECT_EQ(readText(csv),
               "learner,1 levelling,2 observation,3 two-face,check\n"
               "Ann,pass,pass,pass,ok\n"
@@ -189,7 +191,8 @@ TEST(ClassResults, RefusedPacksAndResultsSayWhyInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("p.json")));  // nothing else changed
     r = testing::runProgram({"--grade", good, junk, "--out", dir.file("g.csv")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("junk.json  -            -              -           unreadable: not UTF-8 text\n"), std::string::npos)
+    EXPECT_NE(r.out.find("junk.json  -            -              -           unreadable: not UTF-8 text\n"),
+              std::string::npos)
         << r.out;
     r = testing::runProgram({"--headless", "--learner", std::string("A\x01"), "--prefs", dir.file("p.json")});
     EXPECT_EQ(r.exitCode, 2);
@@ -207,7 +210,7 @@ TEST(Progress, BarsPerSkillFromTasksAndSuggestTheWeakestAndSurviveARestart) {
         b.twoFace();       // passes: sighting and two faces count a success
         Json s = b.step("tap TasksBtn\ntap ProgressBtn");
         EXPECT_TRUE(s["objects"]["ProgressPage"]["visible"]);
-        const Json expected = {{"levelling", 100}, {"sighting", 50},  {"orientation", 0}, {"observation", 0},
+        const Json expected = {{"levelling", 100},     {"sighting", 50},         {"orientation", 0}, {"observation", 0},
                                {"resection", nullptr}, {"setting-out", nullptr}, {"two-face", 100}};
         EXPECT_EQ(s["progress"]["skills"], expected);
         EXPECT_EQ(s["progress"]["next"], "resection");
@@ -224,7 +227,9 @@ TEST(Progress, BarsPerSkillFromTasksAndSuggestTheWeakestAndSurviveARestart) {
     EXPECT_EQ(s["progress"]["skills"]["sighting"], 50);
     EXPECT_EQ(s["objects"]["sightingSkillText"]["text"], "SIGHTING (FOCUS, CROSSHAIR)   50%");
     EXPECT_EQ(s["prefs"]["Skills.sighting.Recent"], "01");
-    s = again.state("tap BackBtn\ntap BackBtn\nframes 2\ntap OnboardingBtn\nframes 40\ntap ObservationBtn\nframes 1\ntap InfoBtn\ntap InfoBtn\ntap InfoBtn");
+    s = again.state(
+        "tap BackBtn\ntap BackBtn\nframes 2\ntap OnboardingBtn\nframes 40\ntap ObservationBtn\nframes 1\ntap "
+        "InfoBtn\ntap InfoBtn\ntap InfoBtn");
     ASSERT_FALSE(s.contains("error")) << s.dump();
     EXPECT_EQ(s["prefs"]["Skills.sighting.Recent"], "011");
     EXPECT_EQ(s["prefs"]["Skills.observation.Recent"], "01");

@@ -22,7 +22,8 @@ TEST_P(Sha256Vectors, MatchThePublishedDigest) {
     // Fed in uneven pieces, the digest is the same.
     Sha256 h;
     const std::string& m = GetParam().message;
-    for (std::size_t i = 0, step = 1; i < m.size(); i += step, step = step * 2 + 1) h.update(std::string_view(m).substr(i, step));
+    for (std::size_t i = 0, step = 1; i < m.size(); i += step, step = step * 2 + 1)
+        h.update(std::string_view(m).substr(i, step));
     EXPECT_EQ(toHex(h.digest()), GetParam().digest);
 }
 

@@ -82,7 +82,8 @@ void assignmentFiles(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     g_input = &text;
     auto oneLine = [](const std::string& why) { return !why.empty() && why.find('\n') == std::string::npos; };
-    if (auto pack = assignments::parsePack(text); !pack && !oneLine(pack.error())) broken("a pack refused without one line");
+    if (auto pack = assignments::parsePack(text); !pack && !oneLine(pack.error()))
+        broken("a pack refused without one line");
     auto results = assignments::parseResults(text);
     if (!results) {
         if (!oneLine(results.error())) broken("results refused without one line");

@@ -67,7 +67,10 @@ Result<Json> parseDocument(std::string_view text, std::size_t maxBytes) {
 
 Result<std::string> readDocumentFile(const std::string& path, std::size_t maxBytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Failure{"no such file"};
+    // A folder, a pipe or a device is refused before it is opened: a pipe could block the read.
+    auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return Failure{"no such file"};
+    if (!std::filesystem::is_regular_file(status)) return Failure{"not a regular file"};
     auto size = std::filesystem::file_size(path, ec);
     if (ec) return Failure{"cannot be read (" + ec.message() + ")"};
     if (size > maxBytes) return Failure{"larger than " + std::to_string(maxBytes) + " bytes"};

@@ -116,6 +116,7 @@ TEST(HostileFiles, AHugeFileIsRefusedBeforeItIsRead) {
     ASSERT_FALSE(p);
     EXPECT_EQ(p.error(), "larger than 65536 bytes");
     EXPECT_EQ(readPack(dir.file("absent.json")).error(), "no such file");
+    EXPECT_EQ(readPack(dir.path()).error(), "not a regular file");
 }
 
 class ResultsRefusals : public ::testing::TestWithParam<Refusal> {};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "assignments/results.h"
 #include "platform/decimal.h"
 #include "platform/folders.h"
 #include "platform/printable.h"
@@ -76,6 +77,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::Range(1LL, 99999999LL));
     cli.add_option("--task", options.task, "Open field practice on a task")
         ->check(CLI::IsMember({"levelling", "observation", "setting-out", "resection", "two-face"}));
+    cli.add_option("--pack", options.pack, "Field practice under a teacher's assignment pack (a JSON file)");
+    cli.add_option("--learner", options.learner, "The learner's name, for the assignment's results");
+    cli.add_option("--grade", options.grade, "Re-grade results files against their pack: --grade PACK RESULTS...")
+        ->expected(2, 1000);
+    cli.add_option("--out", options.out, "Where --grade writes its table as CSV (default: grades.csv beside the pack)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -122,6 +128,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     if (options.monkeyEvents >= 0 && options.mode != Mode::Headless) {
         std::fprintf(stderr, "survexa: --monkey runs in --headless mode only\n");
         return 2;
+    }
+    if (!options.learner.empty()) {
+        if (Status name = assignments::checkLearnerName(options.learner); !name) {
+            std::fprintf(stderr, "survexa: --learner: the name is %s\n", name.error().c_str());
+            return 2;
+        }
     }
     options.prefsGiven = !options.prefs.empty();
     if (options.prefs.empty()) options.prefs = defaultPreferencesPath();

@@ -100,7 +100,8 @@ json takeSnapshot(Engine& engine) {
     s["materials"] = materials;
     // Field practice's site, instrument, field book and grade (nulls elsewhere).
     json field = FieldPracticeTS::snapshot();
-    for (const char* key : {"site", "instrument", "fieldBook", "grade"}) s[key] = std::move(field[key]);
+    for (const char* key : {"site", "instrument", "fieldBook", "grade", "pack", "progress"})
+        s[key] = std::move(field[key]);
     return s;
 }
 

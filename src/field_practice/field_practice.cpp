@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "field_practice/assignment.h"
 #include "field_practice/progress.h"
+#include "field_practice/skills.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/text.h"
@@ -235,6 +237,8 @@ void FieldPracticeTS::show(Page page) {
     if (BookPage) BookPage->setActive(page == Page::Book);
     if (ResultPage) ResultPage->setActive(page == Page::Result);
     if (SiteKeypad && page != Page::Tasks) SiteKeypad->setActive(false);
+    if (ProgressPage) ProgressPage->setActive(page == Page::Progress);
+    if (page == Page::Progress) refreshProgress();
     field::FieldSession& session = fieldSession();
     if (SiteText) SiteText->setText("SITE " + std::to_string(session.site().number));
     if (page == Page::Tasks) refreshTaskList();
@@ -249,14 +253,20 @@ void FieldPracticeTS::show(Page page) {
         if (ScopeCamera) ScopeCamera->setActive(!levelling);
         if (TaskTitle) TaskTitle->setText(title(session.task()));
         refreshErrors();
-    } else if (ScopeCamera) {
-        ScopeCamera->setActive(false);
+    } else {
+        // The telescope's view belongs to the task page: off it the eyepiece would stand over
+        // the lists.
+        if (ScopeCamera) ScopeCamera->setActive(false);
+        if (ScopeView) ScopeView->setActive(false);
     }
 }
 
 void FieldPracticeTS::openTask(Task task) {
     field::FieldSession& session = fieldSession();
     session.startTask(task);
+    const field::Assignment& a = field::assignment();
+    if (a.pack && a.current >= 0 && a.pack->tasks[a.current].task == task)
+        session.setErrorsInForce(a.pack->tasks[a.current].errors);
     // The instrument is switched on facing roughly away from the first point, telescope level.
     Circles start{normalizeDegrees(bearingDistance(session.site().station, session.poleGround()).bearing + 35.0), 90.0};
     session.setCircles(start);
@@ -386,8 +396,19 @@ void FieldPracticeTS::NextPoint() {
 void FieldPracticeTS::Done() {
     field::FieldSession& session = fieldSession();
     Preferences& prefs = engine().preferences();
-    survey::Grade grade = session.finish(field::readTolerances(prefs));
+    field::Assignment& a = field::assignment();
+    bool packTask = a.pack && a.current >= 0 && a.pack->tasks[a.current].task == session.task() &&
+                    session.site().number == assignments::siteOf(a.pack->tasks[a.current], field::learnerName(prefs));
+    survey::Grade grade = session.finish(packTask ? a.pack->tolerances : field::readTolerances(prefs));
     field::recordAttempt(prefs, grade);
+    field::recordSkills(prefs, assignments::skillsOf(grade.task), grade.passed);
+    if (packTask) {
+        if (a.results.records.empty()) {
+            a.results.pack = a.pack->hash;
+            a.results.learner = field::learnerName(prefs);
+        }
+        assignments::appendRecord(a.results, field::taskRecord(session, a.current));
+    }
     show(Page::Result);
 }
 
@@ -622,6 +643,8 @@ void FieldPracticeTS::refreshDisplay() {
 
 std::string FieldPracticeTS::hint() const {
     field::FieldSession& s = fieldSession();
+    const field::Assignment& a = field::assignment();
+    if (a.pack && !a.pack->hints && a.current >= 0) return "Hints are off for this assignment.";
     auto tick = [](bool done) { return done ? "OK  " : "\u2022 "; };
     bool heights = s.instrumentHeightEntered() > 0 && s.targetHeightEntered() > 0;
     auto recorded = [&](const std::string& point) {
@@ -659,6 +682,88 @@ void FieldPracticeTS::refreshTaskList() {
     const Preferences& prefs = engine().preferences();
     for (std::size_t k = 0; k < kTasks.size(); ++k)
         if (TaskMarks[k]) TaskMarks[k]->setText(field::progressMark(field::readProgress(prefs, kTasks[k])));
+    const field::Assignment& a = field::assignment();
+    if (PackPanel) PackPanel->setActive(a.pack.has_value());
+    if (!a.pack) return;
+    std::string learner = field::learnerName(prefs);
+    if (PackTitle)
+        PackTitle->setText(a.pack->title + (a.pack->due.empty() ? "" : "  \u00b7  due " + a.pack->due) +
+                           (learner.empty() ? "" : "\n" + learner));
+    for (std::size_t k = 0; k < PackTaskButtons.size(); ++k) {
+        bool used = k < a.pack->tasks.size();
+        if (PackTaskButtons[k]) PackTaskButtons[k]->setActive(used);
+        if (!used || !PackTaskTexts[k]) continue;
+        const assignments::PackTask& t = a.pack->tasks[k];
+        int attempts = 0;
+        bool passed = false;
+        for (const assignments::TaskRecord& r : a.results.records)
+            if (r.index == static_cast<int>(k)) {
+                ++attempts;
+                passed = passed || r.grade.passed;
+            }
+        std::string mark = passed     ? "PASSED"
+                           : attempts ? std::to_string(attempts) + (attempts == 1 ? " attempt" : " attempts")
+                                      : "";
+        PackTaskTexts[k]->setText(std::to_string(k + 1) + "  " + title(t.task) + "   site " +
+                                  std::to_string(assignments::siteOf(t, learner)) + (mark.empty() ? "" : "   " + mark));
+    }
+}
+
+void FieldPracticeTS::OpenPackTask(int index) {
+    field::Assignment& a = field::assignment();
+    if (!a.pack || index < 0 || static_cast<std::size_t>(index) >= a.pack->tasks.size()) return;
+    const assignments::PackTask& t = a.pack->tasks[index];
+    std::uint64_t site = assignments::siteOf(t, field::learnerName(engine().preferences()));
+    field::FieldSession& session = fieldSession();
+    // The same site keeps its levelling; another is set up afresh.
+    if (session.site().number != site) session.setSite(site);
+    a.current = index;
+    openTask(t.task);
+}
+
+void FieldPracticeTS::ExportResults() {
+    field::Assignment& a = field::assignment();
+    if (!a.pack) return;
+    Preferences& prefs = engine().preferences();
+    std::string learner = field::learnerName(prefs);
+    std::string line;
+    if (learner.empty()) {
+        line = "Give your name first (--learner NAME).";
+    } else {
+        if (a.results.records.empty()) {
+            a.results.pack = a.pack->hash;
+            a.results.learner = learner;
+        }
+        std::filesystem::path path = field::resultsPath(prefs.path(), *a.pack);
+        std::error_code ec;
+        if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
+        Status saved = field::writeFileAtomically(path.string(), assignments::toJson(a.results));
+        line = saved ? "Saved " + std::to_string(a.results.records.size()) + " results to " + path.string()
+                     : "Export failed: " + saved.error();
+        if (saved) engine().log().info("results exported to " + path.string());
+        else engine().log().warning("results export to " + path.string() + " failed: " + saved.error());
+    }
+    if (ResultsText) ResultsText->setText(line);
+}
+
+void FieldPracticeTS::OpenProgress() { show(Page::Progress); }
+void FieldPracticeTS::CloseProgress() { show(Page::Tasks); }
+
+void FieldPracticeTS::refreshProgress() {
+    auto recents = field::readSkills(engine().preferences());
+    for (std::size_t k = 0; k < assignments::kSkills.size(); ++k) {
+        std::optional<int> m = assignments::mastery(recents[k]);
+        if (SkillBars[k])
+            if (UiRect* rect = SkillBars[k]->get<UiRect>())
+                rect->anchorMax.x = m ? static_cast<float>(*m) / 100.0f : 0.0f;
+        if (SkillTexts[k])
+            SkillTexts[k]->setText(std::string(assignments::skillTitle(assignments::kSkills[k])) + "   " +
+                                   (m ? std::to_string(*m) + "%" : std::string("not tried")));
+    }
+    assignments::Skill next = assignments::weakest(recents);
+    if (NextText)
+        NextText->setText("Next: " + std::string(assignments::skillTitle(next)) + " \u2014 practise it in " +
+                          title(assignments::taskFor(next)));
 }
 
 void FieldPracticeTS::refreshBook() {

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assignments/mastery.h"
+#include "assignments/pack.h"
 #include "field_practice/field_session.h"
 #include "platform/behaviour.h"
 #include "platform/input.h"
@@ -76,8 +78,20 @@ public:
     std::function<void()> OnLeave;
     Object* SiteKeypad = nullptr;  // typing a site number
     Text* SiteEntryText = nullptr;
+    // Under a teacher's pack: the pack's tasks over the free ones, and the export of the results.
+    Object* PackPanel = nullptr;
+    Text* PackTitle = nullptr;
+    std::array<Text*, assignments::kMaxPackTasks> PackTaskTexts{};
+    std::array<Object*, assignments::kMaxPackTasks> PackTaskButtons{};
+    Text* ResultsText = nullptr;
+    // The progress page: a bar per skill and the task to practise next.
+    Object* ProgressPage = nullptr;
+    std::array<Object*, assignments::kSkills.size()> SkillBars{};
+    std::array<Text*, assignments::kSkills.size()> SkillTexts{};
+    Text* NextText = nullptr;
 
-    // The snapshot's "site", "instrument", "fieldBook" and "grade" (nulls outside field practice).
+    // The snapshot's "site", "instrument", "fieldBook" and "grade" (nulls outside field practice),
+    // "pack" (null without one) and "progress".
     static nlohmann::ordered_json snapshot();
 
     // Handlers (bound to the keys; `call` reaches them too).
@@ -129,13 +143,17 @@ public:
     void SwitchCentring();
     void SwitchPrismConstant();
     void SwitchTargetHeight();
+    void OpenPackTask(int index);
+    void ExportResults();
+    void OpenProgress();
+    void CloseProgress();
 
 protected:
     void onStart() override;
     void onUpdate() override;
 
 private:
-    enum class Page { Tasks, Task, Book, Result };
+    enum class Page { Tasks, Task, Book, Result, Progress };
     void show(Page page);
     void openTask(survey::Task task);
     void turn(int horizontal, int vertical);
@@ -149,6 +167,7 @@ private:
     void refreshBook();
     void refreshResult();
     void refreshErrors();
+    void refreshProgress();
     void setStatus(const std::string& text);
     std::string hint() const;
 

@@ -384,4 +384,32 @@ Grade FieldSession::gradeTwoFace(const Tolerances& tolerances) {
     return survey::gradeTwoFace(c, i, truth, k, tolerances);
 }
 
+// ---- replay ----
+
+FieldSession::TaskState FieldSession::taskState() const {
+    return {m_circles,   m_tilt,     m_compensator,  m_earth,    m_harOffset, m_stationEntered, m_ihEntered,
+            m_thEntered, m_oriented, m_orientedFace, m_freePole, m_poleOn,    m_poleGround,     m_time};
+}
+
+void FieldSession::restoreTask(Task task, const ErrorsInForce& errors, const TaskState& state,
+                               std::vector<Record> book) {
+    startTask(task);
+    m_errors = errors;
+    m_circles = state.circles;
+    m_tilt = state.tilt;
+    m_compensator = state.compensator;
+    m_earth = state.earth;
+    m_harOffset = state.harOffset;
+    m_stationEntered = state.stationEntered;
+    m_ihEntered = state.instrumentHeight;
+    m_thEntered = state.targetHeight;
+    m_oriented = state.oriented;
+    m_orientedFace = state.orientedFace;
+    m_freePole = state.freePole;
+    m_poleOn = state.poleOn;
+    m_poleGround = state.poleGround;
+    m_time = state.time;
+    m_book = std::move(book);
+}
+
 }  // namespace survexa::field

@@ -116,6 +116,30 @@ public:
     const std::optional<survey::Grade>& grade() const { return m_grade; }
     const std::vector<ResultRow>& resultRows() const { return m_rows; }
 
+    // ---- replay ----
+    // Everything a task's grade rests on besides the site, the errors in force and the book:
+    // what was entered, where the instrument pointed and where the pole stood when it ended.
+    struct TaskState {
+        survey::Circles circles;
+        survey::Tilt tilt;
+        survey::Compensator compensator = survey::Compensator::On;
+        survey::EarthCorrection earth = survey::EarthCorrection::On;
+        double harOffset = 0.0;
+        bool stationEntered = false;
+        double instrumentHeight = 0.0;
+        double targetHeight = 0.0;
+        bool oriented = false;
+        survey::Face orientedFace = survey::Face::Left;
+        survey::Point freePole;
+        std::string poleOn;
+        survey::Point poleGround;
+        double time = 0.0;
+    };
+    TaskState taskState() const;
+    // Puts a task of this site back as it ended, so that finish() grades it again.
+    void restoreTask(survey::Task task, const survey::ErrorsInForce& errors, const TaskState& state,
+                     std::vector<Record> book);
+
 private:
     survey::StationSetup enteredSetup() const;
     survey::Conduct conduct(double distance, double za, bool bothFaces, double offPrism) const;

@@ -2,7 +2,10 @@
 // field book and the grade, so that scripts and tests can check every figure.
 #include <cmath>
 
+#include "field_practice/assignment.h"
 #include "field_practice/field_practice.h"
+#include "field_practice/skills.h"
+#include "platform/engine.h"
 #include "survey/angle.h"
 #include "survey/field_work.h"
 
@@ -29,7 +32,34 @@ json FieldPracticeTS::snapshot() {
     out["instrument"] = nullptr;
     out["fieldBook"] = nullptr;
     out["grade"] = nullptr;
+    out["pack"] = nullptr;
+    out["progress"] = nullptr;
     if (!s_current) return out;
+    const Preferences& prefs = s_current->engine().preferences();
+    const field::Assignment& a = field::assignment();
+    if (a.pack) {
+        json tasks = json::array();
+        std::string learner = field::learnerName(prefs);
+        for (const assignments::PackTask& t : a.pack->tasks)
+            tasks.push_back({{"task", std::string(taskName(t.task))},
+                             {"site", assignments::siteOf(t, learner)},
+                             {"errors",
+                              {{"collimation", t.errors.collimation},
+                               {"verticalIndex", t.errors.verticalIndex},
+                               {"centring", t.errors.centring},
+                               {"prismConstant", t.errors.prismConstant},
+                               {"targetHeight", t.errors.targetHeight}}}});
+        out["pack"] = {{"title", a.pack->title}, {"due", a.pack->due},   {"hints", a.pack->hints},
+                       {"tasks", tasks},         {"current", a.current}, {"records", a.results.records.size()}};
+    }
+    auto recents = field::readSkills(prefs);
+    json skills = json::object();
+    for (std::size_t k = 0; k < assignments::kSkills.size(); ++k) {
+        std::optional<int> m = assignments::mastery(recents[k]);
+        skills[std::string(assignments::skillName(assignments::kSkills[k]))] = m ? json(*m) : json(nullptr);
+    }
+    out["progress"] = {{"skills", skills},
+                       {"next", std::string(assignments::skillName(assignments::weakest(recents)))}};
     field::FieldSession& session = fieldSession();
     const Site& site = session.site();
     auto point = [](const std::string& name, const Point& p) {

@@ -202,6 +202,58 @@ void buildFieldPracticeScene(Scene& scene) {
     button(siteEntry, "TYPE A SITE NUMBER", "", 19, pal::kNavyLight, pal::kWhiteText, 14)
         .addListener(calls(field, &FieldPracticeTS::OpenSiteEntry));
 
+    // A teacher's pack: its tasks over the free ones, and the export of the learner's results.
+    Object& packPanel = stretched(list, "PackPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    fill(packPanel, {0.93f, 0.94f, 0.92f, 1});
+    line(packPanel, "", {0, 1}, {1, 1}, {30, -52}, {220, 10}, "TEACHER'S TASKS", 20, TextAnchor::MiddleLeft,
+         pal::kNavyLight, FontStyle::Bold);
+    field.PackTitle = &line(packPanel, "PackTitle", {0, 1}, {1, 1}, {30, -118}, {30, 54}, "", 19, TextAnchor::UpperLeft,
+                            pal::kNavy, FontStyle::Bold);
+    for (std::size_t i = 0; i < field.PackTaskButtons.size(); ++i) {
+        Object& b = placed(packPanel, "PackTask" + std::to_string(i + 1) + "Btn", {0.5f, 1}, {492, 60},
+                           {0, -158.0f - 68.0f * i});
+        rounded(b, kWhite, 14);
+        b.add<Button>().addListener([&field, i] { field.OpenPackTask(static_cast<int>(i)); });
+        field.PackTaskTexts[i] = &line(b, "PackTask" + std::to_string(i + 1) + "Text", {0, 0}, {1, 1}, {20, 0}, {16, 0},
+                                       "", 18, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
+        field.PackTaskButtons[i] = &b;
+    }
+    field.ResultsText = &line(packPanel, "ResultsText", {0, 0}, {1, 0}, {30, 120}, {30, -190}, "", 14,
+                              TextAnchor::MiddleLeft, {0.16f, 0.40f, 0.25f, 1});
+    Object& exportResults = placed(packPanel, "ExportResultsBtn", {0.5f, 0}, {492, 56}, {0, 200});
+    button(exportResults, "EXPORT RESULTS", "", 19, pal::kAccent, pal::kInk, 14)
+        .addListener(calls(field, &FieldPracticeTS::ExportResults));
+    packPanel.setActive(false);
+    field.PackPanel = &packPanel;
+    Object& progressBtn = placed(list, "ProgressBtn", {1, 1}, {170, 46}, {-110, -40});
+    button(progressBtn, "PROGRESS", "", 17, pal::kNavyLight, pal::kWhiteText, 12)
+        .addListener(calls(field, &FieldPracticeTS::OpenProgress));
+
+    // The progress page: a bar per skill, from the recent attempts, and the next task to practise.
+    Object& progress = stretched(ui, "ProgressPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
+    fill(progress, {0.93f, 0.94f, 0.92f, 1});
+    line(progress, "", {0, 1}, {1, 1}, {30, -64}, {30, 14}, "PROGRESS BY SKILL", 20, TextAnchor::MiddleLeft,
+         pal::kNavyLight, FontStyle::Bold);
+    for (std::size_t i = 0; i < field.SkillBars.size(); ++i) {
+        std::string name(assignments::skillName(assignments::kSkills[i]));
+        Object& row = placed(progress, name + "Skill", {0.5f, 1}, {492, 78}, {0, -120.0f - 88.0f * i});
+        rounded(row, kWhite, 14);
+        field.SkillTexts[i] = &line(row, name + "SkillText", {0, 0.5f}, {1, 1}, {18, 0}, {18, 4}, "", 17,
+                                    TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
+        Object& track = stretched(row, "", {0, 0}, {1, 0.5f}, {18, 14}, {18, 4});
+        rounded(track, {0.86f, 0.88f, 0.86f, 1}, 8).raycastTarget = false;
+        Object& bar = stretched(track, name + "SkillBar", {0, 0}, {0, 1});
+        rounded(bar, {0.16f, 0.55f, 0.30f, 1}, 8).raycastTarget = false;
+        field.SkillBars[i] = &bar;
+    }
+    field.NextText = &line(progress, "NextText", {0, 0}, {1, 0}, {30, 110}, {30, -180}, "", 18, TextAnchor::MiddleLeft,
+                           pal::kNavy, FontStyle::Bold);
+    Object& closeProgress = placed(progress, "ProgressCloseBtn", {0.5f, 0}, {220, 60}, {0, 56});
+    button(closeProgress, "TASKS", "", 21, pal::kNavyLight, pal::kWhiteText)
+        .addListener(calls(field, &FieldPracticeTS::CloseProgress));
+    progress.setActive(false);
+    field.ProgressPage = &progress;
+
     // A keypad for the site number, over the task list.
     Object& keypad = stretched(ui, "SiteKeypad", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});
     fill(keypad, pal::kShade);

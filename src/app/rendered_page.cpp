@@ -43,16 +43,16 @@ public:
     }
 
     // No program cache is kept: WebGL hands out no binaries of its programs.
-    bool start(std::string& why) {
+    Status start() {
         m_host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
-        if (!m_host.startVideo(why)) return false;
+        if (auto started = m_host.startVideo(); !started) return started;
         m_session = std::make_unique<Session>(m_options);
         Engine& engine = m_session->engine();
         m_host.logTo(engine.log());
         m_host.openAudio(engine);
         m_session->start();
         m_host.prefetchPictures(engine);
-        if (!m_host.open(m_options.width, m_options.height, why)) return false;
+        if (auto opened = m_host.open(m_options.width, m_options.height); !opened) return opened;
         m_host.reportSize(engine);
         learn();
         m_frames->showFirst(engine);
@@ -62,7 +62,7 @@ public:
         EM_ASM({
             if (Module.appStarted) Module.appStarted();
         });
-        return true;
+        return {};
     }
 
     // One animation frame of the learner's run. No exception leaves it: one that would ends
@@ -133,8 +133,8 @@ public:
             false);
         engine.setFrameSink(m_frames.get());
         m_driver = std::make_unique<ScriptDriver>(*m_session, m_out);
-        m_driver->screenshot = [this](const std::string& path, std::string& reason) {
-            return m_frames->screenshot(m_session->engine(), path, reason);
+        m_driver->screenshot = [this](const std::string& path) {
+            return m_frames->screenshot(m_session->engine(), path);
         };
         m_saves = -1;
         m_host.present(engine);
@@ -150,7 +150,11 @@ public:
         bool ok = parsed.ok();
         if (!ok) error = parsed.error();
         try {
-            if (ok) ok = m_driver->run(parsed.value(), error);
+            if (ok) {
+                auto done = m_driver->run(parsed.value());
+                ok = done.ok();
+                if (!ok) error = done.error();
+            }
         } catch (const std::exception& e) {
             ok = false;
             error.message = std::string("internal error: ") + e.what();
@@ -259,9 +263,8 @@ PageRun* g_page = nullptr;
 int runInPage(const Options& options) {
     if (g_page) return 2;
     g_page = new PageRun(options);
-    std::string why;
-    if (!g_page->start(why)) {
-        std::fprintf(stderr, "survexa: %s\n", why.c_str());
+    if (auto started = g_page->start(); !started) {
+        std::fprintf(stderr, "survexa: %s\n", started.error().c_str());
         return 2;
     }
     return 0;

@@ -83,9 +83,8 @@ void sceneFrame(benchmark::State& state, const std::string& scriptName) {
         return;
     }
     HeadlessApp app;
-    std::string error;
-    if (!app.run(script, error)) {
-        state.SkipWithError(("not reachable: " + error).c_str());
+    if (auto done = app.run(script); !done) {
+        state.SkipWithError(("not reachable: " + done.error()).c_str());
         return;
     }
     Session& session = app.session();
@@ -128,11 +127,11 @@ void sceneFrameSwiping(benchmark::State& state, const std::string& scriptName) {
 // `scriptName` (if any) first chooses what the scene is loaded for (an exercise).
 void sceneLoad(benchmark::State& state, const std::string& scene, const char* scriptName) {
     HeadlessApp app;
-    std::string error;
-    if (scriptName && !app.run(readScript(scriptName), error)) {
-        state.SkipWithError(("not reachable: " + error).c_str());
-        return;
-    }
+    if (scriptName)
+        if (auto done = app.run(readScript(scriptName)); !done) {
+            state.SkipWithError(("not reachable: " + done.error()).c_str());
+            return;
+        }
     Engine& engine = app.engine();
     engine.registerScene(kEmptyScene, [](Scene&) {});
     for (auto _ : state) {

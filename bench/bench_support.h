@@ -46,15 +46,13 @@ public:
         m_driver = std::make_unique<ScriptDriver>(*m_session, m_out);
     }
 
-    // Runs the script; on failure returns false and sets `error` to the failing line.
-    bool run(const std::string& script, std::string& error) {
+    // Runs the script; a failure names the failing line.
+    Status run(const std::string& script) {
         auto lines = parseScript(script);
-        ScriptError e = lines ? ScriptError{} : lines.error();
-        if (!lines || !m_driver->run(lines.value(), e)) {
-            error = "line " + std::to_string(e.line) + ": " + e.message;
-            return false;
-        }
-        return true;
+        if (!lines) return Failure{"line " + std::to_string(lines.error().line) + ": " + lines.error().message};
+        if (auto done = m_driver->run(lines.value()); !done)
+            return Failure{"line " + std::to_string(done.error().line) + ": " + done.error().message};
+        return {};
     }
 
     Session& session() { return *m_session; }

@@ -5,10 +5,12 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/grading.h"
 #include "app/modes.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "field_practice/assignment.h"
 #include "platform/termination.h"
 
 namespace survexa {
@@ -18,8 +20,8 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
     Session session(options);
     session.start();
     ScriptDriver driver(session, std::cout);
-    ScriptError error;
-    if (!driver.run(script, error)) {
+    if (auto done = driver.run(script); !done) {
+        const ScriptError& error = done.error();
         std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
                      printable(error.message).c_str());
         return 2;
@@ -28,6 +30,17 @@ int runHeadless(const Options& options, const std::vector<ScriptLine>& script) {
 }
 
 int runModes(const Options& options) {
+    if (!options.grade.empty()) return runGrading(options);
+    if (!options.pack.empty()) {
+        Result<assignments::Pack> pack = assignments::readPack(options.pack);
+        if (!pack) {
+            std::fprintf(stderr, "survexa: the pack %s is refused: %s\n", printable(options.pack).c_str(),
+                         printable(pack.error()).c_str());
+            return 2;
+        }
+        field::assignment() = {};
+        field::assignment().pack = std::move(pack).value();
+    }
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
         auto parsed = readScript(options.script);

@@ -64,9 +64,8 @@ public:
         if (m_options.screenshots.empty() || !m_hooks.screenshot || over()) return;
         char name[160];
         std::snprintf(name, sizeof name, "%03d_%d_%s.png", ++m_shots, m_part, what.c_str());
-        std::string why;
-        if (!m_hooks.screenshot(m_options.screenshots + "/" + name, why)) {
-            std::fprintf(stderr, "survexa: %s\n", printable(why).c_str());
+        if (auto written = m_hooks.screenshot(m_options.screenshots + "/" + name); !written) {
+            std::fprintf(stderr, "survexa: %s\n", printable(written.error()).c_str());
             m_failedShots = true;
         }
     }

@@ -7,6 +7,7 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/result.h"
 
 namespace survexa {
 
@@ -14,7 +15,7 @@ struct DemoHooks {
     // Shows the tour's progress over the picture (empty: nothing).
     std::function<void(const std::string& caption)> caption;
     // Writes a PNG of the last frame.
-    std::function<bool(const std::string& path, std::string& why)> screenshot;
+    std::function<Status(const std::string& path)> screenshot;
 };
 
 // Plays the tour; screenshots go to options.screenshots when it is set. Returns the exit code.

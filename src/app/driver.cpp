@@ -147,15 +147,11 @@ Status ScriptDriver::call(const std::string& name, const std::string& method) {
 
 void ScriptDriver::dump() { m_out << takeSnapshot(m_session.engine()).dump() << "\n" << std::flush; }
 
-bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error) {
+Result<void, ScriptError> ScriptDriver::run(const std::vector<ScriptLine>& lines) {
     double dt = m_session.options().dt;
     for (const ScriptLine& line : lines) {
-        if (m_session.quit()) return true;
-        std::string why;
-        auto fail = [&](const std::string& message) {
-            error = {line.line, message};
-            return false;
-        };
+        if (m_session.quit()) return {};
+        auto fail = [&](const std::string& message) { return Failure<ScriptError>{{line.line, message}}; };
         switch (line.command) {
             case Command::Frames: frames(line.count); break;
             case Command::Wait: frames(static_cast<long>(std::ceil(line.a / dt - 1e-9))); break;
@@ -173,12 +169,13 @@ bool ScriptDriver::run(const std::vector<ScriptLine>& lines, ScriptError& error)
             case Command::Dump: dump(); break;
             case Command::Screenshot:
                 if (!screenshot) return fail("screenshot: there is no picture in headless mode");
-                if (!screenshot(line.words[0], why)) return fail("screenshot " + shortened(line.words[0]) + ": " + why);
+                if (auto written = screenshot(line.words[0]); !written)
+                    return fail("screenshot " + shortened(line.words[0]) + ": " + written.error());
                 break;
-            case Command::Quit: return true;
+            case Command::Quit: return {};
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace survexa

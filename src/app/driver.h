@@ -15,12 +15,12 @@ class ScriptDriver {
 public:
     ScriptDriver(Session& session, std::ostream& out) : m_session(session), m_out(out) {}
 
-    // Writes a PNG of the last frame; returns false with a reason. Unset in headless mode.
-    std::function<bool(const std::string& path, std::string& why)> screenshot;
+    // Writes a PNG of the last frame; fails with a reason. Unset in headless mode.
+    std::function<Status(const std::string& path)> screenshot;
 
-    // Runs the lines until the end, `quit`, or the app quitting. Returns false on a runtime
-    // error (unknown or hidden object, a tap taken by another target, ...), with `error` set.
-    bool run(const std::vector<ScriptLine>& lines, ScriptError& error);
+    // Runs the lines until the end, `quit`, or the app quitting. Fails on a runtime error
+    // (unknown or hidden object, a tap taken by another target, ...) with its line.
+    Result<void, ScriptError> run(const std::vector<ScriptLine>& lines);
 
     // Single steps, usable by other hosts (demo, soak).
     void frames(long n);

@@ -5,6 +5,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <sys/stat.h>
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
     // own that goes back to the system when freed. glibc otherwise raises this threshold after the
     // first such buffer is freed, and later ones stay in the heap, keeping the peak high.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+#if defined(__EMSCRIPTEN__)
+    // emscripten's file system starts with a umask of 0777, under which every file the program
+    // makes (the preferences) would be unreadable to itself; 022 is what a shell gives a program.
+    ::umask(022);
 #endif
     return survexa::runApp(argc, argv);
 }

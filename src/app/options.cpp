@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "assignments/results.h"
+#include "platform/decimal.h"
 #include "platform/folders.h"
 #include "platform/printable.h"
 
@@ -27,7 +29,7 @@ bool wholeNumber(const std::string& text, T& out, T low, T high) {
 
 bool realNumber(const std::string& text, double& out, double low, double high) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = readDecimal(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out) && out >= low && out <= high;
 }
 
@@ -75,6 +77,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                    "(for measuring a window at rest)")
         ->check(CLI::Range(0.0, 86400.0));
     cli.add_flag("--verbose", options.verbose, "Write log lines to standard error");
+    cli.add_option("--site", options.site, "Open field practice on site N (1 to 99999999)")
+        ->check(CLI::Range(1LL, 99999999LL));
+    cli.add_option("--task", options.task, "Open field practice on a task")
+        ->check(CLI::IsMember({"levelling", "observation", "setting-out", "resection", "two-face"}));
+    cli.add_option("--pack", options.pack, "Field practice under a teacher's assignment pack (a JSON file)");
+    cli.add_option("--learner", options.learner, "The learner's name, for the assignment's results");
+    cli.add_option("--grade", options.grade, "Re-grade results files against their pack: --grade PACK RESULTS...")
+        ->expected(2, 1000);
+    cli.add_option("--out", options.out, "Where --grade writes its table as CSV (default: grades.csv beside the pack)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -125,6 +136,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     if (options.linger > 0 && (options.mode != Mode::Window || options.script.empty())) {
         std::fprintf(stderr, "survexa: --linger needs a window and --script\n");
         return 2;
+    }
+    if (!options.learner.empty()) {
+        if (Status name = assignments::checkLearnerName(options.learner); !name) {
+            std::fprintf(stderr, "survexa: --learner: the name is %s\n", name.error().c_str());
+            return 2;
+        }
     }
     options.prefsGiven = !options.prefs.empty();
     if (options.prefs.empty()) options.prefs = defaultPreferencesPath();

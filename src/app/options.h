@@ -2,6 +2,7 @@
 // The command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace survexa {
 
@@ -23,9 +24,15 @@ struct Options {
     int height = 960;
     long monkeyEvents = -1;  // --monkey N
     unsigned long seed = 1;
-    std::string screenshots;  // folder for the demo's screenshots
-    double linger = 0.0;      // window with a script: seconds of the learner's window after it
-    bool verbose = false;     // log lines on standard error
+    std::string screenshots;         // folder for the demo's screenshots
+    bool verbose = false;            // log lines on standard error
+    long long site = 0;              // --site N: field practice on that site (0: none)
+    std::string task;                // --task NAME: field practice on that task (empty: none)
+    std::string pack;                // --pack FILE: a teacher's assignment pack (empty: none)
+    std::string learner;             // --learner NAME: the learner's name, kept in the preferences
+    std::vector<std::string> grade;  // --grade PACK RESULTS...: re-grade a class and exit
+    std::string out;                 // --out FILE: where --grade writes its CSV
+    double linger = 0.0;             // window with a script: seconds of the learner's window after it
 };
 
 // Parses argv. On a bad option prints one line to standard error and returns the exit code

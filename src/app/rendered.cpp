@@ -44,6 +44,9 @@ private:
 }  // namespace
 
 int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
+#ifdef __EMSCRIPTEN__
+    if (given.mode == Mode::Window && !script && !given.demo) return runInPage(given);
+#endif
     Options options = given;
     DemoPreferences demoPreferences(options);
     render::Host host(options.mode == Mode::Offscreen ? render::Surface::Offscreen : render::Surface::Window,
@@ -51,9 +54,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     // The font's glyph atlas and its smaller levels are made on a worker thread while the window
     // and its GL context are.
     host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
-    std::string why;
-    auto cannotOpen = [&] {
-        std::fprintf(stderr, "survexa: %s%s\n", why.c_str(),
+    auto cannotOpen = [&](const Status& status) {
+        std::fprintf(stderr, "survexa: %s%s\n", status.error().c_str(),
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
         return 2;
     };
@@ -61,7 +63,7 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     // with the first one).
     std::string cacheNote;
     host.keepProgramsIn(render::ProgramCache::prepareFolder(cacheNote));
-    if (!host.startVideo(why)) return cannotOpen();
+    if (auto started = host.startVideo(); !started) return cannotOpen(started);
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());
@@ -71,15 +73,13 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     // open leaves the preferences as they were.
     session.start();
     host.prefetchPictures(engine);
-    if (!host.open(options.width, options.height, why)) return cannotOpen();
+    if (auto opened = host.open(options.width, options.height); !opened) return cannotOpen(opened);
     host.reportSize(engine);
     bool driven = script != nullptr || options.demo;
     RenderedFrames frames(host, RenderedFrames::formFor(options), !driven);
     engine.setFrameSink(&frames);
     ScriptDriver driver(session, std::cout);
-    driver.screenshot = [&](const std::string& path, std::string& reason) {
-        return frames.screenshot(engine, path, reason);
-    };
+    driver.screenshot = [&](const std::string& path) { return frames.screenshot(engine, path); };
     frames.showFirst(engine);
     // The audio device opens once the first picture is up: opening it takes a while on some
     // systems, and nothing sounds before the learner's first tap.
@@ -94,8 +94,8 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
         return code;
     }
     if (script) {
-        ScriptError error;
-        if (!driver.run(*script, error)) {
+        if (auto done = driver.run(*script); !done) {
+            const ScriptError& error = done.error();
             std::fprintf(stderr, "survexa: %s line %d: %s\n", printable(options.script).c_str(), error.line,
                          printable(error.message).c_str());
             return 2;

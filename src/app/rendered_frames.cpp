@@ -31,9 +31,9 @@ void RenderedFrames::frameDone(Engine& engine) {
     }
 }
 
-bool RenderedFrames::screenshot(Engine& engine, const std::string& path, std::string& why) {
+Status RenderedFrames::screenshot(Engine& engine, const std::string& path) {
     if (m_form != Form::Window) m_host.present(engine);
-    return m_host.renderer().writePng(path, why);
+    return m_host.renderer().writePng(path);
 }
 
 }  // namespace survexa

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "platform/frame_sink.h"
+#include "platform/result.h"
 #include "render/host.h"
 
 namespace survexa {
@@ -27,9 +28,9 @@ public:
     // Shows the first picture before the first frame (window).
     void showFirst(Engine& engine);
     void frameDone(Engine& engine) override;
-    // Writes a PNG of the last frame, drawn first where frames are not all drawn; false with a
+    // Writes a PNG of the last frame, drawn first where frames are not all drawn; fails with a
     // reason.
-    bool screenshot(Engine& engine, const std::string& path, std::string& why);
+    Status screenshot(Engine& engine, const std::string& path);
 
     // Logs how many frames were drawn and how many were not, being unchanged.
     void logCounts(Engine& engine);

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/decimal.h"
 #include "platform/termination.h"
 
 namespace survexa {
@@ -50,7 +51,7 @@ namespace {
 bool number(const std::string& word, double& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = readDecimal(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "field_practice/assignment.h"
+#include "field_practice/field_practice.h"
 #include "platform/desktop_activities.h"
 #include "scenes/scenes.h"
 
@@ -32,9 +34,27 @@ void Session::start() {
     startFirstScene();
 }
 
-void Session::loadPreferences() { m_engine->preferences().load(m_options.prefs); }
+void Session::loadPreferences() {
+    m_engine->preferences().load(m_options.prefs);
+    if (!m_options.learner.empty()) m_engine->preferences().setString(field::kLearnerNameKey, m_options.learner);
+}
 
-void Session::startFirstScene() { m_engine->loadSceneNow(kStartScene); }
+void Session::startFirstScene() {
+    // --site and --task open field practice directly.
+    if (m_options.site > 0 || !m_options.task.empty()) {
+        FieldPracticeLaunch& launch = fieldPracticeLaunch();
+        if (m_options.site > 0) launch.site = static_cast<std::uint64_t>(m_options.site);
+        launch.task = survey::taskFromName(m_options.task);
+        m_engine->loadSceneNow(kFieldPracticeScene);
+        return;
+    }
+    // A teacher's pack opens on its task list.
+    if (field::assignment().pack) {
+        m_engine->loadSceneNow(kFieldPracticeScene);
+        return;
+    }
+    m_engine->loadSceneNow(kStartScene);
+}
 
 void Session::frame() { m_engine->frame(); }
 

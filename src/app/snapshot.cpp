@@ -1,5 +1,6 @@
 #include "app/snapshot.h"
 
+#include "field_practice/field_practice.h"
 #include "navigation/main_singleton_controller.h"
 #include "platform/animation.h"
 #include "platform/bridge.h"
@@ -97,6 +98,10 @@ json takeSnapshot(Engine& engine) {
         for (const auto& m : scene->materials())
             if (!m->name.empty() && !materials.contains(m->name)) materials[m->name] = colorJson(m->color);
     s["materials"] = materials;
+    // Field practice's site, instrument, field book and grade (nulls elsewhere).
+    json field = FieldPracticeTS::snapshot();
+    for (const char* key : {"site", "instrument", "fieldBook", "grade", "pack", "progress"})
+        s[key] = std::move(field[key]);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "handling/levelling.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine.h"
 
@@ -35,6 +36,25 @@ void turnAgainst(Object* first, Object* second, float degrees) {
 // How far a screw turns in this frame.
 float screwDegrees(Engine& engine) { return kFootScrewDegreesPerSecond * engine.time().deltaTime; }
 
+// One frame of two foot screws under the finger: a finger resting or moving left turns them
+// towards level and moves the bubble by `step`; one moving right by more than a pixel turns them
+// away from it, unless the bubble is already below `lowestY`. The limit is tested before the
+// step, so the bubble ends at most one step below it.
+void stepTwoScrews(Engine& engine, Object* first, Object* second, Object& bubble, Vec3 step,
+                   std::optional<float> lowestY) {
+    FingerMove move = fingerMove(engine);
+    if (!move.touching) return;
+    const float degrees = screwDegrees(engine);
+    if (move.dx < 1.0f) {
+        turnAgainst(first, second, degrees);
+        bubble.transform.localPosition += step;
+    } else if (move.dx > 1.0f) {
+        if (lowestY && bubble.transform.localPosition.y < *lowestY) return;
+        turnAgainst(first, second, -degrees);
+        bubble.transform.localPosition -= step;
+    }
+}
+
 void setActive(Object* object, bool active) {
     if (object) object->setActive(active);
 }
@@ -50,18 +70,8 @@ void yTiltTS::onStart() {
 
 void yTiltTS::onUpdate() {
     if (!Bubble || Bubble->transform.localPosition.y >= -6.0f) return;
-    FingerMove move = fingerMove(engine());
-    if (!move.touching) return;
-    const float degrees = screwDegrees(engine());
-    if (move.dx < 1.0f) {
-        turnAgainst(ScrewA, ScrewB, degrees);
-        Bubble->transform.localPosition += _temp;
-    } else if (move.dx > 1.0f) {
-        // The limit is tested before the step: the bubble ends no lower than -96.625.
-        if (Bubble->transform.localPosition.y < -96.0f) return;
-        turnAgainst(ScrewA, ScrewB, -degrees);
-        Bubble->transform.localPosition -= _temp;
-    }
+    // The bubble ends no lower than -96.625.
+    stepTwoScrews(engine(), ScrewA, ScrewB, *Bubble, _temp, -96.0f);
 }
 
 // ---- the third foot screw ----
@@ -95,17 +105,7 @@ void TiltScriptTS::onStart() {
 }
 
 void TiltScriptTS::onUpdate() {
-    if (!Bubble) return;
-    FingerMove move = fingerMove(engine());
-    if (!move.touching) return;
-    const float degrees = screwDegrees(engine());
-    if (move.dx < 1.0f) {
-        turnAgainst(ScrewA, ScrewB, degrees);
-        Bubble->transform.localPosition += _temp;
-    } else if (move.dx > 1.0f) {
-        turnAgainst(ScrewA, ScrewB, -degrees);
-        Bubble->transform.localPosition -= _temp;
-    }
+    if (Bubble) stepTwoScrews(engine(), ScrewA, ScrewB, *Bubble, _temp, std::nullopt);
 }
 
 // ---- the levelling routine ----

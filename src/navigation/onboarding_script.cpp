@@ -8,6 +8,7 @@ OnBoardingScript::OnBoardingScript() {
     expose({
         SURVEXA_CALLABLE(OnBoardingScript, onBoardingButtonClick),
         SURVEXA_CALLABLE(OnBoardingScript, closeOnboardingLayout),
+        SURVEXA_CALLABLE(OnBoardingScript, dismissOnboarding),
     });
 }
 
@@ -28,6 +29,14 @@ void OnBoardingScript::onBoardingButtonClick() {
 
 void OnBoardingScript::closeOnboardingLayout() {
     if (OnboardingPanel) OnboardingPanel->setActive(false);
+}
+
+void OnBoardingScript::dismissOnboarding() {
+    closeOnboardingLayout();
+    // On the first opening the panels are already shown and their entrances have played; on a
+    // returning visit they were hidden at scene start and come in now.
+    bool hidden = (BPanel && !BPanel->activeSelf()) || (AL && !AL->activeSelf());
+    if (hidden) onBoardingButtonClick();
 }
 
 }  // namespace survexa

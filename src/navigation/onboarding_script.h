@@ -1,6 +1,7 @@
 #pragma once
 // The onboarding panel of the main menu: its button brings the menu panels back with their
-// entrance animations.
+// entrance animations; its close control closes it and, where the panels are hidden (a returning
+// visit), brings them back too, so that closing the welcome never leaves an empty menu.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
 
     void onBoardingButtonClick();
     void closeOnboardingLayout();
+    // The close control: closeOnboardingLayout, then, if BPanel or AL is hidden,
+    // onBoardingButtonClick (panels shown, both entrance bools set).
+    void dismissOnboarding();
 
 protected:
     void onStart() override;

@@ -5,4 +5,5 @@ inline constexpr const char* kStartScene = "StartSceneTS";
 inline constexpr const char* kPracticalScene = "PracticalSceneTS";
 inline constexpr const char* kPartsScene = "PartsTS";
 inline constexpr const char* kFinishScene = "FinishSceneTS";
+inline constexpr const char* kFieldPracticeScene = "FieldPracticeTS";
 }  // namespace survexa

@@ -1,7 +1,11 @@
 #include "platform/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -10,7 +14,9 @@
 #include "platform/log.h"
 #include "platform/recent.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace survexa {
 
@@ -28,6 +34,8 @@ bool Application::allowedScheme(const std::string& link) {
 bool Application::openLink(const std::string& link) {
     if (!allowedScheme(link)) {
         m_log.warning("link refused (only http, https, mailto and market links open): " + link);
+        ++m_failedLinks;
+        m_lastFailedLink = link;
         return false;
     }
     appendRecent(m_links, link);
@@ -35,6 +43,8 @@ bool Application::openLink(const std::string& link) {
     if (target.rfind("market:", 0) == 0 && !m_marketFallback.empty()) target = m_marketFallback;
     if (m_opener && !m_opener(target)) {
         m_log.warning("the system could not open " + target);
+        ++m_failedLinks;
+        m_lastFailedLink = target;
         return false;
     }
     return true;
@@ -46,6 +56,12 @@ std::vector<std::string> Application::takeLinks() {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the system is the browser: the page's script shares, mails or opens a tab.
+bool openWithSystem(const std::string& link) {
+    return EM_ASM_INT({ return Module.openLink ? (Module.openLink(UTF8ToString($0)) ? 1 : 0) : 0; }, link.c_str()) != 0;
+}
+#else
 bool openWithSystem(const std::string& link) {
     std::string program = "xdg-open";
     std::string argument = link;
@@ -60,5 +76,6 @@ bool openWithSystem(const std::string& link) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace survexa

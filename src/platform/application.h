@@ -26,6 +26,10 @@ public:
     // Where a market link goes when the system has no store.
     void setMarketFallback(std::string webAddress) { m_marketFallback = std::move(webAddress); }
 
+    // Links that did not open, counted over the run, and the last of them; for a notice on screen.
+    int failedLinks() const { return m_failedLinks; }
+    const std::string& lastFailedLink() const { return m_lastFailedLink; }
+
     std::vector<std::string> takeLinks();
     const std::vector<std::string>& links() const { return m_links; }
 
@@ -36,6 +40,8 @@ private:
     Opener m_opener;
     std::string m_marketFallback;
     std::vector<std::string> m_links;
+    int m_failedLinks = 0;
+    std::string m_lastFailedLink;
     bool m_quitRequested = false;
 };
 

@@ -25,8 +25,8 @@ struct Range {
     int first;
     int count;
 };
-// Latin text, typographic quotes and dashes, the degree sign.
-constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x18}};
+// Latin text, typographic quotes and dashes, the degree sign, the minute and second primes.
+constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x24}};
 
 // A font file is a few hundred kilobytes; a far larger one is not a font.
 constexpr off_t kMaxFontFile = 64 << 20;

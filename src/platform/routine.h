@@ -2,9 +2,10 @@
 // Timed routines: C++20 coroutines that suspend for seconds of frame time, for one frame, or
 // until the end of the frame, and are resumed by the engine's frame loop. A routine belongs to
 // the behaviour that started it and ends with it.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/coroutine.h"
 
 namespace survexa {
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "navigation/exercise_completion.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/scene_names.h"
 #include "platform/engine.h"
@@ -221,6 +222,7 @@ void ButtonClicksTS::InfoButton() {
         }
     } else if (click == pages) {
         closingStep(this->*walk.closeOne, this->*walk.closeTwo);
+        exerciseCompleted(engine(), *exercise);
     }
 }
 

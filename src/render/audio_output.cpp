@@ -62,6 +62,10 @@ std::vector<float> synthesiseClip(const std::string& name, int rate) {
     } else if (name == "select") {
         addTone(out, rate, 0.0f, 784.0f, 0.14f, 0.30f, 18.0f, 0.3f);
         addTone(out, rate, 0.07f, 1175.0f, 0.20f, 0.30f, 14.0f, 0.3f);
+    } else if (name == "done") {
+        // A stage of a sight done: a short rising chime.
+        addTone(out, rate, 0.0f, 1046.5f, 0.12f, 0.22f, 22.0f, 0.2f);
+        addTone(out, rate, 0.06f, 1568.0f, 0.16f, 0.22f, 18.0f, 0.2f);
     } else if (name == "welcome") {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int i = 0; i < 4; ++i) addTone(out, rate, 0.11f * i, notes[i], 0.55f, 0.22f, 5.5f, 0.35f);
@@ -77,11 +81,8 @@ AudioOutput::~AudioOutput() {
     if (m_device) SDL_CloseAudioDevice(m_device);
 }
 
-bool AudioOutput::open(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
+Status AudioOutput::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{std::string(SDL_GetError())};
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -91,16 +92,13 @@ bool AudioOutput::open(std::string& why) {
     want.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (!m_device) {
-        why = SDL_GetError();
-        return false;
-    }
+    if (!m_device) return Failure{std::string(SDL_GetError())};
     m_rate = have.freq;
     m_channels = have.channels;
-    for (const char* name : {"button", "welcome", "key", "page", "select", "scene"})
+    for (const char* name : {"button", "welcome", "key", "page", "select", "scene", "done"})
         m_clips[name] = synthesiseClip(name, m_rate);
     SDL_PauseAudioDevice(m_device, 0);
-    return true;
+    return {};
 }
 
 void AudioOutput::play(const std::string& clip, float volume) {

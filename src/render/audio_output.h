@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace survexa::render {
 
 // Synthesises the named clip (mono, `rate` samples a second); empty for unknown names.
@@ -20,8 +22,8 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Opens the default device; false (with a reason) when there is none.
-    bool open(std::string& why);
+    // Opens the default device; fails with a reason when there is none.
+    Status open();
     bool opened() const { return m_device != 0; }
     // Starts the clip; overlapping plays mix.
     void play(const std::string& clip, float volume);

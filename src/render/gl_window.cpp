@@ -1,8 +1,11 @@
 #include "render/gl_window.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/gl.h"
@@ -17,6 +20,7 @@ namespace {
 // the sanitizer build can name their own leftovers (which it otherwise reports as coming from an
 // unknown module, beside the program's).
 void keepDriversLoaded() {
+#ifndef __EMSCRIPTEN__  // a page loads no driver modules
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
@@ -29,6 +33,7 @@ void keepDriversLoaded() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 }  // namespace
@@ -39,15 +44,14 @@ GlWindow::~GlWindow() {
     if (m_sdl) SDL_Quit();
 }
 
-bool GlWindow::startVideo(Surface surface, std::string& why) {
-    if (m_sdl) return true;
+Status GlWindow::startVideo(Surface surface) {
+    if (m_sdl) return {};
     m_surface = surface;
     if (offscreen()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touch events are handled as touches; no mouse events are made up from them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        why = std::string("cannot start the video: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot start the video: ") + SDL_GetError()};
     }
     m_sdl = true;
     // Without a display SDL falls back to a driver that shows nothing; a window asked for is then
@@ -56,14 +60,13 @@ bool GlWindow::startVideo(Surface surface, std::string& why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!offscreen() && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && !std::strcmp(asked, driver))) {
-        why = std::string("cannot start the video: SDL has only its ") + driver + " driver here";
-        return false;
+        return Failure{std::string("cannot start the video: SDL has only its ") + driver + " driver here"};
     }
-    return true;
+    return {};
 }
 
-bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
-    if (!startVideo(surface, why)) return false;
+Status GlWindow::open(Surface surface, int width, int height) {
+    if (auto started = startVideo(surface); !started) return started;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -73,26 +76,43 @@ bool GlWindow::open(Surface surface, int width, int height, std::string& why) {
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m_window = SDL_CreateWindow("Survexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
-        why = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        why = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-        return false;
+        return Failure{std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError()};
     }
     SDL_GL_MakeCurrent(m_window, m_context);
-    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) {
-        why = loaded.error();
-        return false;
-    }
+    if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) return Failure{loaded.error()};
     keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
-    return true;
+    return {};
 }
 
 void GlWindow::resize(int width, int height) {
-    if (m_window) SDL_SetWindowSize(m_window, width, height);
+    if (!m_window) return;
+    int x = 0, y = 0, oldWidth = 0, oldHeight = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &oldWidth, &oldHeight);
+    SDL_SetWindowSize(m_window, width, height);
+    if (offscreen()) return;
+    // The turned window keeps its centre where it was, moved as little as it takes to stay on
+    // its display: a portrait window near a screen's edge would otherwise turn off the screen.
+    int centreX = x + oldWidth / 2, centreY = y + oldHeight / 2;
+    x = centreX - width / 2;
+    y = centreY - height / 2;
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0) {
+        x = std::clamp(x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+        y = std::clamp(y, bounds.y, std::max(bounds.y, bounds.y + bounds.h - height));
+    }
+    SDL_SetWindowPosition(m_window, x, y);
+}
+
+void GlWindow::position(int& x, int& y) const {
+    x = y = 0;
+    if (m_window) SDL_GetWindowPosition(m_window, &x, &y);
 }
 
 void GlWindow::size(int& width, int& height) const {

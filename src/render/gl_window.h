@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace survexa::render {
 
 enum class Surface { Window, Offscreen };
@@ -16,15 +18,16 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // Starts SDL's video (quick: the GL driver is loaded with the window); false with a reason,
+    // Starts SDL's video (quick: the GL driver is loaded with the window); fails with a reason,
     // such as no display.
-    bool startVideo(Surface surface, std::string& why);
+    Status startVideo(Surface surface);
     // Opens the window and makes its context current, starting the video first if need be;
-    // false with a reason.
-    bool open(Surface surface, int width, int height, std::string& why);
-    // Resizes the window; returns the size it has afterwards.
+    // fails with a reason.
+    Status open(Surface surface, int width, int height);
+    // Resizes the window about its centre, kept inside its display.
     void resize(int width, int height);
     void size(int& width, int& height) const;
+    void position(int& x, int& y) const;
     void drawableSize(int& width, int& height) const;
     // The mode of the display the window is on; false without a window.
     bool displayMode(SDL_DisplayMode& mode) const;

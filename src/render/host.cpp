@@ -27,13 +27,13 @@ Host::Host(Surface surface, int samples, bool redrawUnchanged)
 
 Host::~Host() { m_renderer.reset(); }
 
-bool Host::startVideo(std::string& why) { return m_window.startVideo(surface(), why); }
+Status Host::startVideo() { return m_window.startVideo(surface()); }
 
-bool Host::open(int width, int height, std::string& why) {
-    if (!m_window.open(surface(), width, height, why)) return false;
+Status Host::open(int width, int height) {
+    if (auto opened = m_window.open(surface(), width, height); !opened) return opened;
     m_width = width;
     m_height = height;
-    return true;
+    return {};
 }
 
 void Host::prefetchPictures(Engine& engine) {
@@ -56,17 +56,20 @@ void Host::reportSize(Engine& engine) {
     if (m_offscreen) return;
     int w = 0, h = 0;
     m_window.size(w, h);
-    engine.log().info("window: " + std::to_string(w) + "x" + std::to_string(h));
+    Log& log = m_log ? *m_log : engine.log();
+    log.info("window: " + std::to_string(w) + "x" + std::to_string(h));
+    int x = 0, y = 0;
+    m_window.position(x, y);
+    log.info("window at: " + std::to_string(x) + "," + std::to_string(y));
 }
 
 void Host::openAudio(Engine& engine) {
-    std::string why;
     if (m_offscreen) {
         engine.log().info("audio: offscreen runs are silent");
         return;
     }
-    if (!m_audio.open(why)) {
-        engine.log().warning("audio: no audio device (" + why + "); running silently");
+    if (auto opened = m_audio.open(); !opened) {
+        engine.log().warning("audio: no audio device (" + opened.error() + "); running silently");
         return;
     }
     engine.audio().setOutput([this](const std::string& clip, float volume) { m_audio.play(clip, volume); });
@@ -96,6 +99,9 @@ bool Host::present(Engine& engine) {
 int Host::pumpEvents(Engine& engine, bool interactive) {
     SDL_Event event;
     Input& input = engine.input();
+    // A back key let go before any frame saw it held is let go now, after one frame has.
+    if (m_escapeReleaseWaits) input.setKeyHeld(Key::Escape, false);
+    m_escapeReleaseWaits = m_escapeUnseen = false;
     int h = engine.screen().height();
     auto pixel = [&](float x, float y) { return Vec2(x, static_cast<float>(h) - y); };
     int events = 0;
@@ -115,16 +121,15 @@ int Host::pumpEvents(Engine& engine, bool interactive) {
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
-                    input.pointerDown(pixel(event.button.x, event.button.y));
+                    m_mouse.press(input, pixel(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || m_finger) break;
-                input.hover(pixel(event.motion.x, event.motion.y));
-                if (event.motion.state & SDL_BUTTON_LMASK) input.pointerMove(pixel(event.motion.x, event.motion.y));
+                m_mouse.move(input, pixel(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !m_finger)
-                    input.pointerUp(pixel(event.button.x, event.button.y));
+                    m_mouse.release(input, pixel(event.button.x, event.button.y));
                 break;
             case SDL_FINGERDOWN:
                 if (!m_finger) {
@@ -144,14 +149,22 @@ int Host::pumpEvents(Engine& engine, bool interactive) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) input.setKeyHeld(Key::Escape, true);
+                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
+                    input.setKeyHeld(Key::Escape, true);
+                    m_escapeUnseen = true;
+                }
                 break;
             case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_ESCAPE) input.setKeyHeld(Key::Escape, false);
+                // The back key is polled as held: a press and release between two frames (a
+                // quick tap) still holds it for one frame.
+                if (event.key.keysym.sym != SDLK_ESCAPE) break;
+                if (m_escapeUnseen) m_escapeReleaseWaits = true;
+                else input.setKeyHeld(Key::Escape, false);
                 break;
             default: break;
         }
     }
+    if (interactive) m_mouse.frame(input);
     return events;
 }
 

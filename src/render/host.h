@@ -12,6 +12,7 @@
 #include "render/audio_output.h"
 #include "render/gl_window.h"
 #include "render/mip_chain.h"
+#include "render/mouse_drag.h"
 #include "render/picture_decode.h"
 #include "render/renderer.h"
 
@@ -30,10 +31,10 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Starts the video; false with a reason (no display, for example).
-    bool startVideo(std::string& why);
-    // Opens the window or the offscreen surface; false with a reason.
-    bool open(int width, int height, std::string& why);
+    // Starts the video; fails with a reason (no display, for example).
+    Status startVideo();
+    // Opens the window or the offscreen surface; fails with a reason.
+    Status open(int width, int height);
 
     // Starts decoding the pictures the engine's scenes show now, on a worker thread; the
     // renderer takes them when it first draws them.
@@ -59,7 +60,7 @@ public:
     bool offscreen() const { return m_offscreen; }
     // The glyph atlas's levels, made ahead on a worker thread; handed to the renderer.
     void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) { m_atlasLevels = std::move(levels); }
-    // Where the renderer says what it draws with when it is made.
+    // Where the renderer says what it draws with when it is made, and the window its size.
     void logTo(Log& log) { m_log = &log; }
     // Where the renderer keeps its programs (empty: nowhere); chosen before the GL context.
     void keepProgramsIn(std::string folder) { m_programFolder = std::move(folder); }
@@ -84,6 +85,9 @@ private:
     bool m_uncovered = false;  // the window was uncovered: the next frame is shown whatever it draws
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
+    MouseDrag m_mouse;                  // the mouse as a finger on the screen
+    bool m_escapeUnseen = false;        // the back key went down after the last frame
+    bool m_escapeReleaseWaits = false;  // and was let go before a frame saw it
 };
 
 }  // namespace survexa::render

@@ -6,6 +6,14 @@
 
 namespace survexa::render {
 
+// The browser build has no threads (they would need a cross-origin isolated page): there the
+// work runs when its result is first taken, at the first frame that draws it.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kWorkerLaunch = std::launch::deferred;
+#else
+constexpr std::launch kWorkerLaunch = std::launch::async;
+#endif
+
 void premultiply(unsigned char* rgba, int width, int height) {
     const size_t size = static_cast<size_t>(width) * height * 4;
     for (size_t i = 0; i < size; i += 4) {
@@ -32,7 +40,7 @@ void PicturePrefetch::start(const std::string& folder, std::vector<std::string> 
     if (m_work.valid()) m_work.wait();
     m_folder = folder;
     m_done.clear();
-    m_work = std::async(std::launch::async, [folder, names = std::move(names)] {
+    m_work = std::async(kWorkerLaunch, [folder, names = std::move(names)] {
         std::map<std::string, DecodedPicture> done;
         for (const std::string& name : names)
             if (!done.count(name))
@@ -63,7 +71,7 @@ std::vector<MipLevel> glyphAtlasLevels(const Font& font) {
 }
 
 std::future<std::vector<MipLevel>> prepareGlyphAtlas() {
-    return std::async(std::launch::async, [] { return glyphAtlasLevels(Font::shared()); });
+    return std::async(kWorkerLaunch, [] { return glyphAtlasLevels(Font::shared()); });
 }
 
 }  // namespace survexa::render

@@ -17,15 +17,13 @@ void append(void* context, void* data, int size) {
 
 }  // namespace
 
-bool writePngFile(const std::string& path, int width, int height, const unsigned char* rgba, std::string& why) {
+Status writePngFile(const std::string& path, int width, int height, const unsigned char* rgba) {
     // Light compression: screenshots are written often (tests, the demo) and read once.
     stbi_write_png_compression_level = 3;
     stbi_write_force_png_filter = 1;  // one filter for every row instead of trying all five
     std::string png;
-    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4) || png.empty()) {
-        why = "the picture could not be encoded";
-        return false;
-    }
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4) || png.empty())
+        return Failure{"the picture could not be encoded"};
     // Written in place (a path naming a device is written to, never replaced); a file this call
     // made is removed again when it could not be written whole.
     bool made = true;
@@ -34,9 +32,8 @@ bool writePngFile(const std::string& path, int width, int height, const unsigned
         made = false;
         fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     }
-    auto fail = [&](const char* what) {
-        why = std::string("cannot ") + what + " " + path + ": " + std::strerror(errno);
-        return false;
+    auto fail = [&](const char* what) -> Status {
+        return Failure{std::string("cannot ") + what + " " + path + ": " + std::strerror(errno)};
     };
     if (fd < 0) return fail("create");
     const char* p = png.data();
@@ -64,7 +61,7 @@ bool writePngFile(const std::string& path, int width, int height, const unsigned
         ok = false;
         error = errno;
     }
-    if (ok) return true;
+    if (ok) return {};
     if (made && regular) ::unlink(path.c_str());
     errno = error;
     return fail("write");

@@ -4,9 +4,11 @@
 // system's reason, and no empty or partial file of ours is left behind.
 #include <string>
 
+#include "platform/result.h"
+
 namespace survexa::render {
 
-// Writes `rgba` (rows top first, 4 bytes a pixel) to `path`; false with a reason otherwise.
-bool writePngFile(const std::string& path, int width, int height, const unsigned char* rgba, std::string& why);
+// Writes `rgba` (rows top first, 4 bytes a pixel) to `path`; fails with a reason otherwise.
+Status writePngFile(const std::string& path, int width, int height, const unsigned char* rgba);
 
 }  // namespace survexa::render

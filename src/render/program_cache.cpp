@@ -125,9 +125,12 @@ Interface active(GLuint program) {
 // this file does not know matches any).
 bool matches(const Interface& has, const Interface& wants) {
     if (has.size() != wants.size()) return false;
-    for (const auto& [name, type] : wants) {
+    for (const auto& want : wants) {
+        // A named member, not a structured binding: clang before 16 (emscripten's) cannot
+        // capture a binding in a lambda.
+        const auto& name = want.first;
         auto it = std::find_if(has.begin(), has.end(), [&](const auto& e) { return e.first == name; });
-        if (it == has.end() || (type != 0 && it->second != type)) return false;
+        if (it == has.end() || (want.second != 0 && it->second != want.second)) return false;
     }
     return true;
 }

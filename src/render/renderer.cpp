@@ -2,7 +2,12 @@
 // gathered, the frame's record compared with the last drawn one, then the drawing passes.
 #include "render/renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/engine.h"
@@ -18,6 +23,19 @@ bool isSoftwareRasterizer(std::string_view glRenderer) {
 namespace {
 
 std::string glRendererName() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself, not the device; the device is behind the renderer info extension.
+    char* device = reinterpret_cast<char*>(EM_ASM_INT({
+        var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+        return name ? allocateUTF8(String(name)) : 0;
+    }));
+    if (device) {
+        std::string name = std::string(device) + " (WebGL)";
+        std::free(device);
+        return name;
+    }
+#endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }

@@ -24,6 +24,7 @@
 
 #include "platform/color.h"
 #include "platform/math.h"
+#include "platform/result.h"
 #include "render/frame_record.h"
 #include "render/gpu_mesh.h"
 #include "render/program_cache.h"
@@ -70,8 +71,8 @@ public:
     void finish();
     // The last frame as RGBA rows, top row first; false when no frame has been drawn.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-    // Writes the last frame as a PNG; false with a reason.
-    bool writePng(const std::string& path, std::string& why);
+    // Writes the last frame as a PNG; fails with a reason.
+    Status writePng(const std::string& path);
 
     // The GL driver's name for the device it draws with (GL_RENDERER).
     const std::string& deviceName() const { return m_deviceName; }
@@ -142,6 +143,13 @@ private:
     void drawUiVertices(const std::vector<float>& vertices);
     static void pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
                              Vec2 local);
+    // Hands `corner` the corners of a rectangle's two triangles in drawing order, each as 0 or 1
+    // along x and y.
+    template <class Corner>
+    static void forEachQuadCorner(Corner&& corner) {
+        constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+        for (const auto& c : kCorners) corner(c[0], c[1]);
+    }
 
     std::string m_deviceName;
     int m_wantedSamples = 0;

@@ -36,12 +36,7 @@ void Renderer::drawCaption(Vec2 screen) {
         Vec2 p(low.x + cx * boxW, low.y + cy * boxH);
         pushUiVertex(v, identity, p, {0, 0}, box, p - centre);
     };
-    corner(0, 0);
-    corner(1, 0);
-    corner(1, 1);
-    corner(1, 1);
-    corner(0, 1);
-    corner(0, 0);
+    forEachQuadCorner(corner);
     drawUiVertices(v);
 
     v.clear();

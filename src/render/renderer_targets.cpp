@@ -139,14 +139,11 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     return true;
 }
 
-bool Renderer::writePng(const std::string& path, std::string& why) {
+Status Renderer::writePng(const std::string& path) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
-    if (!readPixels(rgba, w, h)) {
-        why = "Renderer::writePng(): no frame has been drawn yet";
-        return false;
-    }
-    return writePngFile(path, w, h, rgba.data(), why);
+    if (!readPixels(rgba, w, h)) return Failure{"Renderer::writePng(): no frame has been drawn yet"};
+    return writePngFile(path, w, h, rgba.data());
 }
 
 }  // namespace survexa::render

@@ -110,12 +110,7 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                     Vec2 p(cx ? high.x : low.x, cy ? high.y : low.y);
                     pushUiVertex(m_uiVertices, transform, p, {cx, 1.0f - cy}, color, p - (low + half));
                 };
-                corner(0, 0);
-                corner(1, 0);
-                corner(1, 1);
-                corner(1, 1);
-                corner(0, 1);
-                corner(0, 0);
+                forEachQuadCorner(corner);
                 draw.count = vertexCount() - draw.first;
                 // A plain opaque rectangle, not turned or scaled, over the whole screen.
                 draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&

@@ -24,23 +24,13 @@ struct Finish {
     const char* button;
     const char* caption;
     const char* state;
-    const char* material;
-    Color color;
-    float specular;
-    float shininess;
+    const FinishLook& look;
     void (FinishButtonsTS::*handler)();
 };
-constexpr Finish kFinishes[] = {
-    {"SilverBtn", "SILVER", "SilverText", "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80, &FinishButtonsTS::silverFinish},
-    {"GoldBtn", "GOLD", "GoldenText", "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64, &FinishButtonsTS::goldFinish},
-    {"PlatinumBtn",
-     "PLATINUM",
-     "PlatinumText",
-     "Platinum",
-     {0.90f, 0.89f, 0.86f, 1},
-     1.0f,
-     96,
-     &FinishButtonsTS::platinumFinish},
+const Finish kFinishes[] = {
+    {"SilverBtn", "SILVER", "SilverText", kFinishLooks[0], &FinishButtonsTS::silverFinish},
+    {"GoldBtn", "GOLD", "GoldenText", kFinishLooks[1], &FinishButtonsTS::goldFinish},
+    {"PlatinumBtn", "PLATINUM", "PlatinumText", kFinishLooks[2], &FinishButtonsTS::platinumFinish},
 };
 
 }  // namespace
@@ -74,16 +64,9 @@ void buildFinishScene(Scene& scene) {
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(look - eye), kAxisY);
     camera.add<CameraCOntrollerTS>().target = &scene.require("FinishInstrument").transform;
 
-    // The finishes the buttons preview, the same as the practical scene applies.
-    for (const Finish& f : kFinishes) material(scene, f.material, f.color, f.specular, f.shininess);
-    // The stored finish is on the instrument from the start (the first active one, in the order
-    // the practical scene checks them).
-    for (const Finish& f : kFinishes) {
-        if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
-        for (const char* name : {"todBody", "telescope"})
-            scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
-        break;
-    }
+    // The finishes the buttons preview, the same as the practical scene applies; the stored one
+    // is on the instrument from the start.
+    dressInStoredFinish(scene, "todBody", "telescope");
 
     // ---- the card ----
     Object& ui = canvas(scene, "FinishCanvas", 0);
@@ -108,7 +91,7 @@ void buildFinishScene(Scene& scene) {
         rounded(b, pal::kNavy, 18);
         b.add<Button>();
         Object& swatch = placed(b, "", {0.5f, 1}, {52, 52}, {0, -38});
-        auto& dot = fill(swatch, f.color);
+        auto& dot = fill(swatch, f.look.color);
         dot.shape = ImageShape::Circle;
         dot.raycastTarget = false;
         Object& caption = placed(b, "", {0.5f, 0}, {144, 28}, {0, 50});
@@ -148,7 +131,7 @@ void buildFinishScene(Scene& scene) {
     for (const Finish& f : kFinishes) {
         scene.require<Button>(f.button).addListener(calls(finishes, f.handler));
         // The turning instrument shows the finish at once.
-        Material* m = scene.findMaterial(f.material);
+        Material* m = scene.findMaterial(f.look.material);
         scene.require<Button>(f.button).addListener([&scene, m] {
             for (const char* name : {"todBody", "telescope"}) scene.require<MeshRenderer>(name).material = m;
         });

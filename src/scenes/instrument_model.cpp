@@ -1,5 +1,6 @@
 #include "scenes/instrument_model.h"
 
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/meshes.h"
 
@@ -69,10 +70,14 @@ InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNa
     part(upper, "", meshes::cylinder(0.068f, 0.02f), &bodyMat, {0, 0.01f, 0});
 
     // Standards with the display and keyboard facing the observer (-x side).
-    Object& body = part(upper, names.body, meshes::box({0.12f, 0.05f, 0.15f}), &bodyMat, {0, 0.045f, 0});
+    // The base and the two standards are one mesh, so that a finish dresses the body whole.
+    auto standard = meshes::box({0.10f, 0.17f, 0.035f});
+    Object& body = part(upper, names.body,
+                        meshes::joined({{meshes::box({0.12f, 0.05f, 0.15f}), Vec3(0)},
+                                        {standard, {0, 0.11f, 0.06f}},
+                                        {standard, {0, 0.11f, -0.06f}}}),
+                        &bodyMat, {0, 0.045f, 0});
     p.body = &body;
-    part(body, "", meshes::box({0.10f, 0.17f, 0.035f}), &bodyMat, {0, 0.11f, 0.06f});
-    part(body, "", meshes::box({0.10f, 0.17f, 0.035f}), &bodyMat, {0, 0.11f, -0.06f});
     part(body, "", meshes::box({0.004f, 0.045f, 0.085f}), &display, {-0.061f, 0.0f, 0});
     part(body, "", meshes::box({0.03f, 0.02f, 0.12f}), &black, {0, 0.205f, 0});  // handle
     // Circular bubble vial on the body.
@@ -100,6 +105,20 @@ InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNa
                          angleAxis(90.0f, kAxisZ));
     p.gunSight = &part(scope, names.gunSight, meshes::box({0.05f, 0.012f, 0.012f}), &black, {0.0f, 0.037f, 0});
     return p;
+}
+
+void createFinishMaterials(Scene& scene) {
+    for (const FinishLook& f : kFinishLooks) ensure(scene, f.material, f.color, f.specular, f.shininess);
+}
+
+void dressInStoredFinish(Scene& scene, const std::string& body, const std::string& telescope) {
+    createFinishMaterials(scene);
+    for (const FinishLook& f : kFinishLooks) {
+        if (scene.engine().preferences().getString(std::string(f.material) + "AL") != "ACTIVE") continue;
+        for (const std::string& name : {body, telescope})
+            scene.require<MeshRenderer>(name).material = scene.findMaterial(f.material);
+        return;
+    }
 }
 
 }  // namespace survexa

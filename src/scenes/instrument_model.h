@@ -3,6 +3,7 @@
 // parts its behaviours refer to; unnamed parts are decoration.
 #include <string>
 
+#include "platform/rendering.h"
 #include "platform/scene.h"
 
 namespace survexa {
@@ -44,5 +45,25 @@ struct InstrumentParts {
 // Materials it uses (created in the scene if missing): "Body", "MainBlack", "Glass", "Metal",
 // "Tripod", "Display", "Vial".
 InstrumentParts buildInstrument(Scene& scene, Object& parent, const InstrumentNames& names, bool withTripod = true);
+
+// The three finishes of the instrument's body and telescope: materials named "Silver", "Gold" and
+// "Platinum", each stored as chosen under its name followed by "AL". Three metals that tell apart
+// at a glance: a light, cool silver; a warm gold; a darker, greyer platinum with a sharper shine.
+struct FinishLook {
+    const char* material;
+    Color color;
+    float specular;
+    float shininess;
+};
+inline constexpr FinishLook kFinishLooks[3] = {
+    {"Silver", {0.76f, 0.80f, 0.87f, 1}, 0.9f, 56},
+    {"Gold", {0.96f, 0.70f, 0.20f, 1}, 0.9f, 64},
+    {"Platinum", {0.50f, 0.50f, 0.52f, 1}, 1.0f, 140},
+};
+// The three finish materials (created in the scene if missing).
+void createFinishMaterials(Scene& scene);
+// Puts the stored finish on the named parts: the first of silver, gold and platinum whose
+// preference reads "ACTIVE". With none chosen the parts keep their material.
+void dressInStoredFinish(Scene& scene, const std::string& body, const std::string& telescope);
 
 }  // namespace survexa

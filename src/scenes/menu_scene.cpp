@@ -2,14 +2,19 @@
 // with the information button and its blinking ring, the exercise panel BPanel (its card
 // backPanel slides in on "trigon"), the scrollable information canvas, the onboarding panel that
 // covers the menu at every opening, and the controller with its references and bindings.
+#include "field_practice/entry.h"
 #include "handling/idle_rotation.h"
 #include "navigation/activity_changer.h"
 #include "navigation/al_info_panel.h"
 #include "navigation/back_button.h"
+#include "navigation/exercise_progress.h"
 #include "navigation/main_singleton_controller.h"
 #include "navigation/onboarding_script.h"
+#include "navigation/scene_names.h"
+#include "navigation/toast.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
@@ -50,7 +55,10 @@ void buildMenuScene(Scene& scene) {
     part(stage, "", meshes::cylinder(0.05f, 0.012f), &mark, {0, 0.006f, 0});
     InstrumentNames instrumentNames;
     instrumentNames.root = "AutoLevel";
+    instrumentNames.body = "todBody";
+    instrumentNames.telescope = "telescope";
     buildInstrument(scene, stage, instrumentNames);
+    dressInStoredFinish(scene, "todBody", "telescope");
     Object& instrument = scene.require("AutoLevel");
     instrument.transform.localPosition = kInstrumentLow;
     instrument.add<AutolevelrotateTS>();
@@ -67,7 +75,8 @@ void buildMenuScene(Scene& scene) {
     // ---- header ----
     Object& header = stretched(ui, "MenuHeader", {0, 1}, {1, 1}, {0, -120}, {0, 0});
     fill(header, pal::kNavy);
-    Object& title = stretched(header, "MenuTitle", {0, 0}, {1, 1}, {28, 40}, {110, 12});
+    // The title sits low enough in the header to leave the top edge free for a caption over it.
+    Object& title = stretched(header, "MenuTitle", {0, 0}, {1, 1}, {28, 28}, {110, 24});
     spaced(label(title, "SURVEXA", 42, TextAnchor::MiddleLeft, pal::kAccent, FontStyle::Bold), 18);
     Object& subtitle = stretched(header, "MenuSubtitle", {0, 0}, {1, 0}, {30, 12}, {110, -40});
     spaced(label(subtitle, "TOTAL STATION TRAINER", 17, TextAnchor::MiddleLeft, pal::kWhiteText), 12);
@@ -108,11 +117,20 @@ void buildMenuScene(Scene& scene) {
         dot.shape = ImageShape::Circle;
         dot.raycastTarget = false;
         label(stretched(badge, ""), std::to_string(i + 1), 18, TextAnchor::MiddleCenter, pal::kAccent, FontStyle::Bold);
+        // The done mark at the row's end, shown once the exercise was played to its close.
+        Object& tick = placed(b, tickName(exercise.exercise), {1, 0.5f}, {40, 40}, {-32, 0});
+        auto& mark = fill(tick, kWhite, "tick");
+        mark.raycastTarget = false;
+        mark.preserveAspect = true;
+        tick.setActive(false);
     }
     Object& parts = placed(card, "PartsBtn", {0.25f, 0}, {222, 64}, {7, 50});
     button(parts, "PARTS", "", 21, pal::kNavyLight, pal::kWhiteText);
     Object& finishes = placed(card, "FinishesBtn", {0.75f, 0}, {222, 64}, {-7, 50});
     button(finishes, "FINISHES", "", 21, pal::kNavyLight, pal::kWhiteText);
+    // Field practice sits just above the exercise card, on the panel that shows and hides it.
+    Object& fieldPractice = placed(panel, std::string(kFieldPracticeEntry.menuButton), {0.5f, 1}, {468, 60}, {0, 42});
+    button(fieldPractice, std::string(kFieldPracticeEntry.menuCaption), "", 21, pal::kNavy, pal::kAccent);
 
     // ---- the scrollable information canvas ----
     Object& scroll = canvas(scene, "ScrollInfoCanvas", 20);
@@ -154,12 +172,29 @@ void buildMenuScene(Scene& scene) {
     Object& skip = placed(onboarding, "OnboardingCloseBtn", {1, 1}, {60, 60}, {-48, -48});
     button(skip, "X", "", 24, pal::kNavyLight, pal::kWhiteText, 30);
 
+    // ---- the notice of a link that did not open; kept across scene loads ----
+    Object& toastCanvas = canvas(scene, "ToastCanvas", 90);
+    Object& toastPanel = placed(toastCanvas, "Toast", {0.5f, 0}, {480, 72}, {0, 170});
+    auto& toastBack = rounded(toastPanel, {0.08f, 0.09f, 0.11f, 0.92f}, 36);
+    toastBack.raycastTarget = false;
+    Object& toastText = stretched(toastPanel, "ToastText", {0, 0}, {1, 1}, {20, 0}, {20, 0});
+    auto& toastMessage = label(toastText, "", 19, TextAnchor::MiddleCenter, pal::kWhiteText);
+    auto& toast = toastCanvas.add<ToastTS>();
+    toast.Panel = &toastPanel;
+    toast.Background = &toastBack;
+    toast.Message = &toastMessage;
+
     // ---- the controller ----
     // ActivityChangerTS comes before OnBoardingScript: the opening is counted before the
     // onboarding panel picks its picture, so a returning learner sees the second picture from
     // the second opening on.
     Object& controller = scene.create("MenuController");
     auto& source = controller.add<AudioSource>();
+    // The progress reads "IsFirst" before the menu's controller marks the first run.
+    auto& progress = controller.add<ProgressTicksTS>();
+    for (const ExerciseInfo& exercise : kExercises)
+        progress.ticks[indexOf(exercise.exercise)] = &scene.require(tickName(exercise.exercise));
+    progress.WelcomeText = &scene.require<Text>("OnboardingText");
     auto& menu = controller.add<ActivityChangerTS>();
     controller.add<BackButtonTS>();
     auto& onboardingScript = controller.add<OnBoardingScript>();
@@ -191,6 +226,11 @@ void buildMenuScene(Scene& scene) {
         });
     bind("PartsBtn", menu, &ActivityChangerTS::OnPartsClicked);
     bind("FinishesBtn", menu, &ActivityChangerTS::OnFinishesClicked);
+    // Field practice, the sibling of the exercises' table: a scene of its own, no selection flag.
+    scene.require<Button>(std::string(kFieldPracticeEntry.menuButton)).addListener([&menu, &scene] {
+        menu.playSound();
+        scene.engine().loadScene(kFieldPracticeScene);
+    });
     // On the first opening the entrances play under the onboarding panel; its button sets them
     // back, so that they play again where the learner sees them.
     scene.require<Button>("OnboardingBtn").addListener([&slide, &rise, &card, &instrument] {
@@ -205,7 +245,9 @@ void buildMenuScene(Scene& scene) {
         }
     });
     bind("OnboardingBtn", onboardingScript, &OnBoardingScript::onBoardingButtonClick);
-    bind("OnboardingCloseBtn", onboardingScript, &OnBoardingScript::closeOnboardingLayout);
+    // Closing the welcome never leaves an empty menu: on a returning visit it brings the
+    // panels in as the onboarding button does.
+    bind("OnboardingCloseBtn", onboardingScript, &OnBoardingScript::dismissOnboarding);
     // The blinking ring points at the information button: once it has been found, the ring
     // stops where it is.
     bind("InfoBtn", menu, &ActivityChangerTS::playSound);

@@ -141,4 +141,16 @@ std::shared_ptr<Mesh> turned(const std::shared_ptr<Mesh>& mesh, const Quat& rota
     for (auto& n : m->normals) n = rotation * n;
     return m;
 }
+
+std::shared_ptr<Mesh> joined(std::initializer_list<std::pair<std::shared_ptr<Mesh>, Vec3>> pieces) {
+    auto m = std::make_shared<Mesh>();
+    for (const auto& [piece, offset] : pieces) {
+        const auto base = static_cast<uint32_t>(m->positions.size());
+        for (const Vec3& p : piece->positions) m->positions.push_back(p + offset);
+        m->normals.insert(m->normals.end(), piece->normals.begin(), piece->normals.end());
+        m->uvs.insert(m->uvs.end(), piece->uvs.begin(), piece->uvs.end());
+        for (uint32_t i : piece->indices) m->indices.push_back(base + i);
+    }
+    return m;
+}
 }  // namespace survexa::meshes

@@ -1,6 +1,8 @@
 #pragma once
 // Procedural meshes for the scenes' models. All are centred on the origin.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "platform/rendering.h"
 
@@ -23,6 +25,8 @@ std::shared_ptr<Mesh> knob(float radius, float height, int ridges = 18);
 namespace survexa::meshes {
 // The mesh turned by a rotation (positions and normals), for parts whose turning axis is fixed.
 std::shared_ptr<Mesh> turned(const std::shared_ptr<Mesh>& mesh, const Quat& rotation);
+// One mesh of several, each moved by its offset (for a part that must take one material whole).
+std::shared_ptr<Mesh> joined(std::initializer_list<std::pair<std::shared_ptr<Mesh>, Vec3>> pieces);
 // Axis of a y-axis mesh moved onto x or z.
 inline Quat kYToX() { return angleAxis(-90.0f, kAxisZ); }
 inline Quat kYToZ() { return angleAxis(90.0f, kAxisX); }

@@ -100,8 +100,9 @@ void buildPartsScene(Scene& scene) {
                         FontStyle::Bold);
         t.object().add<LetterSpacingTS>().spacing(8);
     }
+    // Opaque, so that the tripod's legs behind it do not show through the text.
     Object& card = stretched(ui, "PartsCard", {0, 0}, {1, 0}, {14, 14}, {14, -400});
-    rounded(card, {1, 1, 1, 0.95f}, 20);
+    rounded(card, {1, 1, 1, 1}, 20);
     Object& titleObject = stretched(card, "TitleText", {0, 1}, {1, 1}, {24, -64}, {24, 14});
     auto& title = label(titleObject, "", 26, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
     titleObject.add<LetterSpacingTS>().spacing(6);
@@ -122,7 +123,7 @@ void buildPartsScene(Scene& scene) {
         {"HTangentialBtn", "H MOTION", &S::SelectHTangentialScrew},
         {"VTangentialBtn", "V MOTION", &S::SelectVTangentialScrew},
         {"BubbleBtn", "BUBBLE", &S::SelectBubble},
-        {"GunBtn", "SIGHT", &S::SelectGun},
+        {"GunBtn", "COLLIMATOR", &S::SelectGun},
         {"LevelScrewBtn", "PLUMMET", &S::SelectLevelScrew},
     };
     for (int i = 0; i < 7; ++i) {

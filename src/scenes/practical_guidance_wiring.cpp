@@ -5,8 +5,10 @@
 #include "handling/focus_script.h"
 #include "handling/rotate_something.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "practical/button_clicks.h"
 #include "practical/main_button_controller.h"
+#include "practical/sighting_hints.h"
 #include "practical/telescope_haze.h"
 #include "scenes/build.h"
 #include "scenes/practical_scene.h"
@@ -62,6 +64,19 @@ void wirePracticalGuidance(Scene& scene) {
     g.Staff = &scene.require<Animator>("Staff");
     g.TotalStation = &scene.require<Animator>("TotalStation");
     g.CameraAnimator = &scene.require<Animator>("CameraAnimator");
+
+    auto& hints = guide.add<SightingHintsTS>();
+    hints.BlurCube = g.BlurCube;
+    hints.Crosshair = &crosshair;
+    hints.TSstaff = g.TSstaff;
+    hints.LeftRight = g.LeftRight;
+    hints.TopDown = g.TopDown;
+    hints.LeftRightText = &scene.require<Text>("LeftRightText");
+    hints.TopDownText = &scene.require<Text>("TopDownText");
+    hints.StageTick = &scene.require("StageTick");
+    hints.StageTickText = &scene.require<Text>("StageTickText");
+    hints.source = &guide.add<AudioSource>();
+    hints.doneClip = scene.clip("done");
 
     scene.require<Button>("InfoBtn").addListener(build::calls(g, &ButtonClicksTS::InfoButton));
     scene.require<Button>("SkipBtn").addListener(build::calls(g, &ButtonClicksTS::SkipButton));

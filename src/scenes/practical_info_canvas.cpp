@@ -1,6 +1,7 @@
 // The information canvas: the introduction section (picture, heading, paragraph), the closing
 // section (heading and two paragraphs) and, under both, the rate-us panel. The info button,
 // the back button and the skip control sit on top.
+#include "navigation/exercise_progress.h"
 #include "scenes/build.h"
 #include "scenes/practical_scene.h"
 
@@ -36,6 +37,8 @@ void buildInformationCanvas(Scene& scene) {
 
     Object& end = stretched(info, "InfoEnd");
     end.setActive(false);
+    // The exercise counts as finished once its closing section shows.
+    end.add<ExerciseFinishedTS>();
     fill(end, pal::kPaper);
     Object& endHeading = stretched(end, "HeadingTxt", {0, 1}, {1, 1}, {30, -160}, {30, 60});
     label(endHeading, "", 40, TextAnchor::MiddleCenter, pal::kNavy, FontStyle::Bold);

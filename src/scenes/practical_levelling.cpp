@@ -30,10 +30,10 @@ void footScrew(Object& view, const char* name, Vec2 offset, const char* caption,
           {0.80f, 0.82f, 0.86f, 1});
 }
 
-Object& hint(Object& view, const char* name, Vec2 offset, const char* text) {
-    Object& h = placed(view, name, {0.5f, 0.5f}, {330, 56}, offset);
-    rounded(h, pal::kAccent, 28).raycastTarget = false;
-    label(stretched(h, "", {0, 0}, {1, 1}, {12, 4}, {12, 4}), text, 19, TextAnchor::MiddleCenter, pal::kInk,
+Object& hint(Object& view, const char* name, Vec2 offset, Vec2 size, const char* text) {
+    Object& h = placed(view, name, {0.5f, 0.5f}, size, offset);
+    rounded(h, pal::kAccent, 18).raycastTarget = false;
+    label(stretched(h, "", {0, 0}, {1, 1}, {12, 4}, {12, 4}), text, 16, TextAnchor::MiddleCenter, pal::kInk,
           FontStyle::Bold);
     h.setActive(false);
     return h;
@@ -46,8 +46,10 @@ void buildLevellingView(Scene& scene) {
     fill(stretched(view, ""), {0.12f, 0.14f, 0.18f, 1});
     label(placed(view, "", {0, 1}, {300, 60}, {170, -40}), "LEVELLING", 26, TextAnchor::MiddleLeft, pal::kWhiteText,
           FontStyle::Bold);
-    label(placed(view, "", {0, 1}, {300, 80}, {170, -100}), "Keep a finger on the screen to turn the screws", 16,
-          TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
+    label(placed(view, "", {0, 1}, {300, 80}, {170, -100}),
+          "A finger resting anywhere on the screen turns the screws towards level; the bubble turns green when "
+          "the instrument is level",
+          16, TextAnchor::UpperLeft, {0.80f, 0.82f, 0.86f, 1});
 
     // The vial: a glass disc, the outer circle (6 seconds) and the inner circle (3 seconds).
     Object& vial = placed(view, "Vial", {0.5f, 0.5f}, {340, 340}, {0, -10});
@@ -90,8 +92,10 @@ void buildLevellingView(Scene& scene) {
     footScrew(view, "ScrewB", {250, -150}, "SCREW B", {0, -54});
     footScrew(view, "ScrewT", {0, 222}, "SCREW C", {-100, 0});
 
-    hint(view, "leftRightBottom", {0, -232}, "Screws A and B: swipe left or right");
-    hint(view, "leftRightTop", {250, 222}, "Screw C: swipe left or right");
+    hint(view, "leftRightBottom", {0, -232}, {400, 58},
+         "Screws A and B: rest a finger or swipe left to bring the bubble in, swipe right to move it back");
+    hint(view, "leftRightTop", {262, 222}, {380, 62},
+         "Screw C: rest a finger or swipe left to centre the bubble, swipe right to move it back");
 }
 
 }  // namespace survexa

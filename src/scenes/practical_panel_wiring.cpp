@@ -2,6 +2,7 @@
 // The set-up shows exactly one controller object, so only one exercise drives the panel. The foot
 // screw behaviours sit on the levelling view and act only while it is shown; the levelling
 // routine there is the tilt exercise's own.
+#include "handling/bubble_colour.h"
 #include "handling/levelling.h"
 #include "navigation/exercises.h"
 #include "panel/observation.h"
@@ -67,6 +68,10 @@ void wireInstrumentPanel(Scene& scene) {
     auto& thirdScrew = view.add<xTiltTS>();
     thirdScrew.ScrewT = &scene.require("ScrewT");
     thirdScrew.Bubble = &scene.require("bubble");
+    auto& bubbleColour = view.add<BubbleColourTS>();
+    bubbleColour.bubble = &scene.require("bubble");
+    bubbleColour.bubbleImage = &scene.require<Image>("bubble");
+    bubbleColour.leftRightTop = &scene.require("leftRightTop");
 }
 
 }  // namespace survexa

@@ -5,6 +5,7 @@
 #include "navigation/rate_us_controller.h"
 #include "practical/game_initialiser.h"
 #include "scenes/build.h"
+#include "scenes/instrument_model.h"
 #include "scenes/scenes.h"
 
 namespace survexa {
@@ -30,9 +31,10 @@ void buildPracticalScene(Scene& scene) {
     init.todBody = &scene.require("todBody");
     init.telescope = &scene.require("telescope");
     init.InfoImage = &scene.require<Image>("InfoImage");
-    init.Gold = &material(scene, "Gold", {1.0f, 0.77f, 0.25f, 1}, 0.9f, 64);
-    init.Silver = &material(scene, "Silver", {0.80f, 0.82f, 0.85f, 1}, 0.9f, 80);
-    init.Platinum = &material(scene, "Platinum", {0.90f, 0.89f, 0.86f, 1}, 1.0f, 96);
+    createFinishMaterials(scene);
+    init.Silver = scene.findMaterial("Silver");
+    init.Gold = scene.findMaterial("Gold");
+    init.Platinum = scene.findMaterial("Platinum");
     init.MainBtnText = &scene.require<Text>("MainBtnText");
     init.HeadingTxt = &scene.require<Text>("HeadingTxt");
     init.BodyOneTxt = &scene.require<Text>("BodyTxtOne");

@@ -7,12 +7,13 @@ namespace survexa {
 class Engine;
 class Scene;
 
-// Registers "StartSceneTS", "PracticalSceneTS", "PartsTS" and "FinishSceneTS".
+// Registers "StartSceneTS", "PracticalSceneTS", "PartsTS", "FinishSceneTS" and "FieldPracticeTS".
 void registerScenes(Engine& engine);
 
 void buildMenuScene(Scene& scene);
 void buildPracticalScene(Scene& scene);
 void buildPartsScene(Scene& scene);
 void buildFinishScene(Scene& scene);
+void buildFieldPracticeScene(Scene& scene);
 
 }  // namespace survexa

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/ui.h"
@@ -126,10 +127,32 @@ TEST(Finish, StoredFinishDressesBodyAndTelescope) {
         TempDir dir;
         writeFile(dir.file("prefs.json"), c.prefs);
         App app(dir.file("prefs.json"));
-        Json s = app.state("tap OnboardingBtn\ntap TiltBtn\nframes 1");
-        EXPECT_EQ(s["objects"]["todBody"]["material"], c.material) << c.prefs;
-        EXPECT_EQ(s["objects"]["telescope"]["material"], c.material) << c.prefs;
+        // The menu's instrument, the finish screen's and the practical scene's all wear it.
+        for (const char* script : {"", "tap OnboardingBtn\ntap FinishesBtn\nframes 1",
+                                   "back\nframes 1\ntap OnboardingBtn\ntap TiltBtn\nframes 1"}) {
+            Json s = app.state(script);
+            ASSERT_FALSE(s.contains("error")) << s["error"];
+            EXPECT_EQ(s["objects"]["todBody"]["material"], c.material) << c.prefs << " in " << s["scene"];
+            EXPECT_EQ(s["objects"]["telescope"]["material"], c.material) << c.prefs << " in " << s["scene"];
+        }
     }
+}
+
+// The three finishes are metals that tell apart: their colours differ clearly from each other and
+// from the plain body.
+TEST(Finish, TheThreeMetalsTellApart) {
+    TempDir dir;
+    App app(dir.file("prefs.json"));
+    Json s = app.state("tap OnboardingBtn\ntap TiltBtn\nframes 1");
+    const char* names[] = {"Silver", "Gold", "Platinum", "Body"};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            const Json& a = s["materials"][names[i]];
+            const Json& b = s["materials"][names[j]];
+            float distance = 0;
+            for (int k = 0; k < 3; ++k) distance += std::abs(a[k].get<float>() - b[k].get<float>());
+            EXPECT_GT(distance, 0.25f) << names[i] << " and " << names[j];
+        }
 }
 
 TEST(BackKey, ReturnsToTheMenuInPortraitWithoutQuittingOnTheSamePress) {
@@ -192,11 +215,18 @@ TEST(Program, BadInputEndsWithCodeTwoAndLeavesThePreferencesAlone) {
         const char* says;
     };
     const Case cases[] = {
-        {{}, "frames 1\njump 3\n", "line 2"},      {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
+        {{}, "frames 1\njump 3\n", "line 2"},
+        {{}, "frames 1\n\ntap NoSuchThing\n", "line 3"},
         {{}, "tap ObservationBtn\n", "line 1"},  // covered by the onboarding panel
         {{}, "tap InfoCloseBtn\n", "line 1"},    // hidden
-        {{}, "frames many\n", "line 1"},           {{"--frobnicate"}, "", "--frobnicate"},
-        {{"--platform", "ios"}, "", "--platform"}, {{"--samples", "3"}, "", "--samples"},
+        {{}, "frames many\n", "line 1"},
+        {{"--frobnicate"}, "", "--frobnicate"},
+        {{"--platform", "ios"}, "", "--platform"},
+        {{"--samples", "3"}, "", "--samples"},
+        // A script that cannot be read is named with its control characters written out.
+        {{"--script", "/nonexistent/\x1b[2Jscript"},
+         "",
+         "survexa: cannot read the script /nonexistent/\\x1b[2Jscript ("},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/script.h"
+#include "assignments/pack.h"
+#include "assignments/results.h"
 #include "platform/preferences.h"
 
 namespace survexa::fuzz {
@@ -74,6 +76,24 @@ void preferences(const uint8_t* data, size_t size) {
     auto again = Preferences::parse(written);
     if (!again) broken("what was written does not read back");
     if (again.value() != values.value()) broken("what was written reads back different");
+}
+
+void assignmentFiles(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    g_input = &text;
+    auto oneLine = [](const std::string& why) { return !why.empty() && why.find('\n') == std::string::npos; };
+    if (auto pack = assignments::parsePack(text); !pack && !oneLine(pack.error()))
+        broken("a pack refused without one line");
+    auto results = assignments::parseResults(text);
+    if (!results) {
+        if (!oneLine(results.error())) broken("results refused without one line");
+        return;
+    }
+    auto again = assignments::parseResults(assignments::toJson(results.value()));
+    if (!again) broken("results written do not read back");
+    if (again.value().records.size() != results.value().records.size()) broken("results read back with other records");
+    if (assignments::brokenLink(again.value()) != assignments::brokenLink(results.value()))
+        broken("results read back with another chain verdict");
 }
 
 }  // namespace survexa::fuzz

@@ -15,4 +15,8 @@ void script(const uint8_t* data, size_t size);
 // and reads back the same.
 void preferences(const uint8_t* data, size_t size);
 
+// The assignment readers: any text is a pack, a results file, or refused with a one-line reason;
+// a results file read writes out and reads back with the same records and the same chain verdict.
+void assignmentFiles(const uint8_t* data, size_t size);
+
 }  // namespace survexa::fuzz

@@ -89,7 +89,9 @@ TEST_P(ReplayTest, SeedsAndAGeneratedCorpusKeepTheRules) {
     for (int i = 0; i < kGenerated; ++i) run(mutate(pool, random));
 }
 
-const Target kTargets[] = {{"fuzz_script", fuzz::script}, {"fuzz_preferences", fuzz::preferences}};
+const Target kTargets[] = {{"fuzz_script", fuzz::script},
+                           {"fuzz_preferences", fuzz::preferences},
+                           {"fuzz_assignments", fuzz::assignmentFiles}};
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 

@@ -97,6 +97,7 @@ struct TwoScrewCase {
     float lowY, highY;  // where the bubble ends, both included
     int steps;          // bubble steps towards level, less the steps away from it
 };
+void PrintTo(const TwoScrewCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoScrews : public LevellingFixture, public ::testing::WithParamInterface<TwoScrewCase> {};
 

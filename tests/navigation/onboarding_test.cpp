@@ -54,14 +54,65 @@ TEST(Onboarding, FirstOpeningEntrancesPlayAgainWhenThePanelGoes) {
     EXPECT_EQ(s["objects"]["AutoLevel"]["position"][1], 0.0);
 }
 
-TEST(Onboarding, CloseButtonLeavesTheMenuPanelsHidden) {
+// The panel's own close operation hides the panel and nothing else.
+TEST(Onboarding, CloseOperationLeavesTheMenuPanelsHidden) {
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);
     App app(dir.file("prefs.json"));
-    Json s = app.state("tap OnboardingCloseBtn");
+    Json s = app.state("call MenuController closeOnboardingLayout");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     const Json& o = s["objects"];
     expectMenuPanels(o, false);
+}
+
+// The close control never leaves an empty menu: on a returning visit it brings the panels in
+// with their entrances, as the onboarding button does; on the first visit they are already there.
+TEST(Onboarding, CloseButtonLeavesTheMenuUsableOnEveryVisit) {
+    struct Case {
+        const char* visit;
+        const char* prefs;
+    } cases[] = {{"first", "{}"}, {"second", R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0})"}, {"later", kReturning}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visit);
+        TempDir dir;
+        writeFile(dir.file("prefs.json"), c.prefs);
+        App app(dir.file("prefs.json"));
+        Json s = app.state("tap OnboardingCloseBtn");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        expectMenuPanels(s["objects"], true);
+        s = app.state("wait 1");
+        EXPECT_EQ(s["objects"]["backPanel"]["position"][1], 0.0);
+    }
+}
+
+// A returning learner who closes the welcome reaches every exercise, the parts and the
+// finishes, and comes back to the same choice.
+TEST(Onboarding, AfterClosingTheWelcomeEveryMenuButtonLeadsOn) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"StationOrientationBtn", "PracticalSceneTS"},
+                 {"ObservationBtn", "PracticalSceneTS"},
+                 {"ResectionBtn", "PracticalSceneTS"},
+                 {"SettingOutBtn", "PracticalSceneTS"},
+                 {"TiltBtn", "PracticalSceneTS"},
+                 {"PartsBtn", "PartsTS"},
+                 {"FinishesBtn", "FinishSceneTS"}};
+    TempDir dir;
+    writeFile(dir.file("prefs.json"), kReturning);
+    App app(dir.file("prefs.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Json s = app.state(std::string("tap OnboardingCloseBtn\ntap ") + c.button + "\nframes 1");
+        ASSERT_FALSE(s.contains("error")) << s["error"];
+        EXPECT_EQ(s["scene"], c.scene);
+        s = app.state("back\nframes 2");
+        ASSERT_EQ(s["scene"], "StartSceneTS");
+        EXPECT_TRUE(s["objects"]["OnboardingPanel"]["visible"]);
+    }
+    // The back key on the menu itself, once the welcome is closed, quits the app.
+    ASSERT_TRUE(app.run("tap OnboardingCloseBtn\nback\nframes 1"));
+    EXPECT_TRUE(app.session().quit());
 }
 
 // No scene event starts it; a script can, by name.
@@ -69,7 +120,7 @@ TEST(Onboarding, EntryRoutineShowsThePanelForThreeSecondsThenTheMenu) {
     TempDir dir;
     writeFile(dir.file("prefs.json"), kReturning);
     App app(dir.file("prefs.json"));
-    Json s = app.state("tap OnboardingCloseBtn\ncall MenuController OnBoardingEntry\nwait 2.9");
+    Json s = app.state("call MenuController closeOnboardingLayout\ncall MenuController OnBoardingEntry\nwait 2.9");
     ASSERT_FALSE(s.contains("error")) << s["error"];
     EXPECT_TRUE(s["objects"]["OnboardingPanel"]["visible"]);
     EXPECT_FALSE(s["objects"]["BPanel"]["visible"]);

@@ -355,6 +355,11 @@ TEST_P(ExerciseWalk, FromTheMenuToTheMenu) {
         if (step.page) probe(run, walk);
         if (::testing::Test::HasFailure()) break;
     }
+    // Played to its close, the exercise alone is ticked on the menu.
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_EQ(run.engine().preferences().getString("FinishedExercises"), walk.exercise->name);
+    for (const Exercise& other : exercises())
+        EXPECT_EQ(run.active((std::string(other.name) + "Tick").c_str()), &other == walk.exercise) << other.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises, ExerciseWalk, ::testing::ValuesIn(walks()),

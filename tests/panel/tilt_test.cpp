@@ -78,14 +78,19 @@ TEST_F(TiltByTouch, TwoStagesThenThePraise) {
     run.run("drag 10 0 10");
     EXPECT_EQ(y(), highest);
 
-    // The third screw: the praise comes only once y is -4 or less.
+    // The third screw: the praise comes only once y is -4 or less, and the bubble turns green
+    // then, not before.
+    const Color white = run.engine().find("bubble")->get<Image>()->color;
     int frames = 0;
     while (y() > -4 && frames++ < 600) {
         EXPECT_FALSE(run.active("TSInfoCanvas"));
+        EXPECT_EQ(run.engine().find("bubble")->get<Image>()->color, white);
         run.run("drag 0 0 1");
     }
-    run.run("release");
+    run.run("release\nframes 1");
     EXPECT_LE(y(), -4.0f);
+    const Color green = run.engine().find("bubble")->get<Image>()->color;
+    EXPECT_TRUE(green.g > 0.6f && green.r < 0.4f && green.b < 0.4f) << green.r << " " << green.g;
     EXPECT_FALSE(run.active("leftRightTop"));
     EXPECT_TRUE(run.active("TSInfoCanvas"));
     EXPECT_EQ(run.text("TSInfoText"), "Good Job now our total station is perfectly levelled.");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
+#include "practical/sighting_hints.h"
 #include "practical_support.h"
 
 namespace survexa::testing {
@@ -176,6 +177,51 @@ namespace survexa::testing {
 namespace {
 
 // The same sight as the program runs it from a script file, frame counts and all.
+// Each stage's hint names its knob and the swipe that works; leaving a stage plays a short
+// sound and shows a tick with what was achieved. The sideways and vertical swipes that work
+// follow the staff: a staff past the window asks for the other way.
+TEST_F(Sight, EachStageHasItsHintAndItsEndIsMarked) {
+    struct Stage {
+        const char* hintObject;
+        const char* hint;
+        const char* screw;
+        const char* drag;
+        const char* achieved;  // null: the sight's last stage is checked below
+    } stages[] = {
+        {"LeftRightText", "«  Focus the image: swipe left\non the telescope view", "FocusScrew", "drag -6 0",
+         "Image in focus"},
+        {"LeftRightText", "«  Sharpen the crosshair: swipe left\non the telescope view", "PitchScrew", "drag -6 0",
+         "Crosshair sharp"},
+        {"LeftRightText", "«  Horizontal motion screw: swipe left\non the telescope view", "HorizontalTS", "drag -6 0",
+         "Staff centred sideways"},
+        {"TopDownText", "Vertical motion screw: swipe down\non the telescope view", "VerticalTS", "drag 0 -6",
+         "Staff on the crosshair"},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.screw);
+        Json s = run.state("frames 1");
+        EXPECT_EQ(text(s, stage.hintObject), stage.hint);
+        EXPECT_FALSE(shown(s, "StageTick"));
+        Json sounds = dragWhileGlowing(run, stage.screw, stage.drag)["sounds"];
+        s = run.state("frames 1");
+        for (const Json& clip : s["sounds"]) sounds.push_back(clip);
+        EXPECT_TRUE(shown(s, "StageTick"));
+        EXPECT_EQ(text(s, "StageTickText"), stage.achieved);
+        EXPECT_EQ(sounds, Json::array({"done"}));
+        run.app.run("wait 1.5");
+    }
+    EXPECT_TRUE(shown(run.state(), "MainBtn"));
+
+    // The swipe asked for turns with the side of the window the staff is on.
+    Object& staff = run.object("TSstaff");
+    staff.transform.localPosition.z = -2.30f;
+    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Horizontal, staff),
+              "Horizontal motion screw: swipe right  »\non the telescope view");
+    staff.transform.localPosition.y = -53.0f;
+    EXPECT_EQ(SightingHintsTS::hintFor(SightStage::Vertical, staff),
+              "Vertical motion screw: swipe up\non the telescope view");
+}
+
 TEST(SightScript, TheProgramTakesASightFromAScript) {
     TempDir dir;
     ProcessResult r = runProgram({"--headless", "--prefs", dir.file("prefs.json")}, R"(

@@ -151,7 +151,11 @@ TEST(Links, AMissingOpenerIsAWarningNotACrash) {
     ::setenv("PATH", old.c_str(), 1);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("could not open"), std::string::npos);
-    testing::tableRow("Links", "a link while no xdg-open is installed", "one warning; nothing else happens");
+    // Counted for the notice that the scenes show.
+    EXPECT_EQ(app.failedLinks(), 1);
+    EXPECT_EQ(app.lastFailedLink(), "https://example.org/");
+    testing::tableRow("Links", "a link while no xdg-open is installed",
+                      "one warning, and a short notice on screen says that no web browser could open it");
 }
 
 // An opener that runs on (a browser starting up) does not hold up the caller, the frame loop of

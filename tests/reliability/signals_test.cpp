@@ -100,6 +100,21 @@ TEST_P(SignalTest, EndsTheRunAsAQuitAndSavesWhatItChanged) {
         }
     }
     ProgramResult r = testing::runSurvexa(run);
+    // NOTE: the machine's other X servers (tests running beside this one start their own) can take
+    // the display between our server's start and the program's connection; the program then says
+    // it has no display. That is the environment, not the ending under test: start another server
+    // and run again, at most twice.
+    for (int again = 0;
+         mode == "window" && again < 2 && r.exitCode == 2 && r.err.find("cannot start the video") != std::string::npos;
+         ++again) {
+        x = std::make_unique<XServer>();
+        if (x->display().empty()) GTEST_SKIP() << "no Xvfb";
+        for (auto& [name, value] : run.env)
+            if (name == "DISPLAY") value = x->display();
+        std::error_code ignored;
+        std::filesystem::remove(prefs, ignored);
+        r = testing::runSurvexa(run);
+    }
     EXPECT_FALSE(r.killed) << "the run went on after the signal";
     EXPECT_EQ(r.signal, 0) << "ended by the signal itself";
     EXPECT_EQ(r.exitCode, 128 + c.signal) << r.err;

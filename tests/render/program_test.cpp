@@ -155,18 +155,9 @@ TEST(Program, NoDisplayEndsWithOneLineAndLeavesThePreferences) {
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// Runs the program in a window on a virtual X server.
+// Runs the program in a window on a virtual X server, its preferences in `dir`.
 ProcessResult runWindowed(const TempDir& dir, const std::string& script) {
-    writeFile(dir.file("script.txt"), script);
-    std::string command = "xvfb-run -a '" + survexaBinary() + "' --dt 0.05 --prefs '" + dir.file("prefs.json") +
-                          "' --script '" + dir.file("script.txt") + "' >'" + dir.file("out") + "' 2>'" +
-                          dir.file("err") + "'";
-    int status = std::system(command.c_str());
-    ProcessResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(dir.file("out"));
-    r.err = readFile(dir.file("err"));
-    return r;
+    return runProgram({"--dt", "0.05", "--prefs", dir.file("prefs.json")}, script, "xvfb-run -a");
 }
 
 bool logged(const Json& snapshot, const std::string& line) {

@@ -61,8 +61,8 @@ inline Frame readPng(const std::string& path) {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(window.open(render::Surface::Offscreen, 64, 64, why)) << why;
+        auto opened = window.open(render::Surface::Offscreen, 64, 64);
+        ASSERT_TRUE(opened) << opened.error();
         renderer = std::make_unique<render::Renderer>(render::builtPictureFolder());
         engine.screen().setBaseSize(200, 300);
     }

@@ -555,9 +555,9 @@ TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
         }
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
     }
-    std::string why;
-    EXPECT_FALSE(renderer->writePng("/tmp/unused.png", why));
-    EXPECT_EQ(why, "Renderer::writePng(): no frame has been drawn yet");
+    auto written = renderer->writePng("/tmp/unused.png");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "Renderer::writePng(): no frame has been drawn yet");
     render::GlProgram working(kVertex, kFragment, "test");
     EXPECT_TRUE(working.valid());
 }

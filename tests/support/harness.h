@@ -67,9 +67,10 @@ public:
     // Runs script text; returns false (with the error) on a bad or failing line.
     bool run(const std::string& script, std::string* error = nullptr) {
         auto lines = parseScript(script);
-        ScriptError e = lines ? ScriptError{} : lines.error();
-        if (!lines || !m_driver->run(lines.value(), e)) {
-            if (error) *error = "line " + std::to_string(e.line) + ": " + e.message;
+        auto done = lines ? m_driver->run(lines.value())
+                          : Result<void, ScriptError>(Failure<ScriptError>{lines.error()});
+        if (!done) {
+            if (error) *error = "line " + std::to_string(done.error().line) + ": " + done.error().message;
             return false;
         }
         return true;
@@ -120,8 +121,10 @@ inline std::string survexaBinary() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "survexa").string();
 }
 
-// Runs the real program with arguments; the script (if any) goes in through a file.
-inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& script = {}) {
+// Runs the real program with arguments; the script (if any) goes in through a file. A `launcher`
+// (a shell command such as "xvfb-run -a") starts the program when one is given.
+inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& script = {},
+                                const std::string& launcher = {}) {
     TempDir dir;
     std::vector<std::string> all{survexaBinary()};
     all.insert(all.end(), args.begin(), args.end());
@@ -130,7 +133,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
         all.push_back("--script");
         all.push_back(dir.file("script.txt"));
     }
-    std::string command;
+    std::string command = launcher.empty() ? "" : launcher + " ";
     for (const auto& a : all) {
         command += "'";
         for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);

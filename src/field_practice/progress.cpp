@@ -1,0 +1,93 @@
+#include "field_practice/progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/preferences.h"
+#include "survey/angle.h"
+
+namespace survexa::field {
+
+std::string progressKey(survey::Task task, const char* field) {
+    return "FieldPractice." + std::string(survey::taskName(task)) + "." + field;
+}
+
+TaskProgress readProgress(const Preferences& prefs, survey::Task task) {
+    TaskProgress p;
+    p.attempts = std::max(0, prefs.getInt(progressKey(task, "Attempts"), 0));
+    p.passed = prefs.getInt(progressKey(task, "Passed"), 0) != 0;
+    p.best = prefs.getString(progressKey(task, "Best"), "");
+    p.bestScore = prefs.getInt(progressKey(task, "BestScore"), -1);
+    return p;
+}
+
+int gradeScore(const survey::Grade& grade) {
+    double worst = 0.0;
+    for (const survey::Criterion& c : grade.criteria) {
+        double ratio = c.tolerance > 0 && std::isfinite(c.value) ? std::fabs(c.value) / c.tolerance : 1000.0;
+        worst = std::max(worst, ratio);
+    }
+    return static_cast<int>(std::lround(std::min(worst, 1000.0) * 1000.0));
+}
+
+namespace {
+
+std::string mainFigure(const survey::Grade& grade) {
+    const survey::Criterion* main = nullptr;
+    for (const survey::Criterion& c : grade.criteria)
+        if (!main ||
+            (std::isfinite(c.value) && std::fabs(c.value) / c.tolerance > std::fabs(main->value) / main->tolerance))
+            main = &c;
+    if (!main || !std::isfinite(main->value)) return "";
+    if (main->unit == "arcsec") return survey::formatArcsec(std::fabs(main->value));
+    return std::to_string(std::lround(std::fabs(main->value))) + " mm";
+}
+
+}  // namespace
+
+TaskProgress recordAttempt(Preferences& prefs, const survey::Grade& grade) {
+    TaskProgress p = readProgress(prefs, grade.task);
+    p.attempts += 1;
+    prefs.setInt(progressKey(grade.task, "Attempts"), p.attempts);
+    if (grade.passed && !p.passed) {
+        p.passed = true;
+        prefs.setInt(progressKey(grade.task, "Passed"), 1);
+    }
+    int score = gradeScore(grade);
+    std::string figure = mainFigure(grade);
+    if (!figure.empty() && (p.bestScore < 0 || score < p.bestScore)) {
+        p.bestScore = score;
+        p.best = figure;
+        prefs.setInt(progressKey(grade.task, "BestScore"), score);
+        prefs.setString(progressKey(grade.task, "Best"), figure);
+    }
+    return p;
+}
+
+std::string progressMark(const TaskProgress& p) {
+    if (p.passed) return p.best.empty() ? std::string("PASSED") : "PASSED \u00b7 best " + p.best;
+    if (p.attempts == 1) return "1 attempt";
+    if (p.attempts > 1) return std::to_string(p.attempts) + " attempts";
+    return "";
+}
+
+survey::Tolerances readTolerances(const Preferences& prefs) {
+    survey::Tolerances t;
+    auto read = [&](const char* name, double& value) {
+        std::string key = std::string("FieldPractice.Tolerance.") + name;
+        // Only a positive figure replaces the default: a zero tolerance would fail every attempt.
+        if (prefs.hasKey(key)) {
+            int v = prefs.getInt(key, 0);
+            if (v > 0) value = v;
+        }
+    };
+    read("HorizontalMm", t.horizontalMm);
+    read("HorizontalPpm", t.horizontalPpm);
+    read("VerticalMm", t.verticalMm);
+    read("SetOutMm", t.setOutMm);
+    read("ErrorArcsec", t.errorArcsec);
+    read("LevelArcsec", t.levelArcsec);
+    return t;
+}
+
+}  // namespace survexa::field

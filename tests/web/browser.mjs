@@ -1,0 +1,82 @@
+// The page served on 127.0.0.1 and opened in headless Chromium with a phone's screen and touch.
+// Nothing leaves the machine: every request to another address is refused.
+import { spawn, spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+// Starts web/serve.py on a free port; resolves to { address, stop }.
+export function serve(top, site) {
+  const server = spawn('python3', [join(top, 'web', 'serve.py'), '--root', site, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+    server.stdout.on('data', (data) => {
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(data));
+      if (m) resolve({ address: m[1], stop: () => server.kill() });
+    });
+  });
+}
+
+function chromiumPath() {
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
+  const path = found.stdout.trim();
+  if (!path) throw new Error('no chromium on PATH (./dev installs it)');
+  return path;
+}
+
+// Opens Chromium (playwright-core from `npmFolder`); resolves to { browser, newPhone }.
+export async function openBrowser(npmFolder) {
+  const { chromium } = createRequire(join(npmFolder, 'package.json'))('playwright-core');
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  // A phone: 540x960 at twice the pixels, touch.
+  async function newPhone() {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 2,
+                                               hasTouch: true, serviceWorkers: 'allow' });
+    await context.route('**/*', (route) => {
+      const url = new URL(route.request().url());
+      if (url.hostname === '127.0.0.1') return route.continue();
+      return route.abort('blockedbyclient');
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    return { context, page };
+  }
+  return { browser, newPhone };
+}
+
+// Waits until the app shows its first frame (or the page a notice); resolves to the notice's
+// text, empty when the app started.
+export async function started(page, timeout = 60000) {
+  await page.waitForFunction(() => (window.Module && Module.started) ||
+                                   !document.getElementById('notice').hidden, null, { timeout });
+  return page.evaluate(() => (Module.started ? '' : document.getElementById('notice-text').textContent));
+}
+
+// Where a point of the app's screen (shares of its width and height from the top-left corner)
+// is on the page; a landscape screen may be shown turned a quarter counterclockwise.
+export function screenPoint(page, share) {
+  return page.evaluate((at) => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const turned = document.body.dataset.turned === 'yes';
+    const x = turned ? at.y : at.x, y = turned ? 1 - at.x : at.y;
+    return { x: box.left + x * box.width, y: box.top + y * box.height };
+  }, share);
+}
+
+// Where a tap on the named object lands on the page; throws when it cannot be tapped now.
+export async function objectPoint(page, name) {
+  const share = await page.evaluate((n) => survexa.tapShare(n), name);
+  if (!share) throw new Error(`${name} cannot be tapped now`);
+  return screenPoint(page, share);
+}
+
+// Taps the named object with a real touch through the browser.
+export async function touchTap(page, name) {
+  const point = await objectPoint(page, name);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+export function scene(page) { return page.evaluate(() => document.body.dataset.scene); }

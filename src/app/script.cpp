@@ -62,13 +62,13 @@ bool wholeNumber(const std::string& word, long& out, long low, long high) {
     return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
-struct Spec {
+struct CommandForm {
     Command command;
     size_t minArgs, maxArgs;
     const char* usage;
 };
 
-const std::map<std::string, Spec> kCommands{
+const std::map<std::string, CommandForm> kCommands{
     {"frames", {Command::Frames, 1, 1, "frames N"}},  {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
     {"tap", {Command::Tap, 1, 1, "tap NAME"}},        {"back", {Command::Back, 0, 1, "back [N]"}},
     {"touch", {Command::Touch, 2, 2, "touch X Y"}},   {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
@@ -98,14 +98,14 @@ Result<void, ScriptError> parseLine(const std::string& raw, int number_, std::ve
     if (words.empty()) return {};
     auto it = kCommands.find(words[0]);
     if (it == kCommands.end()) return fail("unknown command '" + shortened(words[0]) + "'");
-    const Spec& spec = it->second;
+    const CommandForm& form = it->second;
     size_t args = words.size() - 1;
-    if (args < spec.minArgs || args > spec.maxArgs) return fail(std::string("usage: ") + spec.usage);
+    if (args < form.minArgs || args > form.maxArgs) return fail(std::string("usage: ") + form.usage);
     ScriptLine line;
     line.line = number_;
-    line.command = spec.command;
+    line.command = form.command;
     line.words.assign(words.begin() + 1, words.end());
-    switch (spec.command) {
+    switch (form.command) {
         case Command::Frames:
             if (!wholeNumber(line.words[0], line.count, 0, kMaxFrames))
                 return fail("frames wants a whole number of frames from 0 to 10000000");
@@ -132,7 +132,7 @@ Result<void, ScriptError> parseLine(const std::string& raw, int number_, std::ve
         case Command::Call:
         case Command::Screenshot:
             for (const auto& w : line.words)
-                if (w.empty()) return fail(std::string("usage: ") + spec.usage);
+                if (w.empty()) return fail(std::string("usage: ") + form.usage);
             break;
         default: break;
     }

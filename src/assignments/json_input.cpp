@@ -6,27 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json_nesting.h"
+
 namespace survexa::assignments {
 
 namespace {
-
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') --depth;
-    }
-    return true;
-}
 
 std::string field(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
 
@@ -58,7 +42,7 @@ bool validUtf8(std::string_view text) {
 Result<Json> parseDocument(std::string_view text, std::size_t maxBytes) {
     if (text.size() > maxBytes) return Failure{"larger than " + std::to_string(maxBytes) + " bytes"};
     if (!validUtf8(text)) return Failure{"not UTF-8 text"};
-    if (!nestingWithin(text, kMaxNesting)) return Failure{"nested deeper than " + std::to_string(kMaxNesting)};
+    if (!jsonNestingWithin(text, kMaxNesting)) return Failure{"nested deeper than " + std::to_string(kMaxNesting)};
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return Failure{"not JSON"};
     if (!j.is_object()) return Failure{"not a JSON object"};

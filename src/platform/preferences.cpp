@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/json_nesting.h"
 #include "platform/log.h"
 #include "platform/printable.h"
 
@@ -29,24 +30,6 @@ namespace {
 // Nesting deeper than this is no preferences file; refusing it early keeps the parser's stack
 // small.
 constexpr int kMaxDepth = 64;
-
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') --depth;
-    }
-    return true;
-}
 
 std::string timestamp() {
     auto now = std::chrono::system_clock::now();
@@ -157,7 +140,7 @@ std::string Preferences::serialize(const std::map<std::string, Value>& values) {
 
 Result<std::map<std::string, Preferences::Value>> Preferences::parse(const std::string& text) {
     if (text.size() > kMaxFileSize) return Failure{"larger than " + std::to_string(kMaxFileSize) + " bytes"};
-    if (!nestingWithin(text, kMaxDepth)) return Failure{"nested too deeply"};
+    if (!jsonNestingWithin(text, kMaxDepth)) return Failure{"nested too deeply"};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return Failure{"not JSON"};
     if (!j.is_object()) return Failure{"not a JSON object"};

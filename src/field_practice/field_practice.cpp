@@ -11,6 +11,7 @@
 #include "field_practice/assignment.h"
 #include "field_practice/progress.h"
 #include "field_practice/skills.h"
+#include "platform/browser_files.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/text.h"
@@ -129,6 +130,7 @@ FieldPracticeTS::FieldPracticeTS() {
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchCentring),
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchPrismConstant),
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchTargetHeight),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenPack),
     });
     for (int digit = 0; digit <= 9; ++digit)
         expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
@@ -497,8 +499,12 @@ void FieldPracticeTS::Export() {
     Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
     if (saved)
         saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
-    std::string line = saved ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
-                             : "Export failed: " + saved.error();
+    std::string records = std::to_string(session.fieldBook().size()) + " records";
+    std::string line = saved ? "Saved " + records + " to " + csv : "Export failed: " + saved.error();
+    // In a page the saved files also go to the learner's downloads.
+    if (saved && offerDownload("fieldbook.csv", field::toCsv(session.fieldBook()), "text/csv") &&
+        offerDownload("fieldbook.json", field::toJson(session.fieldBook()), "application/json"))
+        line = "Saved " + records + ": fieldbook.csv and fieldbook.json are in your downloads";
     if (saved) engine().log().info("field book exported to " + csv);
     else engine().log().warning("field book export to " + csv + " failed: " + saved.error());
     if (ExportText) ExportText->setText(line);
@@ -684,6 +690,8 @@ void FieldPracticeTS::refreshTaskList() {
         if (TaskMarks[k]) TaskMarks[k]->setText(field::progressMark(field::readProgress(prefs, kTasks[k])));
     const field::Assignment& a = field::assignment();
     if (PackPanel) PackPanel->setActive(a.pack.has_value());
+    // One pack a run: its results are not dropped for another's by a stray press.
+    if (OpenPackBtn) OpenPackBtn->setActive(!a.pack && canPickPack());
     if (!a.pack) return;
     std::string learner = field::learnerName(prefs);
     if (PackTitle)
@@ -738,13 +746,20 @@ void FieldPracticeTS::ExportResults() {
         std::error_code ec;
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
         Status saved = field::writeFileAtomically(path.string(), assignments::toJson(a.results));
-        line = saved ? "Saved " + std::to_string(a.results.records.size()) + " results to " + path.string()
-                     : "Export failed: " + saved.error();
+        std::string results = std::to_string(a.results.records.size()) + " results";
+        line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + saved.error();
+        // In a page the saved file also goes to the learner's downloads.
+        std::string name = path.filename().string();
+        if (saved && offerDownload(name, assignments::toJson(a.results), "application/json"))
+            line = "Saved " + results + ": " + name + " is in your downloads";
         if (saved) engine().log().info("results exported to " + path.string());
         else engine().log().warning("results export to " + path.string() + " failed: " + saved.error());
     }
     if (ResultsText) ResultsText->setText(line);
 }
+
+// Only where the browser's picker is there (the page); the chosen pack comes back through it.
+void FieldPracticeTS::OpenPack() { pickPack(); }
 
 void FieldPracticeTS::OpenProgress() { show(Page::Progress); }
 void FieldPracticeTS::CloseProgress() { show(Page::Tasks); }

@@ -84,6 +84,7 @@ public:
     std::array<Text*, assignments::kMaxPackTasks> PackTaskTexts{};
     std::array<Object*, assignments::kMaxPackTasks> PackTaskButtons{};
     Text* ResultsText = nullptr;
+    Object* OpenPackBtn = nullptr;  // where the browser's picker is there, and no pack is in force
     // The progress page: a bar per skill and the task to practise next.
     Object* ProgressPage = nullptr;
     std::array<Object*, assignments::kSkills.size()> SkillBars{};
@@ -145,6 +146,7 @@ public:
     void SwitchTargetHeight();
     void OpenPackTask(int index);
     void ExportResults();
+    void OpenPack();
     void OpenProgress();
     void CloseProgress();
 

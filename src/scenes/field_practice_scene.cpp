@@ -228,6 +228,11 @@ void buildFieldPracticeScene(Scene& scene) {
     Object& progressBtn = placed(list, "ProgressBtn", {1, 1}, {170, 46}, {-110, -40});
     button(progressBtn, "PROGRESS", "", 17, pal::kNavyLight, pal::kWhiteText, 12)
         .addListener(calls(field, &FieldPracticeTS::OpenProgress));
+    // In a page a teacher's pack is opened from the browser's file picker (shown by the task list).
+    Object& openPack = placed(list, "OpenPackBtn", {1, 1}, {170, 46}, {-290, -40});
+    button(openPack, "OPEN PACK", "", 17, pal::kNavyLight, pal::kWhiteText, 12)
+        .addListener(calls(field, &FieldPracticeTS::OpenPack));
+    field.OpenPackBtn = &openPack;
 
     // The progress page: a bar per skill, from the recent attempts, and the next task to practise.
     Object& progress = stretched(ui, "ProgressPage", {0, 0}, {1, 1}, {0, 0}, {0, kHeaderHeight});

@@ -100,13 +100,13 @@
   // address (?pack=packs/week3.json, a path on this site; no other site's file is fetched). The
   // page reads at most one byte over the program's limit and hands the bytes over as they are:
   // the program reads them as --pack reads a file, and a refused pack's line is shown here.
-  const line = document.getElementById('line');
+  const shownLine = document.getElementById('line');
   let lineTimer = 0;
   function say(text) {
-    line.textContent = text;
-    line.hidden = false;
+    shownLine.textContent = text;
+    shownLine.hidden = false;
     clearTimeout(lineTimer);
-    lineTimer = setTimeout(() => { line.hidden = true; }, 10000);
+    lineTimer = setTimeout(() => { shownLine.hidden = true; }, 10000);
   }
   function openPack(name, bytes) {
     const refused = Module.openPack(name, bytes);

@@ -42,6 +42,8 @@ export async function openBrowser(npmFolder) {
     const page = await context.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
+    page.warnings = [];  // the program's warning lines, among others
+    page.on('console', (m) => { if (m.type() === 'warning') page.warnings.push(m.text()); });
     return { context, page };
   }
   return { browser, newPhone };

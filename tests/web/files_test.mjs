@@ -1,7 +1,8 @@
 // Files between the page and the learner in headless Chromium: a teacher's pack opened from the
 // page's address and from the file picker (OPEN PACK), hostile packs refused with their one line
-// and nothing changed, a pack on another site refused unfetched, and the field book and the
-// results file received as downloads under their own names with the program's contents.
+// and nothing changed, a pack on another site refused unfetched, the field book and the results
+// file received as downloads under their own names with the program's contents, and the
+// packaged fonts read.
 //   node tests/web/files_test.mjs WEB_BUILD_FOLDER [SCREENSHOT_FOLDER]
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { createHash } from 'node:crypto';
@@ -94,6 +95,8 @@ try {
   // ---- a pack from the page's address ----
   await page.goto(`${server.address}?pack=packs/week3.json`);
   check(await started(page) === '', 'the page starts with a pack in its address');
+  // The page's fonts are cut to the characters the program draws: they are still sound fonts.
+  check(!page.warnings.some((w) => w.startsWith('font:')), `the page's fonts are read (${page.warnings})`);
   await page.waitForFunction(() => document.body.dataset.scene === 'FieldPracticeTS', null, { timeout: 20000 })
     .catch(() => {});
   const opened = await page.evaluate(() => survexa.snapshot().pack);

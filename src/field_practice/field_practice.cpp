@@ -496,14 +496,14 @@ void FieldPracticeTS::Export() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
-    Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
-    if (saved)
-        saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
+    std::string csvText = field::toCsv(session.fieldBook()), jsonText = field::toJson(session.fieldBook());
+    Status saved = field::writeFileAtomically(csv, csvText);
+    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), jsonText);
     std::string records = std::to_string(session.fieldBook().size()) + " records";
     std::string line = saved ? "Saved " + records + " to " + csv : "Export failed: " + saved.error();
     // In a page the saved files also go to the learner's downloads.
-    if (saved && offerDownload("fieldbook.csv", field::toCsv(session.fieldBook()), "text/csv") &&
-        offerDownload("fieldbook.json", field::toJson(session.fieldBook()), "application/json"))
+    if (saved && offerDownload("fieldbook.csv", csvText, "text/csv") &&
+        offerDownload("fieldbook.json", jsonText, "application/json"))
         line = "Saved " + records + ": fieldbook.csv and fieldbook.json are in your downloads";
     if (saved) engine().log().info("field book exported to " + csv);
     else engine().log().warning("field book export to " + csv + " failed: " + saved.error());
@@ -745,12 +745,13 @@ void FieldPracticeTS::ExportResults() {
         std::filesystem::path path = field::resultsPath(prefs.path(), *a.pack);
         std::error_code ec;
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
-        Status saved = field::writeFileAtomically(path.string(), assignments::toJson(a.results));
+        std::string text = assignments::toJson(a.results);
+        Status saved = field::writeFileAtomically(path.string(), text);
         std::string results = std::to_string(a.results.records.size()) + " results";
         line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + saved.error();
         // In a page the saved file also goes to the learner's downloads.
         std::string name = path.filename().string();
-        if (saved && offerDownload(name, assignments::toJson(a.results), "application/json"))
+        if (saved && offerDownload(name, text, "application/json"))
             line = "Saved " + results + ": " + name + " is in your downloads";
         if (saved) engine().log().info("results exported to " + path.string());
         else engine().log().warning("results export to " + path.string() + " failed: " + saved.error());

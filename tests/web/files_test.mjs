@@ -32,7 +32,8 @@ function check(ok, what) {
 const weekThree = JSON.stringify({ version: 1, title: 'Week 3', due: '2027-01-15',
                                    tasks: [{ task: 'levelling', site: 4021 }, { task: 'two-face', site: 'learner' }] });
 const weekFour = JSON.stringify({ version: 1, title: 'Week 4', tasks: [{ task: 'two-face', site: 77 }] });
-const served = { '/packs/week3.json': weekThree };
+const served = { '/packs/week3.json': weekThree,
+                 '/packs/huge.json': `{"version": 1, "title": "${'x'.repeat(4 << 20)}", "tasks": []}` };
 
 
 // What the page shows of a refused pack, once it shows it (in a screenshot when `shot` names one).
@@ -162,6 +163,13 @@ try {
   check(await packTitle(page) === 'Week 4' && await settled(page, 'PackTask1Btn'),
         'a pack chosen in the picker shows its tasks');
   check(page.errors.length === 0, `no script errors${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+
+  // ---- a pack from the address that is too large: read no further than the limit ----
+  await page.goto(`${server.address}?pack=packs/huge.json`);
+  check(await started(page) === '', 'the page starts with a large pack in its address');
+  const large = await shownLine(page);
+  check(large === 'The pack packs/huge.json is refused: larger than 65536 bytes' && await packTitle(page) === null,
+        `a 4 MB pack from the address is refused with its line and nothing opens ("${large}")`);
 
   // ---- a pack on another site is not fetched ----
   const outside = 'http://192.0.2.1/packs/week3.json';

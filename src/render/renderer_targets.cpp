@@ -19,6 +19,14 @@ void copyColor(GLuint from, GLuint to, int width, int height, int toWidth, int t
                       toWidth == width && toHeight == height ? GL_NEAREST : GL_LINEAR);
 }
 
+// Copies a box of one framebuffer's colour to the same box of another.
+void copyBox(GLuint from, GLuint to, const Renderer::PixelBox& box) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLint x1 = box.x + box.w, y1 = box.y + box.h;
+    glBlitFramebuffer(box.x, box.y, x1, y1, box.x, box.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 }  // namespace
 
 void Renderer::FrameTargets::release() {
@@ -82,9 +90,7 @@ void Renderer::createViewTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
 }
 
-void Renderer::resolveView() {
-    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
-}
+void Renderer::resolveView() { copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage); }
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
@@ -93,7 +99,7 @@ void Renderer::smoothView() {
     // of pixels that are all left alone ends its run early, even on a rasterizer that runs
     // every branch of a shader.
     glDisable(GL_SCISSOR_TEST);
-    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
+    copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
@@ -105,9 +111,8 @@ void Renderer::smoothView() {
     glUniform1i(m_smooth->view, 0);
     glBindVertexArray(m_emptyVao);
     // Only where the drawn meshes and the cameras' borders are: the rest of the view is flat.
-    glEnable(GL_SCISSOR_TEST);
     for (const PixelBox& box : m_smoothBoxes) {
-        glScissor(box.x, box.y, box.w, box.h);
+        scissorTo(box, m_outputDamage);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glDisable(GL_SCISSOR_TEST);

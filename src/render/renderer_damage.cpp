@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/rendering.h"
 
@@ -94,7 +92,6 @@ bool Renderer::findDamage() {
     // same meshes in the same order (each with a box per camera).
     const bool onlyMeshes = m_changesOnly && !m_redrawUnchanged && m_record == m_lastDrawn &&
                             m_meshBoxes.size() == m_lastMeshBoxes.size();
-    if (getenv("XK_DEBUG")) fprintf(stderr, "damage: only meshes %d (setting %d, boxes %zu/%zu)\n", onlyMeshes, m_record == m_lastDrawn, m_meshBoxes.size(), m_lastMeshBoxes.size());
     if (!onlyMeshes) {
         m_viewDamage = m_outputDamage = whole;
         return true;
@@ -103,7 +100,6 @@ bool Renderer::findDamage() {
     Bounds changed;
     for (size_t i = 0; i < meshes; ++i) {
         if (m_meshRecords[i] == m_lastMeshRecords[i]) continue;
-        if (getenv("XK_DEBUG")) { auto& b = m_meshBoxes[i]; fprintf(stderr, " changed %s %d %d %d %d\n", m_renderers[i]->object().name().c_str(), b.x, b.y, b.w, b.h); }
         for (size_t c = 0; c < m_cameras.size(); ++c) {
             changed.add(m_meshBoxes[c * meshes + i]);
             changed.add(m_lastMeshBoxes[c * meshes + i]);
@@ -112,7 +108,6 @@ bool Renderer::findDamage() {
     if (changed.empty()) return false;  // what changed is drawn by no camera
     m_viewDamage = changed.box(0, whole);
     m_outputDamage = changed.box(m_wantedSamples > 0 ? 0 : kSmoothReach, whole);
-    if (getenv("XK_DEBUG")) fprintf(stderr, "damage %d %d %d %d\n", m_outputDamage.x, m_outputDamage.y, m_outputDamage.w, m_outputDamage.h);
     return true;
 }
 

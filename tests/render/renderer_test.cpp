@@ -511,8 +511,7 @@ TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMa
             SCOPED_TRACE(step);
             float angle = glm::radians(7.0f * static_cast<float>(step));
             engine.find("Turning")->transform.localRotation = glm::angleAxis(angle, Vec3(0.3f, 1, 0.1f));
-            if (step % 4 == 0)
-                engine.find("Spinner")->transform.localRotation = glm::angleAxis(angle, Vec3(1, 1, 0));
+            if (step % 4 == 0) engine.find("Spinner")->transform.localRotation = glm::angleAxis(angle, Vec3(1, 1, 0));
             Frame changed = draw();
             if (renderer->pixelsDrawnLast() < area) ++partial;
             full->draw(engine);

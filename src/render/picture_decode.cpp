@@ -67,7 +67,21 @@ std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, c
 
 std::vector<MipLevel> glyphAtlasLevels(const Font& font) {
     if (font.atlas().empty()) return {};
-    return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, 2);
+    if (!font.atlasLevels().empty()) {
+        std::vector<MipLevel> levels;
+        for (const AtlasLevel& level : font.atlasLevels())
+            levels.push_back({level.width, level.height, {level.pixels.begin(), level.pixels.end()}});
+        return levels;
+    }
+    return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, kGlyphAtlasLevels);
+}
+
+std::vector<AtlasLevel> bakedGlyphAtlasLevels(const Font& font) {
+    std::vector<AtlasLevel> levels;
+    if (font.atlas().empty()) return levels;
+    for (MipLevel& level : mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, kGlyphAtlasLevels))
+        levels.push_back({level.width, level.height, {level.pixels.begin(), level.pixels.end()}});
+    return levels;
 }
 
 std::future<std::vector<MipLevel>> prepareGlyphAtlas() {

@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "render/mip_chain.h"
-
-namespace survexa {
-class Font;
-}
 
 namespace survexa::render {
 
@@ -34,7 +31,11 @@ std::optional<DecodedPicture> decodePicture(const std::string& path);
 // The smaller levels of the font's glyph atlas the renderer draws text with. The atlas is baked
 // large; a few levels keep small text smooth without glyphs bleeding into their neighbours.
 // None for a font without an atlas.
+// The baked font's levels are taken as they are.
 std::vector<MipLevel> glyphAtlasLevels(const Font& font);
+// The levels a baked font file holds (what glyphAtlasLevels makes for a font rasterised afresh).
+std::vector<AtlasLevel> bakedGlyphAtlasLevels(const Font& font);
+constexpr int kGlyphAtlasLevels = 2;
 
 // Loads the UI font and makes the smaller levels of its glyph atlas on a worker thread.
 std::future<std::vector<MipLevel>> prepareGlyphAtlas();

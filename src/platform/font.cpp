@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/checksum.h"
 #include "platform/printable.h"
 #include "platform/result.h"
 
@@ -263,21 +264,6 @@ constexpr uint32_t kByteOrderMark = 0x01020304;
 constexpr int kMaxAtlasSide = 8192;
 constexpr uint32_t kMaxBakedLevels = 16;
 
-// A checksum of the payload, eight bytes at a time (the file is a megabyte and more; a bytewise
-// hash would cost a start a millisecond or two).
-uint64_t payloadChecksum(const unsigned char* data, size_t size) {
-    uint64_t hash = 0x9e3779b97f4a7c15ull ^ size;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        hash = (hash ^ word) * 0x100000001b3ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001b3ull;
-    return hash ^ (hash >> 32);
-}
-
 class BakedWriter {
 public:
     template <typename T>
@@ -378,7 +364,7 @@ Status Font::writeBaked(const std::string& path, const std::vector<AtlasLevel>& 
     header.version = kBakedVersion;
     header.byteOrder = kByteOrderMark;
     header.payloadSize = payload.bytes.size();
-    header.checksum = payloadChecksum(payload.bytes.data(), payload.bytes.size());
+    header.checksum = checksum64(payload.bytes.data(), payload.bytes.size());
 
     const std::string temporary = path + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
@@ -405,7 +391,7 @@ Status Font::readBaked(const std::string& path, Font& font) {
     const unsigned char* payload = data.data() + sizeof(header);
     const size_t size = data.size() - sizeof(header);
     if (header.payloadSize != size) return Failure{"cut short or overlong"};
-    if (payloadChecksum(payload, size) != header.checksum) return Failure{"its checksum does not hold"};
+    if (checksum64(payload, size) != header.checksum) return Failure{"its checksum does not hold"};
 
     BakedReader in(payload, size);
     auto damaged = [] { return Failure{std::string("its contents do not add up")}; };

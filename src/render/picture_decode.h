@@ -25,8 +25,12 @@ struct DecodedPicture {
 // Premultiplies straight-alpha RGBA pixels in place: filtered edges then stay free of dark fringes.
 void premultiply(unsigned char* rgba, int width, int height);
 
-// The PNG at `path`, ready to upload; nullopt when it cannot be read.
+// The PNG at `path`, ready to upload; nullopt when it cannot be read. Its baked form beside it
+// (see baked_picture.h) is read instead where there is one; a baked file that cannot be read is
+// passed over with one line on standard error.
 std::optional<DecodedPicture> decodePicture(const std::string& path);
+// The PNG at `path` decoded, premultiplied and its levels made, whatever lies beside it.
+std::optional<DecodedPicture> decodePng(const std::string& path);
 
 // The smaller levels of the font's glyph atlas the renderer draws text with. The atlas is baked
 // large; a few levels keep small text smooth without glyphs bleeding into their neighbours.

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
+#include "platform/checksum.h"
 #include "platform/font.h"
 #include "reliability/child.h"
 #include "reliability/table.h"
@@ -45,6 +48,18 @@ const DamagedBakedFont kFiles[] = {
      [](const std::string& g) {
          std::string f = g;
          f[8] = static_cast<char>(f[8] + 1);
+         return f;
+     }},
+    {"WiderAtlasUnderAGoodChecksum", "an atlas width larger than its pixels, under a checksum that holds",
+     "its contents do not add up",
+     [](const std::string& g) {
+         // The header is 32 bytes: magic, version, byte order, payload size, checksum; the
+         // payload starts with four floats, then the atlas's width.
+         std::string f = g;
+         int32_t width = 2048;
+         std::memcpy(f.data() + 32 + 16, &width, sizeof(width));
+         uint64_t sum = checksum64(reinterpret_cast<const unsigned char*>(f.data()) + 32, f.size() - 32);
+         std::memcpy(f.data() + 24, &sum, sizeof(sum));
          return f;
      }},
     {"NotBaked", "a text file", "cut short", [](const std::string&) { return std::string("not a baked font\n"); }},

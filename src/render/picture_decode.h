@@ -1,8 +1,8 @@
 #pragma once
-// Pictures made ready for upload without a GL context: read from their PNG files, premultiplied
-// and with their smaller levels built, and the glyph atlas's smaller levels. Worker threads do
-// this while the window and its GL context are still being made, so the first frame only uploads
-// them.
+// Pictures made ready for upload without a GL context: read as the build baked them
+// (premultiplied, with their smaller levels), or else from their PNG files, premultiplied and
+// their levels built; and the glyph atlas's smaller levels. Worker threads do this while the
+// window and its GL context are still being made, so the first frame only uploads them.
 #include <future>
 #include <map>
 #include <memory>

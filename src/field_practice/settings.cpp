@@ -8,6 +8,7 @@
 #include "field_practice/progress.h"
 #include "platform/engine.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 namespace survexa {
 
@@ -19,6 +20,10 @@ namespace {
 // A knob turns 50° for an arc minute of the instrument's turn (a turn of the knob is 7.2'), so
 // that every step of the screws, from 5" to 1°, shows on the knob.
 constexpr double kKnobPerDegree = 3000.0;
+
+// The instrument sheet's keys: the panel's rubber, green while on.
+constexpr Color kSwitchOn{0.16f, 0.55f, 0.30f, 1};
+constexpr Color kSwitchOff{0.16f, 0.14f, 0.14f, 1};
 
 }  // namespace
 
@@ -81,8 +86,14 @@ void FieldPracticeTS::CloseInstrument() {
 
 void FieldPracticeTS::refreshInstrument() {
     const field::FieldSession& session = fieldSession();
-    for (std::size_t k = 0; k < kInstrumentSwitches.size(); ++k)
-        if (SwitchTexts[k]) SwitchTexts[k]->setText(kInstrumentSwitches[k].on(session) ? "ON" : "OFF");
+    for (std::size_t k = 0; k < kInstrumentSwitches.size(); ++k) {
+        if (!SwitchTexts[k]) continue;
+        bool on = kInstrumentSwitches[k].on(session);
+        SwitchTexts[k]->setText(on ? "ON" : "OFF");
+        // The key lights green while its switch is on.
+        if (Object* key = SwitchTexts[k]->object().parent())
+            if (Image* face = key->get<Image>()) face->color = on ? kSwitchOn : kSwitchOff;
+    }
 }
 
 void FieldPracticeTS::spinScrews(double horizontal, double vertical) {

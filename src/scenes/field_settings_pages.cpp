@@ -61,9 +61,10 @@ void buildInstrumentSheet(Object& ui, FieldPracticeTS& field, float headerHeight
     rounded(sheet, pal::kPaper, 18);
     line(sheet, "", {0, 1}, {1, 1}, {24, -60}, {24, 12}, "INSTRUMENT", 24, TextAnchor::MiddleLeft, pal::kNavy,
          FontStyle::Bold);
-    line(sheet, "", {0, 1}, {1, 1}, {24, -112}, {24, 60},
-         "This site's instrument errors, for the task in hand; a new task starts with its own.", 15,
-         TextAnchor::UpperLeft, {0.30f, 0.33f, 0.38f, 1});
+    line(sheet, "", {0, 1}, {1, 1}, {24, -116}, {24, 58},
+         "This site's instrument errors hold for the task in hand: a new task starts with its own. The "
+         "compensator and the correction stay as set.",
+         14, TextAnchor::UpperLeft, {0.30f, 0.33f, 0.38f, 1});
     for (std::size_t i = 0; i < kInstrumentSwitches.size(); ++i) {
         const InstrumentSwitch& s = kInstrumentSwitches[i];
         Object& row = placed(sheet, "", {0.5f, 1}, {480, 72}, {0, -152.0f - 80.0f * i});
@@ -71,9 +72,12 @@ void buildInstrumentSheet(Object& ui, FieldPracticeTS& field, float headerHeight
         line(row, "", {0, 0.5f}, {1, 1}, {16, 0}, {130, 4}, s.title, 18, TextAnchor::LowerLeft, pal::kNavy,
              FontStyle::Bold);
         line(row, "", {0, 0}, {1, 0.5f}, {16, 4}, {130, 2}, s.meaning, 14, TextAnchor::UpperLeft, pal::kInk);
-        Button& b = key(row, std::string(s.name) + "Switch", "OFF", {480 - 62, -36}, {100, 52});
+        // A key of the panel's kind whose caption, "<name>State", says ON or OFF.
+        Object& k = placed(row, std::string(s.name) + "Switch", {0, 1}, {100, 52}, {480 - 62, -36});
+        Button& b = button(k, "OFF", std::string(s.name) + "State", 20, kKey, kKeyText, 9);
+        b.colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
         b.addListener(calls(field, s.flip));
-        field.SwitchTexts[i] = b.object().children().back()->get<Text>();  // the key's caption
+        field.SwitchTexts[i] = k.children().back()->get<Text>();
     }
     Object& close = placed(sheet, "InstrumentCloseBtn", {0.5f, 0}, {220, 60}, {0, 52});
     button(close, "CLOSE", "", 21, pal::kNavyLight, pal::kWhiteText)

@@ -413,9 +413,8 @@ void FieldPracticeTS::Done() {
     field::FieldSession& session = fieldSession();
     Preferences& prefs = engine().preferences();
     field::Assignment& a = field::assignment();
-    bool packTask = a.pack && a.current >= 0 && a.pack->tasks[a.current].task == session.task() &&
-                    session.site().number == assignments::siteOf(a.pack->tasks[a.current], field::learnerName(prefs));
-    survey::Grade grade = session.finish(packTask ? a.pack->tolerances : field::readTolerances(prefs));
+    bool packTask = onPackTask();
+    survey::Grade grade = session.finish(tolerances());
     field::recordAttempt(prefs, grade);
     field::recordSkills(prefs, assignments::skillsOf(grade.task), grade.passed);
     if (packTask) {
@@ -651,7 +650,7 @@ void FieldPracticeTS::refreshDisplay() {
     }
     bool levelling = session.task() == Task::Levelling;
     std::string status = m_status;
-    if (levelling) status = session.levelled(field::readTolerances(engine().preferences())) ? "LEVEL" : "NOT LEVEL";
+    if (levelling) status = session.levelled(tolerances()) ? "LEVEL" : "NOT LEVEL";
     else if (status.empty()) status = session.face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT";
     if (StatusText && StatusText->text() != status) StatusText->setText(status);
     std::string step = std::string("STEP ") + (levelling ? kFootStepNames[m_step] : kScrewStepNames[m_step]);
@@ -673,7 +672,7 @@ std::string FieldPracticeTS::hint() const {
     };
     switch (s.task()) {
         case Task::Levelling: {
-            double within = field::readTolerances(engine().preferences()).levelArcsec;
+            double within = tolerances().levelArcsec;
             return std::string(tick(s.tilt().total() <= within)) + "Centre the bubble with the foot screws (within " +
                    std::to_string(static_cast<int>(std::lround(within))) + "\u2033)\n" + "\u2022 Then DONE";
         }

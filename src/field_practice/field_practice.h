@@ -193,6 +193,10 @@ private:
     std::string m_typed;                // the site number being typed
     bool m_draggingPole = false;        // setting out: a touch that began on the pole carries it
     bool dragPole(const Touch& touch);
+    // Whether the task in hand is the teacher's pack's current task on its site, and the
+    // tolerances it is graded by: the pack's there, the learner's settings otherwise.
+    bool onPackTask() const;
+    survey::Tolerances tolerances() const;
     void refreshSettings();
     void refreshInstrument();
     // The motion screws turned the instrument by these degrees: their knobs spin in proportion.

@@ -1,9 +1,10 @@
 // The field practice controller's settings: the tolerances page from the task list, stored in the
 // preferences; the instrument sheet on the task page, whose switches set the errors in force, the
 // compensator and the earth-curvature and refraction correction for the task in hand; and the
-// motion screws' knobs, which spin as the screws turn.
+// motion screws' knobs, which spin as the screws turn. Also which tolerances grade the task.
 #include <cmath>
 
+#include "field_practice/assignment.h"
 #include "field_practice/field_practice.h"
 #include "field_practice/progress.h"
 #include "platform/engine.h"
@@ -45,6 +46,18 @@ const std::array<InstrumentSwitch, 7> kInstrumentSwitches{{
      &FieldPracticeTS::SwitchEarthCorrection,
      [](const field::FieldSession& s) { return s.earthCorrection() == EarthCorrection::On; }},
 }};
+
+bool FieldPracticeTS::onPackTask() const {
+    const field::FieldSession& session = fieldSession();
+    const field::Assignment& a = field::assignment();
+    return a.pack && a.current >= 0 && a.pack->tasks[a.current].task == session.task() &&
+           session.site().number ==
+               assignments::siteOf(a.pack->tasks[a.current], field::learnerName(engine().preferences()));
+}
+
+survey::Tolerances FieldPracticeTS::tolerances() const {
+    return onPackTask() ? field::assignment().pack->tolerances : field::readTolerances(engine().preferences());
+}
 
 void FieldPracticeTS::OpenSettings() { show(Page::Settings); }
 void FieldPracticeTS::CloseSettings() { show(Page::Tasks); }

@@ -90,7 +90,7 @@ TEST_F(RenderTest, ProgramsFromKeptBinariesDrawTheSameFrame) {
         EXPECT_TRUE(draw().rgba == compiled.rgba) << "start " << start;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4)
-        << "UI, mesh, edge finding, smoothing";
+        << "UI, mesh, edge finding, edge smoothing";
 }
 
 }  // namespace

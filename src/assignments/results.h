@@ -39,7 +39,7 @@ struct Results {
     std::vector<TaskRecord> records;
 };
 
-// A learner's name as typed: 1 to 80 bytes of UTF-8 text without control characters.
+// A learner's name as typed: 1 to 80 bytes of UTF-8 text without control characters (C0, DEL, C1).
 Status checkLearnerName(std::string_view name);
 
 nlohmann::json gradeToJson(const survey::Grade& grade);

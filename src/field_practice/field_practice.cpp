@@ -702,6 +702,8 @@ void FieldPracticeTS::refreshTaskList() {
     m_packPage = std::min(m_packPage, pages - 1);
     if (PackPager) PackPager->setActive(pages > 1);
     if (PackPageText) PackPageText->setText("PAGE " + std::to_string(m_packPage + 1) + " OF " + std::to_string(pages));
+    if (PackPrevious) PackPrevious->interactable = m_packPage > 0;
+    if (PackNext) PackNext->interactable = m_packPage + 1 < pages;
     for (std::size_t row = 0; row < PackTaskButtons.size(); ++row) {
         const std::size_t k = m_packPage * kPackRows + row;
         bool used = k < a.pack->tasks.size();

@@ -24,6 +24,7 @@ namespace survexa {
 
 class Text;
 class Image;
+class Button;
 
 // What the command line asks of field practice before the first scene: a site number, a task.
 struct FieldPracticeLaunch {
@@ -87,6 +88,8 @@ public:
     std::array<Object*, kPackRows> PackTaskButtons{};
     Object* PackPager = nullptr;
     Text* PackPageText = nullptr;
+    Button* PackPrevious = nullptr;  // greyed on the first page
+    Button* PackNext = nullptr;      // greyed on the last
     Text* ResultsText = nullptr;
     // The progress page: a bar per skill and the task to practise next.
     Object* ProgressPage = nullptr;

@@ -66,16 +66,16 @@ void buildPackPanel(Object& list, Object& controller, FieldPracticeTS& field) {
         field.PackTaskButtons[i] = &b;
     }
     // The pager under the rows, shown when the pack has more tasks than a page.
-    const float pagerY = -158.0f - 68.0f * static_cast<float>(field.PackTaskButtons.size()) + 4.0f;
+    const float pagerY = -158.0f - 68.0f * static_cast<float>(field.PackTaskButtons.size()) - 12.0f;
     Object& pager = stretched(packPanel, "PackPager", {0, 1}, {1, 1}, {24, pagerY - 28}, {24, -pagerY - 28});
     Object& previous = placed(pager, "PackPrevBtn", {0, 0.5f}, {150, 52}, {75, 0});
-    button(previous, "\u25c0  PREV", "", 18, pal::kNavyLight, pal::kWhiteText, 12)
-        .addListener(calls(field, &FieldPracticeTS::PackPagePrevious));
+    field.PackPrevious = &button(previous, "\u25c0  PREV", "", 18, pal::kNavyLight, pal::kWhiteText, 12);
+    field.PackPrevious->addListener(calls(field, &FieldPracticeTS::PackPagePrevious));
     field.PackPageText = &line(pager, "PackPageText", {0, 0}, {1, 1}, {160, 0}, {160, 0}, "", 17,
                                TextAnchor::MiddleCenter, pal::kNavyLight, FontStyle::Bold);
     Object& next = placed(pager, "PackNextBtn", {1, 0.5f}, {150, 52}, {-75, 0});
-    button(next, "NEXT  \u25b6", "", 18, pal::kNavyLight, pal::kWhiteText, 12)
-        .addListener(calls(field, &FieldPracticeTS::PackPageNext));
+    field.PackNext = &button(next, "NEXT  \u25b6", "", 18, pal::kNavyLight, pal::kWhiteText, 12);
+    field.PackNext->addListener(calls(field, &FieldPracticeTS::PackPageNext));
     pager.setActive(false);
     field.PackPager = &pager;
     field.ResultsText = &line(packPanel, "ResultsText", {0, 0}, {1, 0}, {30, 120}, {30, -190}, "", 14,

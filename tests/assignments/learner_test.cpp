@@ -246,9 +246,12 @@ TEST(PackPages, EveryTaskOfALongPackIsReachable) {
     Json s = run.step("frames 2");
     EXPECT_TRUE(s["objects"]["PackPager"]["visible"]);
     EXPECT_EQ(s["objects"]["PackPageText"]["text"], "PAGE 1 OF 3");
+    EXPECT_FALSE(s["objects"]["PackPrevBtn"]["interactable"]);
     EXPECT_EQ(s["objects"]["PackTask6Text"]["text"], "6  LEVELLING   site 6");
     s = run.step("tap PackNextBtn\ntap PackNextBtn\ntap PackNextBtn");
     EXPECT_EQ(s["objects"]["PackPageText"]["text"], "PAGE 3 OF 3");
+    EXPECT_FALSE(s["objects"]["PackNextBtn"]["interactable"]);
+    EXPECT_TRUE(s["objects"]["PackPrevBtn"]["interactable"]);
     EXPECT_EQ(s["objects"]["PackTask1Text"]["text"], "13  LEVELLING   site 13");
     EXPECT_FALSE(s["objects"]["PackTask2Btn"]["visible"]);
     s = run.step("tap PackTask1Btn");

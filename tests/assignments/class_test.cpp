@@ -30,30 +30,11 @@ constexpr const char* kSightAndBook = "tap AimKey\ntap AtrKey\ntap MeasKey\ntap 
 constexpr const char* kOrient = "tap AimKey\ntap AtrKey\ntap BsKey\n";
 
 // One learner's run of the pack, in process, with the preferences in a folder of its own.
-class Learner {
+class Learner : public testing::PackRun {
 public:
-    Learner(const std::string& name, const TempDir& dir) : prefs(dir.file(name + "/preferences.json")) {
-        field::assignment() = {};
-        Result<assignments::Pack> pack = assignments::parsePack(kPackText);
-        EXPECT_TRUE(pack);
-        field::assignment().pack = pack.value();
-        fieldSession().setSite(1);
-        // The name as --learner leaves it in the preferences.
-        std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
-        std::ofstream(prefs) << Json{{field::kLearnerNameKey, name}}.dump();
-        app = std::make_unique<App>(prefs);
-    }
-    ~Learner() { field::assignment() = {}; }
+    Learner(const std::string& name, const TempDir& dir)
+        : PackRun(testing::namedPreferences(dir, name, name), kPackText) {}
 
-    Json step(const std::string& script) {
-        Json s = app->state(script);
-        EXPECT_FALSE(s.contains("error")) << s.dump();
-        return s;
-    }
-    // Levels by the bubble as a learner reads it: coarse, medium and fine turns.
-    Json level() {
-        return testing::levelByBubble([this](const std::string& script) { return step(script); }, "PackTask1Btn");
-    }
     Json observe(bool withInstrumentHeight) {
         step("tap TasksBtn\ntap PackTask2Btn");
         return step(std::string("tap StnKey\n") + (withInstrumentHeight ? "tap IhKey\n" : "") + "tap ThKey\n" +
@@ -69,9 +50,6 @@ public:
         EXPECT_EQ(line.rfind("Saved 3 results to ", 0), 0u) << line;
         return line.substr(std::string("Saved 3 results to ").size());
     }
-
-    std::string prefs;
-    std::unique_ptr<App> app;
 };
 
 // The records again with their chain made afresh, as a forger with the program's source would.

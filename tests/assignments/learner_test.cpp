@@ -27,36 +27,14 @@ using testing::TempDir;
 constexpr const char* kPackText = R"({"version": 1, "title": "Week 4",
   "tasks": [{"task": "levelling", "site": "learner"}, {"task": "two-face", "site": 12}]})";
 
-// A run of the app under a pack on the given preferences (the name in them, if any).
-class PackRun {
+// A run of the app under the pack (or another) on the given preferences (the name in them, if any).
+class PackRun : public testing::PackRun {
 public:
-    PackRun(const std::string& prefs, const std::string& packText = kPackText) {
-        field::assignment() = {};
-        Result<assignments::Pack> pack = assignments::parsePack(packText);
-        EXPECT_TRUE(pack) << pack.error();
-        field::assignment().pack = pack.value();
-        fieldSession().setSite(1);
-        app = std::make_unique<App>(prefs);
-    }
-    ~PackRun() { field::assignment() = {}; }
-
-    Json step(const std::string& script) {
-        Json s = app->state(script);
-        EXPECT_FALSE(s.contains("error")) << s.dump();
-        return s;
-    }
-    Json level() {
-        return testing::levelByBubble([this](const std::string& script) { return step(script); }, "PackTask1Btn");
-    }
-
-    std::unique_ptr<App> app;
+    explicit PackRun(std::string prefs, const std::string& packText = kPackText)
+        : testing::PackRun(std::move(prefs), packText) {}
 };
 
-std::string named(const TempDir& dir, const std::string& learner) {
-    std::string prefs = dir.file("preferences.json");
-    testing::writeFile(prefs, Json{{field::kLearnerNameKey, learner}}.dump());
-    return prefs;
-}
+std::string named(const TempDir& dir, const std::string& learner) { return testing::namedPreferences(dir, learner); }
 
 // ---- the name as typed ----
 

@@ -276,8 +276,9 @@ TEST(WindowInput, LevellingByMouseDragsWithARightwardDragMovingTheBubbleBack) {
 }
 
 // Under a teacher's pack with no name known, the learner types the name on the keyboard: the
-// window takes the typed text (accented letters too), Backspace erases, Enter confirms; the name
-// lands in the preferences as typed.
+// window takes the typed text, Backspace erases, Enter confirms; the name lands in the
+// preferences as typed. (Letters beyond the X keymap, which xdotool types by remapping a key for a
+// moment, are not relied on: a busy machine reads them after the remap is undone.)
 TEST(WindowInput, TheLearnersNameIsTypedOnTheKeyboard) {
     if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
     TempDir dir;
@@ -289,7 +290,7 @@ TEST(WindowInput, TheLearnersNameIsTypedOnTheKeyboard) {
     field::assignment().pack = parsed.value();
     Learner learner(dir, kReturning, "--pack '" + pack + "'");
     learner.sleep(1.0);
-    learner.shell("xdotool type --delay 60 'Zo\u00ebx'");
+    learner.shell("xdotool type --delay 60 'Zoex'");
     learner.shell("xdotool key BackSpace");
     learner.shell("xdotool type --delay 60 ' Ann'");
     learner.sleep(0.8);
@@ -307,7 +308,7 @@ TEST(WindowInput, TheLearnersNameIsTypedOnTheKeyboard) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Json prefs = Json::parse(readFile(dir.file("prefs.json")));
-    EXPECT_EQ(prefs[field::kLearnerNameKey], "Zo\u00eb Ann") << prefs.dump();
+    EXPECT_EQ(prefs[field::kLearnerNameKey], "Zoe Ann") << prefs.dump();
 }
 
 }  // namespace

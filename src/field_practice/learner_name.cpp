@@ -37,7 +37,7 @@ NameEntry::Outcome NameEntry::apply(const TextEdit& edit) {
                 m_refusal = "Refused: the typed text is not UTF-8.";
                 return Outcome::Refused;
             }
-            if (Status s = assignments::checkLearnerName(edit.text); !s && s.error() == "holds a control character") {
+            if (assignments::holdsControlCharacter(edit.text)) {
                 m_refusal = "Refused: a name holds no control characters.";
                 return Outcome::Refused;
             }

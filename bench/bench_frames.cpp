@@ -100,9 +100,8 @@ void sceneFrame(benchmark::State& state, const std::string& scriptName) {
 // centre and moves a few pixels every frame, back and forth so that it never leaves the screen.
 void sceneFrameSwiping(benchmark::State& state, const std::string& scriptName) {
     HeadlessApp app;
-    std::string error;
-    if (!app.run(readScript(scriptName), error)) {
-        state.SkipWithError(("not reachable: " + error).c_str());
+    if (auto done = app.run(readScript(scriptName)); !done) {
+        state.SkipWithError(("not reachable: " + done.error()).c_str());
         return;
     }
     Session& session = app.session();

@@ -16,7 +16,7 @@ the same run, with the ratio of the medians. Sections:
  11. memory after 1,000,000 frames without snapshots beside 10,000
 
 usage: report.py --build build-release --program build-release/bin/survexa --out bench/report.md
-       [--repetitions N] [--runs N] [--quick]
+       [--repetitions N] [--runs N] [--quick] [--sections 8,10 --out FILE]
 """
 
 import argparse
@@ -39,7 +39,17 @@ def main():
     parser.add_argument("--repetitions", type=int, default=7)
     parser.add_argument("--min-time", type=float, default=0.2, dest="min_time")
     parser.add_argument("--quick", action="store_true", help="fewer runs, for trying the report out")
+    parser.add_argument("--sections", default=None,
+                        help="only these sections, by number (such as 8,10), into the --out given (which then "
+                             "holds only them)")
     args = parser.parse_args()
+    if args.sections is not None:
+        try:
+            args.sections = {int(n) for n in args.sections.split(",")}
+        except ValueError:
+            sys.exit(f"report: --sections takes numbers such as 8,10, not {args.sections!r}")
+        if "--out" not in sys.argv:
+            sys.exit("report: --sections writes a report of those sections only: give it an --out of its own")
     args.program = args.program or os.path.join(args.build, "bin", "survexa")
     args.runs_cold, args.runs_steady, args.runs_walkthrough, args.runs_memory = 30, 5, 7, 3
     args.steady_frames = 600

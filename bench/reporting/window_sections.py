@@ -12,6 +12,8 @@ from .window import Display, Window, frame_pairs, run_usage
 IDLE_STATES = (("menu", "turning"), ("parts", "turning"), ("finish", "turning"),
                ("practical_observation", "still"), ("overlay_observation", "still"),
                ("sight_observation", "still"), ("levelling_tilt", "still"))
+# The menu's frame as a window draws it at rest: only where the turning instrument was and is.
+TURNING_LABEL = "menu, turning instrument, drawn where it changed"
 # A finger that moves over the telescope view every frame.
 SWIPE = "touch 270 640\n" + "drag 4 0 30\ndrag -4 0 30\n" * 4
 
@@ -22,13 +24,18 @@ class WindowSections:
 
     def window_sections(self, cells, ratio, ratio_cell, table, fmt):
         self._fmt = (cells, ratio, ratio_cell, table, fmt)
-        with Display() as display:
-            self.display_kind = display.kind or "none"
-            window = Window(self.program, display) if display.ok else None
-            self.idle_in_window(window)
-            self.window_cold_start(window)
-        self.full_frames()
-        self.long_session()
+        if self.wants(8, 9):
+            with Display() as display:
+                self.display_kind = display.kind or "none"
+                window = Window(self.program, display) if display.ok else None
+                if self.wants(8):
+                    self.idle_in_window(window)
+                if self.wants(9):
+                    self.window_cold_start(window)
+        if self.wants(10):
+            self.full_frames()
+        if self.wants(11):
+            self.long_session()
 
     # 8
     def idle_in_window(self, window):
@@ -128,7 +135,10 @@ class WindowSections:
                  "framebuffer of the same size, draws one full-screen textured quad into it, copies it to the "
                  "surface's framebuffer, presents and finishes: what any full-screen frame costs at least. "
                  "\"Drawn in full\" draws every frame even when unchanged (`--redraw-unchanged`); \"in motion\" "
-                 "is a finger moving over the telescope view every frame, each frame a new picture.")
+                 "is a finger moving over the telescope view every frame, each frame a new picture. The last "
+                 "row of each size is the menu as a window at rest draws it: only the box its turning "
+                 "instrument covered and covers, the rest kept from the frame before (it counts for no target, "
+                 "being no frame drawn in full).")
         self.add()
         rows, worst = [], {}
         for size in ("540x960", "1080x1920"):
@@ -142,7 +152,8 @@ class WindowSections:
             cases = (("menu, drawn in full", "menu", "", ("--redraw-unchanged",)),
                      ("practical scene, drawn in full", "overlay_observation", "", ("--redraw-unchanged",)),
                      ("telescope view, drawn in full", "sight_observation", "", ("--redraw-unchanged",)),
-                     ("telescope view, in motion", "sight_observation", SWIPE, ()))
+                     ("telescope view, in motion", "sight_observation", SWIPE, ()),
+                     (TURNING_LABEL, "menu", "", ()))
             for label, state, motion, extra in cases:
                 prefix = read_script(state) + motion
 
@@ -158,21 +169,23 @@ class WindowSections:
                 rows.append([f"{label}, {size}", fmt(wall.median * 1e3), fmt(cpu.median * 1e3), ratio_cell(rw),
                              ratio_cell(rc), f"{cpu.median / wall.median:.1f}" if wall.median > 0 else "—"])
                 for key, value in ((f"wall {size}", rw), (f"cpu {size}", rc)):
-                    if value is not None:
+                    if value is not None and label != TURNING_LABEL:
                         worst[key] = max(worst.get(key, 0), value)
         self.add(table(["frame", "wall ms (median)", "CPU ms (median)", "wall ratio to floor", "CPU ratio to floor",
                         "CPU / wall"], rows))
         self.add()
         self.add("On a software rasterizer these frames are far from the floor: nearly all of a frame's time is "
-                 "spent in the rasterizer's compiled shaders (the lit 3D meshes, the edge-smoothing pass, which now "
-                 "runs only around the drawn meshes and the borders of cleared parts, and the UI's shapes and "
-                 "glyphs), and it grows with the pixels covered. The floor shades each pixel once with one "
-                 "texture read. The frame is not drawn at all when it is unchanged (section 5 and 8); a screen "
-                 "that turns its instrument draws every frame, at 60 frames a second here, and so costs the "
-                 "frame's CPU time 60 times a second: more than a core on this rasterizer, whose threads each "
-                 "take a share of every frame. Section 9's window start differs from the bare window by the "
-                 "first frame drawn in full (the menu with its pictures and glyphs) and by the audio device, "
-                 "which the program opens after that frame.")
+                 "spent in the rasterizer's compiled shaders (the lit 3D meshes; the edge smoothing, which runs "
+                 "only around the drawn meshes and the borders of cleared parts, and there only on the pixels a "
+                 "cheap first pass marks as lying on an edge; the UI's shapes and glyphs), and it grows with the "
+                 "pixels covered. The floor shades each pixel once with one texture read. The frame is not drawn at "
+                 "all when it is unchanged (section 5 and 8); a screen that turns its instrument draws, every "
+                 "frame at 60 frames a second here, the box its instrument covered and covers (on the menu "
+                 "about two thirds of the screen: the tripod's legs turn with it), and so costs that CPU time "
+                 "60 times a second: more than a core on this rasterizer, whose threads each take a share of "
+                 "every frame. Section 9's window start differs from the bare window by the first frame drawn "
+                 "in full (the menu with its pictures and glyphs) and by the audio device, which the program "
+                 "opens after that frame.")
         self.add()
         for size in ("540x960", "1080x1920"):
             w, c = worst.get(f"wall {size}"), worst.get(f"cpu {size}")

@@ -452,15 +452,19 @@ class Report(WindowSections):
             f"{self.args.runs_steady} frame pairs, {self.args.runs_walkthrough} walkthroughs",
         ]
 
+    def wants(self, *sections):
+        """Whether the report measures any of these sections (all unless --sections chose)."""
+        chosen = getattr(self.args, "sections", None)
+        return chosen is None or any(n in chosen for n in sections)
+
     def write(self):
         header = self.machine()
-        self.headless_frames()
-        self.walkthrough()
-        self.letter_spacing()
-        self.cold_start()
-        self.steady_frames()
-        self.memory_and_size()
-        self.scene_load()
+        # Section 7 reads what section 1's benchmark run measured.
+        for sections, measure in (((1, 7), self.headless_frames), ((2,), self.walkthrough), ((3,), self.letter_spacing),
+                                  ((4,), self.cold_start), ((5,), self.steady_frames),
+                                  ((6,), self.memory_and_size), ((7,), self.scene_load)):
+            if self.wants(*sections):
+                measure()
         self.window_sections(cells, ratio, ratio_cell, table, fmt)
         self.app.close()
         body = "\n".join(self.lines)

@@ -58,7 +58,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--draw-every-frame", options.drawEveryFrame,
                  "Offscreen: draw every frame as a window does (for measuring frame cost)");
     cli.add_flag("--redraw-unchanged", options.redrawUnchanged,
-                 "Draw a frame even when it would show just what the last one showed (for measuring drawing)");
+                 "Draw every frame in full, even one that would show just what the last one showed (for measuring "
+                 "drawing)");
     cli.add_option("--samples", options.samples,
                    "Multisampling of the rendered frame: 0 (none: edges smoothed by a pass instead), 2 or 4 "
                    "(default: 4 on a GPU, 0 on a software rasterizer)")

@@ -133,9 +133,20 @@ FieldPracticeTS::FieldPracticeTS() {
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchTargetHeight),
         SURVEXA_CALLABLE(FieldPracticeTS, PackPagePrevious),
         SURVEXA_CALLABLE(FieldPracticeTS, PackPageNext),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenSettings),
+        SURVEXA_CALLABLE(FieldPracticeTS, CloseSettings),
+        SURVEXA_CALLABLE(FieldPracticeTS, ResetTolerances),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenInstrument),
+        SURVEXA_CALLABLE(FieldPracticeTS, CloseInstrument),
     });
     for (int digit = 0; digit <= 9; ++digit)
         expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
+    // "HorizontalMmUp", "SetOutMmDown" and the like: a tolerance a unit up or down.
+    for (std::size_t k = 0; k < field::kToleranceSettings.size(); ++k) {
+        std::string name = field::kToleranceSettings[k].key;
+        expose(name + "Up", [this, k] { StepTolerance(k, 1); });
+        expose(name + "Down", [this, k] { StepTolerance(k, -1); });
+    }
 }
 
 FieldPracticeTS* FieldPracticeTS::s_current = nullptr;
@@ -186,6 +197,7 @@ void FieldPracticeTS::onUpdate() {
                 c.vertical -= touch.deltaPosition.y * scale * (session.face() == survey::Face::Left ? 1 : -1);
                 session.setCircles(c);
                 applyCircles();
+                spinScrews(touch.deltaPosition.x * scale, -touch.deltaPosition.y * scale);
             }
         }
         // Whatever turned the 3D parts (a screw, a drag) turns the instrument.
@@ -237,12 +249,16 @@ bool FieldPracticeTS::dragPole(const Touch& touch) {
 void FieldPracticeTS::show(Page page) {
     m_page = page;
     if (TaskListPage) TaskListPage->setActive(page == Page::Tasks);
-    if (TaskPage) TaskPage->setActive(page == Page::Task || page == Page::Book);
+    if (TaskPage) TaskPage->setActive(page == Page::Task || page == Page::Book || page == Page::Instrument);
     if (BookPage) BookPage->setActive(page == Page::Book);
     if (ResultPage) ResultPage->setActive(page == Page::Result);
     if (SiteKeypad && page != Page::Tasks) SiteKeypad->setActive(false);
     if (ProgressPage) ProgressPage->setActive(page == Page::Progress);
     if (page == Page::Progress) refreshProgress();
+    if (SettingsPage) SettingsPage->setActive(page == Page::Settings);
+    if (InstrumentSheet) InstrumentSheet->setActive(page == Page::Instrument);
+    if (page == Page::Settings) refreshSettings();
+    if (page == Page::Instrument) refreshInstrument();
     field::FieldSession& session = fieldSession();
     if (SiteText) SiteText->setText("SITE " + std::to_string(session.site().number));
     if (page == Page::Tasks) refreshTaskList();
@@ -294,7 +310,7 @@ void FieldPracticeTS::Back() {
         if (OnLeave) OnLeave();
         return;
     }
-    show(m_page == Page::Book ? Page::Task : Page::Tasks);
+    show(m_page == Page::Book || m_page == Page::Instrument ? Page::Task : Page::Tasks);
 }
 
 void FieldPracticeTS::OpenSiteEntry() {
@@ -401,9 +417,8 @@ void FieldPracticeTS::Done() {
     field::FieldSession& session = fieldSession();
     Preferences& prefs = engine().preferences();
     field::Assignment& a = field::assignment();
-    bool packTask = a.pack && a.current >= 0 && a.pack->tasks[a.current].task == session.task() &&
-                    session.site().number == assignments::siteOf(a.pack->tasks[a.current], field::learnerName(prefs));
-    survey::Grade grade = session.finish(packTask ? a.pack->tolerances : field::readTolerances(prefs));
+    bool packTask = onPackTask();
+    survey::Grade grade = session.finish(tolerances());
     field::recordAttempt(prefs, grade);
     field::recordSkills(prefs, assignments::skillsOf(grade.task), grade.passed);
     if (packTask) {
@@ -429,6 +444,7 @@ void FieldPracticeTS::turn(int horizontal, int vertical) {
     c.vertical += vertical * step * (session.face() == survey::Face::Left ? 1 : -1);
     session.setCircles(c);
     applyCircles();
+    spinScrews(horizontal * step, vertical * step);
 }
 
 void FieldPracticeTS::Fine() { m_step = (m_step + 1) % 3; }
@@ -441,6 +457,7 @@ void FieldPracticeTS::Compensator() {
     field::FieldSession& session = fieldSession();
     session.setCompensator(session.compensator() == Compensator::On ? Compensator::Off : Compensator::On);
     setStatus(session.compensator() == Compensator::On ? "COMPENSATOR ON" : "COMPENSATOR OFF");
+    refreshErrors();
 }
 
 void FieldPracticeTS::SwitchEarthCorrection() {
@@ -597,6 +614,7 @@ void FieldPracticeTS::placeWorld() {
 // ---- texts ----
 
 void FieldPracticeTS::refreshErrors() {
+    if (m_page == Page::Instrument) refreshInstrument();
     if (!ErrorsText) return;
     const ErrorsInForce& e = fieldSession().errorsInForce();
     std::string text = "ERRORS:";
@@ -640,7 +658,7 @@ void FieldPracticeTS::refreshDisplay() {
     }
     bool levelling = session.task() == Task::Levelling;
     std::string status = m_status;
-    if (levelling) status = session.tilt().total() <= 20.0 ? "LEVEL" : "NOT LEVEL";
+    if (levelling) status = session.levelled(tolerances()) ? "LEVEL" : "NOT LEVEL";
     else if (status.empty()) status = session.face() == survey::Face::Left ? "FACE LEFT" : "FACE RIGHT";
     if (StatusText && StatusText->text() != status) StatusText->setText(status);
     std::string step = std::string("STEP ") + (levelling ? kFootStepNames[m_step] : kScrewStepNames[m_step]);
@@ -661,9 +679,11 @@ std::string FieldPracticeTS::hint() const {
         return false;
     };
     switch (s.task()) {
-        case Task::Levelling:
-            return std::string(tick(s.tilt().total() <= 20.0)) +
-                   "Centre the bubble with the foot screws (within 20\u2033)\n" + "\u2022 Then DONE";
+        case Task::Levelling: {
+            double within = tolerances().levelArcsec;
+            return std::string(tick(s.tilt().total() <= within)) + "Centre the bubble with the foot screws (within " +
+                   std::to_string(static_cast<int>(std::lround(within))) + "\u2033)\n" + "\u2022 Then DONE";
+        }
         case Task::Observation:
             return std::string(tick(s.stationEntered() && heights)) + "STN, IH, TH\n" + tick(s.oriented()) +
                    "Sight BS, press BS to orient\n" + tick(recorded("P1")) + "NEXT to P1: MEAS, REC (both faces)\n" +

@@ -96,6 +96,15 @@ public:
     std::array<Object*, assignments::kSkills.size()> SkillBars{};
     std::array<Text*, assignments::kSkills.size()> SkillTexts{};
     Text* NextText = nullptr;
+    // The settings page (the tolerances, from the task list) and the instrument sheet (its
+    // switches, from the task page).
+    Object* SettingsPage = nullptr;
+    std::array<Text*, 6> ToleranceTexts{};  // in the order of field::kToleranceSettings
+    Object* InstrumentSheet = nullptr;
+    std::array<Text*, 7> SwitchTexts{};  // in the order of kInstrumentSwitches
+    // The motion screws' knobs, spun as the screws turn.
+    Object* HorizontalScrew = nullptr;
+    Object* VerticalScrew = nullptr;
 
     // The snapshot's "site", "instrument", "fieldBook" and "grade" (nulls outside field practice),
     // "pack" (null without one) and "progress".
@@ -157,13 +166,19 @@ public:
     void ExportResults();
     void OpenProgress();
     void CloseProgress();
+    void OpenSettings();
+    void CloseSettings();
+    void ResetTolerances();
+    void StepTolerance(std::size_t index, int by);  // by whole units, within the bounds
+    void OpenInstrument();
+    void CloseInstrument();
 
 protected:
     void onStart() override;
     void onUpdate() override;
 
 private:
-    enum class Page { Tasks, Task, Book, Result, Progress };
+    enum class Page { Tasks, Task, Book, Result, Progress, Settings, Instrument };
     void show(Page page);
     void openTask(survey::Task task);
     void turn(int horizontal, int vertical);
@@ -189,6 +204,27 @@ private:
     std::size_t m_packPage = 0;         // the page of the pack's tasks shown
     bool m_draggingPole = false;        // setting out: a touch that began on the pole carries it
     bool dragPole(const Touch& touch);
+    // Whether the task in hand is the teacher's pack's current task on its site, and the
+    // tolerances it is graded by: the pack's there, the learner's settings otherwise.
+    bool onPackTask() const;
+    survey::Tolerances tolerances() const;
+    void refreshSettings();
+    void refreshInstrument();
+    // The motion screws turned the instrument by these degrees: their knobs spin in proportion.
+    void spinScrews(double horizontal, double vertical);
+    double m_horizontalSpin = 0.0;  // the knobs' turns so far, degrees
+    double m_verticalSpin = 0.0;
 };
+
+// The instrument sheet's switches, in its order: the seeded errors, the compensator and the
+// earth-curvature and refraction correction.
+struct InstrumentSwitch {
+    const char* name;  // its button is "<name>Switch"
+    const char* title;
+    const char* meaning;
+    void (FieldPracticeTS::*flip)();
+    bool (*on)(const field::FieldSession& session);
+};
+extern const std::array<InstrumentSwitch, 7> kInstrumentSwitches;
 
 }  // namespace survexa

@@ -71,23 +71,40 @@ std::string progressMark(const TaskProgress& p) {
     return "";
 }
 
+const std::array<ToleranceSetting, 6> kToleranceSettings{{
+    {"HorizontalMm", &survey::Tolerances::horizontalMm, "HORIZONTAL", "a point's position", "mm"},
+    {"HorizontalPpm", &survey::Tolerances::horizontalPpm, "PER DISTANCE", "added to it, per million", "ppm"},
+    {"VerticalMm", &survey::Tolerances::verticalMm, "VERTICAL", "a point's height", "mm"},
+    {"SetOutMm", &survey::Tolerances::setOutMm, "SET-OUT", "the staked point", "mm"},
+    {"ErrorArcsec", &survey::Tolerances::errorArcsec, "c AND i", "each, from the two faces", "\u2033"},
+    {"LevelArcsec", &survey::Tolerances::levelArcsec, "LEVEL", "tilt left after levelling", "\u2033"},
+}};
+
+std::string toleranceKey(const ToleranceSetting& setting) {
+    return std::string("FieldPractice.Tolerance.") + setting.key;
+}
+
 survey::Tolerances readTolerances(const Preferences& prefs) {
     survey::Tolerances t;
-    auto read = [&](const char* name, double& value) {
-        std::string key = std::string("FieldPractice.Tolerance.") + name;
+    for (const ToleranceSetting& setting : kToleranceSettings) {
+        std::string key = toleranceKey(setting);
         // Only a positive figure replaces the default: a zero tolerance would fail every attempt.
         if (prefs.hasKey(key)) {
             int v = prefs.getInt(key, 0);
-            if (v > 0) value = v;
+            if (v > 0) t.*setting.figure = v;
         }
-    };
-    read("HorizontalMm", t.horizontalMm);
-    read("HorizontalPpm", t.horizontalPpm);
-    read("VerticalMm", t.verticalMm);
-    read("SetOutMm", t.setOutMm);
-    read("ErrorArcsec", t.errorArcsec);
-    read("LevelArcsec", t.levelArcsec);
+    }
     return t;
+}
+
+int writeTolerance(Preferences& prefs, const ToleranceSetting& setting, int value) {
+    value = std::clamp(value, kToleranceMin, kToleranceMax);
+    prefs.setInt(toleranceKey(setting), value);
+    return value;
+}
+
+void clearTolerances(Preferences& prefs) {
+    for (const ToleranceSetting& setting : kToleranceSettings) prefs.deleteKey(toleranceKey(setting));
 }
 
 }  // namespace survexa::field

@@ -2,6 +2,7 @@
 // What the preferences keep of field practice: per task the attempts, whether it was passed and
 // the best result; and the tolerances, which a teacher may set. Keys of their own, beside the
 // exercises' keys, which stay as they are.
+#include <array>
 #include <string>
 
 #include "survey/grading.h"
@@ -31,5 +32,24 @@ int gradeScore(const survey::Grade& grade);
 
 // "FieldPractice.Tolerance.HorizontalMm" and the like, whole numbers; absent keys give the defaults.
 survey::Tolerances readTolerances(const Preferences& prefs);
+
+// The tolerances a learner sets, in the settings page's order: the key's last part, the figure
+// it sets, and how the page names it and its unit.
+struct ToleranceSetting {
+    const char* key;
+    double survey::Tolerances::*figure;
+    const char* title;
+    const char* meaning;
+    const char* unit;
+};
+extern const std::array<ToleranceSetting, 6> kToleranceSettings;
+// The bounds of a stored tolerance, whole numbers.
+inline constexpr int kToleranceMin = 1;
+inline constexpr int kToleranceMax = 999;
+std::string toleranceKey(const ToleranceSetting& setting);
+// Stores one tolerance, held within the bounds; returns what was stored.
+int writeTolerance(Preferences& prefs, const ToleranceSetting& setting, int value);
+// Removes the stored tolerances: the defaults hold again.
+void clearTolerances(Preferences& prefs);
 
 }  // namespace survexa::field

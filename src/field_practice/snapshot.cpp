@@ -92,16 +92,18 @@ json FieldPracticeTS::snapshot() {
           {"targetHeightMark", poleMark(site, e)}}}};
     Display d = session.display();
     std::optional<double> sd = session.lastDistance();
-    out["instrument"] = {{"HAR", d.har},
-                         {"ZA", d.za},
-                         {"SD", sd ? json(*sd) : json(nullptr)},
-                         {"face", session.face() == survey::Face::Left ? "left" : "right"},
-                         {"tilt", session.tilt().total()},
-                         {"signalLost", session.signalLost()},
-                         {"stationEntered", session.stationEntered()},
-                         {"instrumentHeight", session.instrumentHeightEntered()},
-                         {"targetHeight", session.targetHeightEntered()},
-                         {"oriented", session.oriented()}};
+    out["instrument"] = {
+        {"HAR", d.har},
+        {"ZA", d.za},
+        {"SD", sd ? json(*sd) : json(nullptr)},
+        {"face", session.face() == survey::Face::Left ? "left" : "right"},
+        {"tilt", session.tilt().total()},
+        {"signalLost", session.signalLost()},
+        {"stationEntered", session.stationEntered()},
+        {"instrumentHeight", session.instrumentHeightEntered()},
+        {"targetHeight", session.targetHeightEntered()},
+        {"oriented", session.oriented()},
+        {"screws", {{"horizontal", s_current->m_horizontalSpin}, {"vertical", s_current->m_verticalSpin}}}};
     if (session.task() == Task::SettingOut) {
         SetOutDifferences diff = session.setOutDifferences();
         out["instrument"]["setOut"] = {{"dHA", diff.dHA},

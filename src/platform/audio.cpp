@@ -7,7 +7,19 @@ namespace survexa {
 
 void AudioSystem::play(const AudioClip& clip, float volume) {
     appendRecent(m_played, clip.name);
-    if (m_output) m_output(clip.name, volume);
+    if (m_output) {
+        m_output(clip.name, volume);
+        return;
+    }
+    if (m_waiting.size() == kWaitingClips) m_waiting.erase(m_waiting.begin());
+    m_waiting.emplace_back(clip.name, volume);
+}
+
+void AudioSystem::setOutput(Output output) {
+    m_output = std::move(output);
+    if (!m_output) return;
+    for (const auto& [name, volume] : m_waiting) m_output(name, volume);
+    m_waiting.clear();
 }
 
 std::vector<std::string> AudioSystem::takePlayed() {

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
+#include "platform/checksum.h"
 #include "platform/printable.h"
 #include "platform/result.h"
 
@@ -31,13 +34,17 @@ constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x24}}
 // A font file is a few hundred kilobytes; a far larger one is not a font.
 constexpr off_t kMaxFontFile = 64 << 20;
 
-// A regular file's bytes (opened without waiting on a pipe put there); empty otherwise.
-std::vector<unsigned char> readFile(const std::string& path) {
+// A baked font is a megabyte or two.
+constexpr off_t kMaxBakedFile = 64 << 20;
+
+// A regular file's bytes, at most `limit` of them (opened without waiting on a pipe put there);
+// empty otherwise.
+std::vector<unsigned char> readFile(const std::string& path, off_t limit = kMaxFontFile) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
     struct stat st {};
     std::vector<unsigned char> data;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFontFile) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit) {
         data.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
         while (got < data.size()) {
@@ -246,9 +253,213 @@ struct Font::Impl {
     std::array<std::vector<int>, 2> rangeStart;
 };
 
+namespace {
+
+// The baked file: a header, then the payload that its checksum covers. Numbers are stored as the
+// machine holds them (the byte-order mark tells another machine's file apart). The version
+// changes whenever the layout, the ranges or the rasterising of the glyphs change.
+constexpr char kBakedMagic[8] = {'S', 'X', 'G', 'L', 'Y', 'P', 'H', 'S'};
+constexpr uint32_t kBakedVersion = 1;
+constexpr uint32_t kByteOrderMark = 0x01020304;
+constexpr int kMaxAtlasSide = 8192;
+constexpr uint32_t kMaxBakedLevels = 16;
+
+class BakedWriter {
+public:
+    template <typename T>
+    void put(T value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    void put(const std::vector<uint8_t>& data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
+    std::vector<unsigned char> bytes;
+};
+
+class BakedReader {
+public:
+    BakedReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+    template <typename T>
+    bool get(T& value) {
+        if (m_size - m_at < sizeof(T)) return false;
+        std::memcpy(&value, m_data + m_at, sizeof(T));
+        m_at += sizeof(T);
+        return true;
+    }
+    bool get(std::vector<uint8_t>& out, size_t count) {
+        if (m_size - m_at < count) return false;
+        out.assign(m_data + m_at, m_data + m_at + count);
+        m_at += count;
+        return true;
+    }
+    bool atEnd() const { return m_at == m_size; }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+struct BakedHeader {
+    char magic[8];
+    uint32_t version;
+    uint32_t byteOrder;
+    uint64_t payloadSize;
+    uint64_t checksum;
+};
+
+}  // namespace
+
+std::unique_ptr<Font> Font::load(const std::string& bakedPath) {
+    if (!std::getenv("SURVEXA_FONT_DIR")) {
+        auto font = std::make_unique<Font>(Unloaded{});
+        auto read = readBaked(bakedPath, *font);
+        if (read) return font;
+        struct stat st {};
+        if (::stat(bakedPath.c_str(), &st) == 0)
+            std::fprintf(stderr, "font: %s is passed over (%s); the glyphs are rasterised afresh\n",
+                         printable(bakedPath).c_str(), read.error().c_str());
+    }
+    return std::make_unique<Font>();
+}
+
 Font& Font::shared() {
-    static Font font;
-    return font;
+    static std::unique_ptr<Font> font = load(bakedPath());
+    return *font;
+}
+
+std::string Font::bakedPath() { return SURVEXA_BUILD_ASSETS "/fonts/glyph_atlas.bin"; }
+
+Font::Font(Unloaded) : m_impl(std::make_unique<Impl>()) {}
+
+Status Font::writeBaked(const std::string& path, const std::vector<AtlasLevel>& levels) const {
+    if (!m_loaded) return Failure{"Font::writeBaked(): the font did not load"};
+    BakedWriter payload;
+    payload.put(kBakedSize);
+    payload.put(m_ascent);
+    payload.put(m_descent);
+    payload.put(m_lineGap);
+    payload.put(static_cast<int32_t>(m_atlasWidth));
+    payload.put(static_cast<int32_t>(m_atlasHeight));
+    payload.put(static_cast<uint32_t>(kRanges.size()));
+    for (Range r : kRanges) {
+        payload.put(static_cast<int32_t>(r.first));
+        payload.put(static_cast<int32_t>(r.count));
+    }
+    for (const auto& chars : m_impl->packed) {
+        payload.put(static_cast<uint32_t>(chars.size()));
+        for (const stbtt_packedchar& c : chars) {
+            for (unsigned short v : {c.x0, c.y0, c.x1, c.y1}) payload.put(static_cast<uint16_t>(v));
+            for (float v : {c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2}) payload.put(v);
+        }
+    }
+    payload.put(static_cast<uint32_t>(levels.size()));
+    payload.put(m_atlas);
+    for (const AtlasLevel& level : levels) {
+        payload.put(static_cast<int32_t>(level.width));
+        payload.put(static_cast<int32_t>(level.height));
+        payload.put(level.pixels);
+    }
+    BakedHeader header{};
+    std::memcpy(header.magic, kBakedMagic, sizeof(kBakedMagic));
+    header.version = kBakedVersion;
+    header.byteOrder = kByteOrderMark;
+    header.payloadSize = payload.bytes.size();
+    header.checksum = checksum64(payload.bytes.data(), payload.bytes.size());
+
+    const std::string temporary = path + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return Failure{"cannot write " + temporary + ": " + std::strerror(errno)};
+    bool written = std::fwrite(&header, sizeof(header), 1, out) == 1 &&
+                   std::fwrite(payload.bytes.data(), 1, payload.bytes.size(), out) == payload.bytes.size();
+    written = std::fclose(out) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return Failure{"cannot write " + path};
+    }
+    return {};
+}
+
+Status Font::readBaked(const std::string& path, Font& font) {
+    std::vector<unsigned char> data = readFile(path, kMaxBakedFile);
+    if (data.empty()) return Failure{"missing or empty"};
+    BakedHeader header{};
+    if (data.size() < sizeof(header)) return Failure{"cut short"};
+    std::memcpy(&header, data.data(), sizeof(header));
+    if (std::memcmp(header.magic, kBakedMagic, sizeof(kBakedMagic)) != 0) return Failure{"not a baked font"};
+    if (header.version != kBakedVersion || header.byteOrder != kByteOrderMark)
+        return Failure{"baked by another version"};
+    const unsigned char* payload = data.data() + sizeof(header);
+    const size_t size = data.size() - sizeof(header);
+    if (header.payloadSize != size) return Failure{"cut short or overlong"};
+    if (checksum64(payload, size) != header.checksum) return Failure{"its checksum does not hold"};
+
+    BakedReader in(payload, size);
+    auto damaged = [] { return Failure{std::string("its contents do not add up")}; };
+    float bakedSize = 0, ascent = 0, descent = 0, lineGap = 0;
+    int32_t width = 0, height = 0;
+    uint32_t ranges = 0;
+    if (!in.get(bakedSize) || !in.get(ascent) || !in.get(descent) || !in.get(lineGap) || !in.get(width) ||
+        !in.get(height) || !in.get(ranges))
+        return damaged();
+    if (bakedSize != kBakedSize || width <= kShapeCell * static_cast<int>(kShapes.size()) || height <= kShapeStrip ||
+        width > kMaxAtlasSide || height > kMaxAtlasSide || ranges != kRanges.size())
+        return damaged();
+    for (Range r : kRanges) {
+        int32_t first = 0, count = 0;
+        if (!in.get(first) || !in.get(count) || first != r.first || count != r.count) return damaged();
+    }
+    auto impl = std::make_unique<Impl>();
+    for (int face = 0; face < 2; ++face) {
+        uint32_t count = 0;
+        if (!in.get(count)) return damaged();
+        int total = 0;
+        for (Range r : kRanges) {
+            impl->rangeStart[face].push_back(total);
+            total += r.count;
+        }
+        if (count != static_cast<uint32_t>(total)) return damaged();
+        impl->packed[face].resize(count);
+        for (stbtt_packedchar& c : impl->packed[face]) {
+            uint16_t box[4];
+            for (uint16_t& v : box)
+                if (!in.get(v)) return damaged();
+            if (box[0] > box[2] || box[1] > box[3] || box[2] > width || box[3] > height) return damaged();
+            c.x0 = box[0];
+            c.y0 = box[1];
+            c.x1 = box[2];
+            c.y1 = box[3];
+            for (float* v : {&c.xoff, &c.yoff, &c.xadvance, &c.xoff2, &c.yoff2})
+                if (!in.get(*v) || !std::isfinite(*v)) return damaged();
+        }
+    }
+    uint32_t levelCount = 0;
+    std::vector<uint8_t> atlas;
+    if (!in.get(levelCount) || levelCount > kMaxBakedLevels ||
+        !in.get(atlas, static_cast<size_t>(width) * static_cast<size_t>(height)))
+        return damaged();
+    std::vector<AtlasLevel> levels(levelCount);
+    int w = width, h = height;
+    for (AtlasLevel& level : levels) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        int32_t lw = 0, lh = 0;
+        if (!in.get(lw) || !in.get(lh) || lw != w || lh != h) return damaged();
+        level.width = lw;
+        level.height = lh;
+        if (!in.get(level.pixels, static_cast<size_t>(lw) * static_cast<size_t>(lh))) return damaged();
+    }
+    if (!in.atEnd() || !std::isfinite(ascent) || !std::isfinite(descent) || !std::isfinite(lineGap)) return damaged();
+
+    font.m_impl = std::move(impl);
+    font.m_ascent = ascent;
+    font.m_descent = descent;
+    font.m_lineGap = lineGap;
+    font.m_atlasWidth = width;
+    font.m_atlasHeight = height;
+    font.m_atlas = std::move(atlas);
+    font.m_atlasLevels = std::move(levels);
+    font.m_loaded = true;
+    return {};
 }
 
 Font::Font() : m_impl(std::make_unique<Impl>()) {

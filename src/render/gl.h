@@ -26,6 +26,8 @@ namespace survexa::render {
     X(PFNGLBUFFERDATAPROC, glBufferData) \
     X(PFNGLCLEARPROC, glClear) \
     X(PFNGLCLEARCOLORPROC, glClearColor) \
+    X(PFNGLCLEARSTENCILPROC, glClearStencil) \
+    X(PFNGLCOLORMASKPROC, glColorMask) \
     X(PFNGLCOMPILESHADERPROC, glCompileShader) \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram) \
     X(PFNGLCREATESHADERPROC, glCreateShader) \
@@ -70,6 +72,9 @@ namespace survexa::render {
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage) \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
     X(PFNGLSCISSORPROC, glScissor) \
+    X(PFNGLSTENCILFUNCPROC, glStencilFunc) \
+    X(PFNGLSTENCILMASKPROC, glStencilMask) \
+    X(PFNGLSTENCILOPPROC, glStencilOp) \
     X(PFNGLSHADERSOURCEPROC, glShaderSource) \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D) \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri) \

@@ -1,8 +1,13 @@
 #include "render/picture_decode.h"
 
 #include <stb/stb_image.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "platform/font.h"
+#include "platform/printable.h"
+#include "render/baked_picture.h"
 
 namespace survexa::render {
 
@@ -23,6 +28,19 @@ void premultiply(unsigned char* rgba, int width, int height) {
 }
 
 std::optional<DecodedPicture> decodePicture(const std::string& path) {
+#if SURVEXA_BAKED_PICTURES
+    const std::string baked = bakedPicturePath(path);
+    auto read = readBakedPicture(baked);
+    if (read) return std::move(read).value();
+    struct stat st {};
+    if (::stat(baked.c_str(), &st) == 0)
+        std::fprintf(stderr, "render: %s is passed over (%s); the picture is decoded from its PNG\n",
+                     printable(baked).c_str(), read.error().c_str());
+#endif
+    return decodePng(path);
+}
+
+std::optional<DecodedPicture> decodePng(const std::string& path) {
     DecodedPicture picture;
     int channels = 0;
     picture.pixels = {stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free};
@@ -67,7 +85,21 @@ std::optional<DecodedPicture> PicturePrefetch::take(const std::string& folder, c
 
 std::vector<MipLevel> glyphAtlasLevels(const Font& font) {
     if (font.atlas().empty()) return {};
-    return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, 2);
+    if (!font.atlasLevels().empty()) {
+        std::vector<MipLevel> levels;
+        for (const AtlasLevel& level : font.atlasLevels())
+            levels.push_back({level.width, level.height, {level.pixels.begin(), level.pixels.end()}});
+        return levels;
+    }
+    return mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, kGlyphAtlasLevels);
+}
+
+std::vector<AtlasLevel> bakedGlyphAtlasLevels(const Font& font) {
+    std::vector<AtlasLevel> levels;
+    if (font.atlas().empty()) return levels;
+    for (MipLevel& level : mipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight(), 1, kGlyphAtlasLevels))
+        levels.push_back({level.width, level.height, {level.pixels.begin(), level.pixels.end()}});
+    return levels;
 }
 
 std::future<std::vector<MipLevel>> prepareGlyphAtlas() {

@@ -97,26 +97,44 @@ void Renderer::draw(Engine& engine) {
     // A frame that would draw what the output holds already (the learner at rest, a page being
     // read) is not drawn again.
     recordFrame(screen, cover);
-    if (!m_redrawUnchanged && m_record == m_lastDrawn) {
+    auto meshesAsDrawn = [&] {
+        for (size_t i = 0; i < m_renderers.size(); ++i)
+            if (!(m_meshRecords[i] == m_lastMeshRecords[i])) return false;
+        return true;
+    };
+    // Equal records have the same count of meshes, so the last frame's mesh records cover them.
+    if (!m_redrawUnchanged && m_record == m_lastDrawn && meshesAsDrawn()) {
         ++m_framesReused;
         return;
     }
+    boxMeshes(screen);
+    const bool changed = findDamage();
     m_record.swap(m_lastDrawn);
+    m_meshRecords.swap(m_lastMeshRecords);
+    m_meshBoxes.swap(m_lastMeshBoxes);
+    if (!changed) {
+        ++m_framesReused;
+        return;
+    }
     ++m_framesDrawn;
 
     const bool multisampled = m_wantedSamples > 0;
     if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled || !cover ? m_frame.viewFbo : m_frame.outputFbo);
+    const bool intoView = multisampled || !cover;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoView ? m_frame.viewFbo : m_frame.outputFbo);
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    const PixelBox whole{0, 0, width, height};
+    scissorTo(whole, intoView ? m_viewDamage : m_outputDamage);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cover) drawCameras(screen);
     if (!multisampled && !cover) smoothView();  // leaves the output bound
+    scissorTo(whole, m_outputDamage);
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
+    glDisable(GL_SCISSOR_TEST);
 
     if (multisampled) resolveView();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

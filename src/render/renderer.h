@@ -2,7 +2,9 @@
 // Draws one frame of the engine with OpenGL ES 3.0: the cameras in depth order with their
 // objects (opaque front to back, then transparent back to front), then the UI canvases in order,
 // then an optional caption (the demo's progress). A frame that would draw just what the last one
-// drew is not drawn again. What an opaque full-screen UI rectangle covers
+// drew is not drawn again; one where only meshes changed (a turning instrument) is drawn anew only
+// in the box those meshes covered then and cover now, the rest kept from the last frame, which
+// gives the same picture as drawing it all. What an opaque full-screen UI rectangle covers
 // (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame
 // is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
 // and screenshots read it back: either multisampled and resolved, or single-sampled with the 3D
@@ -12,7 +14,7 @@
 // framebuffers, resolving and presenting them, read-back), renderer_meshes.cpp (the cameras and
 // their meshes), renderer_ui.cpp (the UI laid out into one batch of vertices and drawn),
 // renderer_caption.cpp (the caption), renderer_record.cpp (the record that tells an unchanged
-// frame).
+// frame), renderer_damage.cpp (the part of a frame that changed).
 #include "render/gl.h"
 
 #include <memory>
@@ -51,6 +53,11 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 class Renderer {
 public:
     static constexpr int kAutoSamples = -1;
+    // A rectangle of pixels, origin bottom-left.
+    struct PixelBox {
+        GLint x = 0, y = 0;
+        GLsizei w = 0, h = 0;
+    };
     // Needs a current GL context. `pictureFolder` holds NAME.png for each picture NAME; `samples`
     // is the multisampling of the frame: 0 for none, or kAutoSamples for 4 on a GPU and none on
     // a software rasterizer. Pictures `prefetch` (if any) decoded already are taken from it; it
@@ -87,8 +94,12 @@ public:
     void setGlyphAtlasLevels(std::future<std::vector<MipLevel>> levels) {
         m_textures.setGlyphAtlasLevels(std::move(levels));
     }
-    // Draws every frame, even one like the last (to measure drawing).
+    // Draws every frame, even one like the last, and all of it (to measure drawing).
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
+    // Draws every changed frame in full instead of only its changed part (to compare the two).
+    void setDrawChangesOnly(bool on) { m_changesOnly = on; }
+    // The pixels drawn anew in the last drawn frame (all of them for a frame drawn in full).
+    long pixelsDrawnLast() const { return static_cast<long>(m_outputDamage.w) * m_outputDamage.h; }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -116,18 +127,27 @@ private:
         bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
     };
 
-    // A rectangle of pixels, origin bottom-left.
-    struct PixelBox {
-        GLint x = 0, y = 0;
-        GLsizei w = 0, h = 0;
-    };
-
     void ensureTargets(int width, int height);
+    // Where the frame about to be drawn differs from the last one drawn: everything when more
+    // than meshes changed, else the boxes the changed meshes covered then and cover now. Sets
+    // m_viewDamage and m_outputDamage; false when nothing drawn changed.
+    bool findDamage();
+    // The boxes of the frame's meshes as each camera sees them, into m_meshBoxes.
+    void boxMeshes(Vec2 screen);
+    // Scissors the next draws to `box` within the part of the frame being drawn anew.
+    void scissorTo(PixelBox box, const PixelBox& damage);
+    // The box of screen pixels a mesh can cover, from its bounds' corners as `mvp` projects them
+    // into the camera's rectangle `own`: grows `x0`..`y1`; false when a corner lies at or behind
+    // the eye (it may then cover any pixel of the camera).
+    static bool growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
+                             float& y1);
     // Where the edge smoothing can change pixels of what `camera` drew into `shown` with the
     // meshes `items` (the view-projection `viewProjection`): around the meshes' boxes and, for a
     // camera that clears a part of the screen, along that part's border.
     void addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection);
     void gatherScene(Engine& engine);
+    // The pixels of a camera's rectangle on the screen.
+    static PixelBox cameraBox(const Camera& camera, Vec2 screen);
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
     void drawMesh(const MeshItem& item);
@@ -175,8 +195,17 @@ private:
     std::vector<UiDraw> m_uiDraws;
     std::vector<float> m_uiVertices;
     uint64_t m_meshSerial = 0;
-    // The frame being drawn and the last one drawn into the output.
+    // The frame being drawn and the last one drawn into the output: all but the meshes' own
+    // records, then each mesh's (its upload, transform and material), in m_renderers' order.
     FrameRecord m_record, m_lastDrawn;
+    std::vector<FrameRecord> m_meshRecords, m_lastMeshRecords;
+    // Each mesh's box for each camera (camera-major, empty where the camera does not draw it),
+    // of this frame and of the last one drawn.
+    std::vector<PixelBox> m_meshBoxes, m_lastMeshBoxes;
+    // What the frame draws anew: the 3D view's part, and the output's (wider by the reach of
+    // the edge smoothing, which reads the view around each pixel it writes).
+    PixelBox m_viewDamage, m_outputDamage;
+    bool m_changesOnly = true;
     bool m_redrawUnchanged = false;
     long m_framesDrawn = 0, m_framesReused = 0;
 

@@ -34,6 +34,12 @@ void Renderer::gatherScene(Engine& engine) {
     std::stable_sort(m_cameras.begin(), m_cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
+Renderer::PixelBox Renderer::cameraBox(const Camera& camera, Vec2 screen) {
+    Vec4 rect = camera.pixelRect(screen);
+    return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
+                    static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
+}
+
 void Renderer::drawCameras(Vec2 screen) {
     if (!m_mesh) m_mesh = std::make_unique<MeshProgram>(&m_programCache);
     m_mesh->program.use();
@@ -45,11 +51,7 @@ void Renderer::drawCameras(Vec2 screen) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     m_smoothBoxes.clear();
-    auto box = [&](const Camera* camera) {
-        Vec4 rect = camera->pixelRect(screen);
-        return PixelBox{static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
-                        static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
-    };
+    auto box = [&](const Camera* camera) { return cameraBox(*camera, screen); };
     // What is left of a camera's rectangle once the later cameras that clear a band of its full
     // width at its top or bottom have drawn over it (the scene camera under the telescope view).
     // Nothing is left when a later camera clears the whole rectangle: the camera is skipped.
@@ -79,8 +81,7 @@ void Renderer::drawCameras(Vec2 screen) {
         PixelBox shown = shownPart(index, own);
         if (shown.h <= 0) continue;
         glViewport(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        scissorTo(own, m_viewDamage);
         glDepthMask(GL_TRUE);
         if (camera->clearFlags == ClearFlags::Color) {
             Color c = camera->clearColor;
@@ -90,7 +91,7 @@ void Renderer::drawCameras(Vec2 screen) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         // Only the part that stays in view is drawn.
-        glScissor(shown.x, shown.y, shown.w, shown.h);
+        scissorTo(shown, m_viewDamage);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
@@ -151,24 +152,9 @@ void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown
     bool whole = false;
     auto cover = [&](const MeshItem& item) {
         const GpuMesh& gpu = gpuMesh(item.renderer->mesh);
-        if (gpu.count == 0) return;
-        Mat4 mvp = viewProjection * item.model;
-        for (int corner = 0; corner < 8 && !whole; ++corner) {
-            Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
-                   (corner & 4) ? gpu.high.z : gpu.low.z);
-            Vec4 clip = mvp * Vec4(p, 1.0f);
-            // A corner at or behind the eye projects nowhere useful: the whole part may change.
-            if (clip.w <= 1e-6f) {
-                whole = true;
-                break;
-            }
-            float sx = own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w;
-            float sy = own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h;
-            x0 = std::min(x0, sx);
-            y0 = std::min(y0, sy);
-            x1 = std::max(x1, sx);
-            y1 = std::max(y1, sy);
-        }
+        if (gpu.count == 0 || whole) return;
+        // A corner at or behind the eye projects nowhere useful: the whole part may change.
+        if (!growByBounds(gpu, viewProjection * item.model, own, x0, y0, x1, y1)) whole = true;
     };
     for (const MeshItem& item : m_opaque) cover(item);
     for (const MeshItem& item : m_transparent) cover(item);

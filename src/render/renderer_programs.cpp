@@ -45,7 +45,9 @@ MeshProgram::MeshProgram(ProgramCache* cache) : program(shaders::kMeshVertex, sh
 }
 
 SmoothProgram::SmoothProgram(ProgramCache* cache)
-    : program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+    : edges(shaders::kSmoothVertex, shaders::kEdgeFragment, "edge finding", cache),
+      program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+    resolve(edges, {{&edgesView, "uView"}});
     resolve(program, {{&view, "uView"}});
 }
 

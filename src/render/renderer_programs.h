@@ -23,11 +23,12 @@ struct MeshProgram {
           specular = -1, shininess = -1, lit = -1, textured = -1, texture = -1;
 };
 
-// The pass that smooths the edges of a single-sampled 3D view.
+// The pass that smooths the edges of a single-sampled 3D view, and the one before it that marks
+// the pixels on an edge.
 struct SmoothProgram {
     explicit SmoothProgram(ProgramCache* cache);
-    GlProgram program;
-    GLint view = -1;
+    GlProgram edges, program;
+    GLint edgesView = -1, view = -1;
 };
 
 }  // namespace survexa::render

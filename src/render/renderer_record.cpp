@@ -9,8 +9,9 @@
 namespace survexa::render {
 
 // What the frame about to be drawn hands the GPU: the size, the cameras with what they see, the
-// shown UI and the caption. The meshes are uploaded here if they changed, so that the record
-// names each by its upload.
+// shown UI and the caption, then each mesh in a record of its own (so that a frame where only
+// some meshes changed can tell which). The meshes are uploaded here if they changed, so that the
+// record names each by its upload.
 void Renderer::recordFrame(Vec2 screen, std::optional<size_t> cover) {
     FrameRecord& r = m_record;
     r.clear();
@@ -30,19 +31,26 @@ void Renderer::recordFrame(Vec2 screen, std::optional<size_t> cover) {
         Vec3 eye = camera->object().transform.worldPosition();
         r.putFloats(&eye.x, 3);
     }
-    for (MeshRenderer* renderer : m_renderers) {
+    r.put(m_renderers.size());
+    // Grown only when a frame shows more meshes than any before: a steady frame allocates nothing.
+    if (m_meshRecords.size() < m_renderers.size()) m_meshRecords.resize(m_renderers.size());
+    for (size_t index = 0; index < m_renderers.size(); ++index) {
+        MeshRenderer* renderer = m_renderers[index];
+        FrameRecord& mesh = m_meshRecords[index];
+        mesh.clear();
         const GpuMesh& gpu = gpuMesh(renderer->mesh);
-        r.put(gpu.serial);
-        r.put(gpu.version);
-        r.put(renderer->object().layer);
-        putMatrix(renderer->object().transform.worldMatrix());
+        mesh.put(gpu.serial);
+        mesh.put(gpu.version);
+        mesh.put(renderer->object().layer);
+        const Mat4 model = renderer->object().transform.worldMatrix();
+        mesh.putFloats(&model[0][0], 16);
         const Material& m = *renderer->material;
-        putColor(m.color);
-        putColor(m.emission);
-        r.put(m.specular);
-        r.put(m.shininess);
-        r.put(m.shading);
-        r.putText(m.texture);
+        mesh.putFloats(&m.color.r, 4);
+        mesh.putFloats(&m.emission.r, 4);
+        mesh.put(m.specular);
+        mesh.put(m.shininess);
+        mesh.put(m.shading);
+        mesh.putText(m.texture);
     }
     const size_t firstShown = cover.value_or(0);
     for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {

@@ -19,6 +19,14 @@ void copyColor(GLuint from, GLuint to, int width, int height, int toWidth, int t
                       toWidth == width && toHeight == height ? GL_NEAREST : GL_LINEAR);
 }
 
+// Copies a box of one framebuffer's colour to the same box of another.
+void copyBox(GLuint from, GLuint to, const Renderer::PixelBox& box) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLint x1 = box.x + box.w, y1 = box.y + box.h;
+    glBlitFramebuffer(box.x, box.y, x1, y1, box.x, box.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 }  // namespace
 
 void Renderer::FrameTargets::release() {
@@ -78,38 +86,58 @@ void Renderer::createViewTarget() {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.viewTexture, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, t.viewDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        // Once the view is drawn its depth is done with: the smoothing marks its pixels on an
+        // edge in the stencil there.
+        glBindFramebuffer(GL_FRAMEBUFFER, t.outputFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.viewFbo);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.viewDepth);
 }
 
-void Renderer::resolveView() {
-    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
-}
+void Renderer::resolveView() { copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage); }
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
     if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
-    // The view is copied as it is; the pass then draws only the pixels it blends, and a block
-    // of pixels that are all left alone ends its run early, even on a rasterizer that runs
-    // every branch of a shader.
+    // The view is copied as it is; a cheap first pass marks the pixels on an edge in the
+    // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
+    // shader for every pixel skips blocks the stencil test rules out before running it.
     glDisable(GL_SCISSOR_TEST);
-    copyColor(m_frame.viewFbo, m_frame.outputFbo, m_frame.width, m_frame.height, m_frame.width, m_frame.height);
+    copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m_smooth->program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
-    glUniform1i(m_smooth->view, 0);
     glBindVertexArray(m_emptyVao);
     // Only where the drawn meshes and the cameras' borders are: the rest of the view is flat.
-    glEnable(GL_SCISSOR_TEST);
-    for (const PixelBox& box : m_smoothBoxes) {
-        glScissor(box.x, box.y, box.w, box.h);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    auto eachBox = [&](auto&& draw) {
+        for (const PixelBox& box : m_smoothBoxes) {
+            scissorTo(box, m_outputDamage);
+            draw();
+        }
+    };
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    eachBox([] { glClear(GL_STENCIL_BUFFER_BIT); });
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    m_smooth->edges.use();
+    glUniform1i(m_smooth->edgesView, 0);
+    eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilMask(0);
+    m_smooth->program.use();
+    glUniform1i(m_smooth->view, 0);
+    eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    glStencilMask(0xff);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -144,6 +144,29 @@ void main() {
 }
 )";
 
+// The pixels the smoothing may change, marked beforehand (in the stencil) by the same first test
+// the smoothing makes: elsewhere, which is nearly everywhere, the smoothing is not run at all.
+inline constexpr const char* kEdgeFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+uniform sampler2D uView;
+out vec4 fragColor;
+ivec2 gLast;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), gLast), 0).rgb; }
+void main() {
+    gLast = textureSize(uView, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float m = luma(texelFetch(uView, p, 0).rgb);
+    float n = luma(at(p + ivec2(0, 1))), s = luma(at(p - ivec2(0, 1)));
+    float e = luma(at(p + ivec2(1, 0))), w = luma(at(p - ivec2(1, 0)));
+    float high = max(m, max(max(n, s), max(e, w)));
+    float low = min(m, min(min(n, s), min(e, w)));
+    if (high - low < max(0.0312, high * 0.125)) discard;
+    fragColor = vec4(0.0);
+}
+)";
+
 inline constexpr const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
 precision highp int;

@@ -6,6 +6,7 @@
 #include "field_practice/field_practice.h"
 #include "field_practice/learner_name.h"
 #include "scenes/build.h"
+#include "scenes/field_practice_widgets.h"
 
 namespace survexa {
 
@@ -14,12 +15,8 @@ namespace pal = build::palette;
 
 namespace {
 
-constexpr Color kListBack{0.93f, 0.94f, 0.92f, 1};
-
-Text& line(Object& parent, const std::string& name, Vec2 anchorLow, Vec2 anchorHigh, Vec2 low, Vec2 high,
-           const std::string& text, int size, TextAnchor alignment, Color color, FontStyle style = FontStyle::Normal) {
-    return label(stretched(parent, name, anchorLow, anchorHigh, low, high), text, size, alignment, color, style);
-}
+using field_widgets::line;
+constexpr Color kListBack = field_widgets::kPageGround;
 
 // The name page: the name as typed in a field, what it is for, and the erase and OK keys. It
 // stands near the top, clear of a phone's on-screen keyboard.

@@ -12,14 +12,18 @@
 #include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/field_practice_pack.h"
+#include "scenes/field_practice_widgets.h"
+#include "scenes/field_settings_pages.h"
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
 #include "scenes/scenes.h"
+#include "scenes/site_props.h"
 #include "survey/site.h"
 
 namespace survexa {
 
 using namespace build;
+using namespace field_widgets;
 namespace pal = build::palette;
 
 namespace {
@@ -31,14 +35,6 @@ constexpr float kPanelHeight = 470;
 constexpr Vec2 kScopeSize{156, 156};
 constexpr float kEyepiece = 226;
 constexpr Vec2 kScopeOffset{-14 - kEyepiece / 2, -kHeaderHeight - 12 - kEyepiece / 2};  // from the top-right corner
-
-constexpr Color kHousing{0.84f, 0.85f, 0.82f, 1};
-constexpr Color kPlate{0.17f, 0.18f, 0.21f, 1};
-constexpr Color kBezel{0.07f, 0.07f, 0.08f, 1};
-constexpr Color kLcd{0.69f, 0.77f, 0.63f, 1};
-constexpr Color kLcdInk{0.08f, 0.11f, 0.08f, 1};
-constexpr Color kKey{0.16f, 0.14f, 0.14f, 1};
-constexpr Color kKeyText{0.93f, 0.93f, 0.90f, 1};
 
 using Handler = void (FieldPracticeTS::*)();
 
@@ -61,29 +57,6 @@ constexpr std::array<TaskEntry, 5> kTaskEntries{{
     {survey::Task::TwoFace, "TwoFaceTaskBtn", "TWO-FACE CHECK", "Collimation c and index i from both faces",
      &FieldPracticeTS::OpenTwoFace},
 }};
-
-// A key of the panel: dark rubber, light caption.
-Button& key(Object& parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size = {112, 48},
-            Color face = kKey, Color text = kKeyText) {
-    Object& k = placed(parent, name, {0, 1}, size, at);
-    Button& b = button(k, caption, "", caption.size() > 5 ? 17 : 20, face, text, 9);
-    b.colors.highlightedColor = {1.15f, 1.15f, 1.15f, 1};
-    b.colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
-    return b;
-}
-
-Text& line(Object& parent, const std::string& name, Vec2 anchorLow, Vec2 anchorHigh, Vec2 low, Vec2 high,
-           const std::string& text, int size, TextAnchor alignment, Color color, FontStyle style = FontStyle::Normal) {
-    return label(stretched(parent, name, anchorLow, anchorHigh, low, high), text, size, alignment, color, style);
-}
-
-// A survey mark: a peg with a painted head.
-void mark(Object& site, Vec3 at, Material& paint, Material& wood) {
-    Object& peg = site.addChild("");
-    peg.transform.localPosition = at;
-    part(peg, "", meshes::box({0.05f, 0.06f, 0.05f}), &wood, {0, 0.03f, 0});
-    part(peg, "", meshes::box({0.052f, 0.012f, 0.052f}), &paint, {0, 0.058f, 0});
-}
 
 }  // namespace
 
@@ -114,8 +87,7 @@ void buildFieldPracticeScene(Scene& scene) {
                          (960 + kScopeOffset.y - kScopeSize.y / 2) / 960, kScopeSize.x / 540, kScopeSize.y / 960};
     field.ScopeCamera = &scope;
 
-    Material& grass = material(scene, "Ground", {0.45f, 0.62f, 0.32f, 1}, 0.05f, 4);
-    part(scene.create("Ground"), "", meshes::box({600, 0.02f, 600}), &grass, {0, -0.5f, 0});
+    grassGround(scene, 600, -0.49f);
     Object& site = scene.create("Site");
     InstrumentNames names;
     names.root = "TotalStation";
@@ -124,39 +96,38 @@ void buildFieldPracticeScene(Scene& scene) {
     names.bubble = "bubble";
     names.bubble2 = "bubble2";
     names.gunSight = "gunSight";
+    names.horizontalScrew = "HorizontalTS";
+    names.verticalScrew = "VerticalTS";
     InstrumentParts instrument = buildInstrument(scene, site, names);
     field.Instrument = instrument.root;
     field.UpperBody = instrument.upperBody;
     field.Telescope = instrument.telescope;
+    field.HorizontalScrew = instrument.horizontalScrew;
+    field.VerticalScrew = instrument.verticalScrew;
 
     // The prism pole: red and white, the prism in its yellow holder at the target height.
-    Material& pole = material(scene, "Pole", {0.95f, 0.25f, 0.18f, 1}, 0.4f, 24);
-    Material& white = material(scene, "PoleWhite", {0.96f, 0.96f, 0.94f, 1}, 0.4f, 24);
-    Material& glass = material(scene, "Prism", {0.85f, 0.88f, 0.95f, 1}, 1.0f, 128);
-    Material& holder = material(scene, "PrismHolder", {0.95f, 0.65f, 0.10f, 1}, 0.4f, 24);
+    PoleLook look = poleLook(scene);
     Object& staff = scene.create("Pole");
     for (int i = 0; i < 7; ++i)
-        part(staff, "", meshes::cylinder(0.015f, 0.3f), i % 2 ? &white : &pole, {0, 0.15f + 0.3f * i, 0});
+        part(staff, "", meshes::cylinder(0.015f, 0.3f), i % 2 ? look.white : look.red, {0, 0.15f + 0.3f * i, 0});
     Object& prism = staff.addChild("PolePrism");
-    part(prism, "", meshes::box({0.03f, 0.16f, 0.16f}), &holder, {0.0f, 0, 0});
-    part(prism, "", meshes::sphere(0.055f), &glass, {0, 0, 0});
-    part(prism, "", meshes::box({0.01f, 0.26f, 0.26f}), &holder, {0.0f, 0.0f, 0}, angleAxis(45, kAxisX));
+    part(prism, "", meshes::box({0.03f, 0.16f, 0.16f}), look.holder, {0.0f, 0, 0});
+    part(prism, "", meshes::sphere(0.055f), look.glass, {0, 0, 0});
+    part(prism, "", meshes::box({0.01f, 0.26f, 0.26f}), look.holder, {0.0f, 0.0f, 0}, angleAxis(45, kAxisX));
     field.Pole = &staff;
     field.PolePrism = &prism;
 
     // Marks on every point of the site, and a few trees and a hut in the distance for scale.
-    Material& wood = material(scene, "Peg", {0.72f, 0.55f, 0.34f, 1}, 0.1f, 8);
-    Material& paint = material(scene, "PegPaint", {0.90f, 0.16f, 0.14f, 1}, 0.3f, 16);
-    mark(site, {0, 0, 0}, paint, wood);
-    Material& leaves = material(scene, "Leaves", {0.22f, 0.45f, 0.20f, 1}, 0.05f, 4);
-    Material& bark = material(scene, "Bark", {0.42f, 0.29f, 0.18f, 1}, 0.05f, 4);
+    MarkLook marks = markLook(scene);
+    surveyMark(site, {0, 0, 0}, *marks.paint, *marks.wood);
+    TreeLook trees = treeLook(scene);
     Object& scenery = scene.create("Scenery");
     for (int i = 0; i < 18; ++i) {
         float a = glm::radians(20.0f * i + 7.0f);
         float r = 135.0f + 25.0f * ((i * 7) % 5);
         Vec3 t{std::cos(a) * r, -0.5f, std::sin(a) * r};
-        part(scenery, "", meshes::cylinder(0.5f, 5.0f), &bark, t + Vec3(0, 2.5f, 0));
-        part(scenery, "", meshes::cone(4.0f, 0.0f, 10.0f), &leaves, t + Vec3(0, 9.0f, 0));
+        part(scenery, "", meshes::cylinder(0.5f, 5.0f), trees.bark, t + Vec3(0, 2.5f, 0));
+        part(scenery, "", meshes::cone(4.0f, 0.0f, 10.0f), trees.leaves, t + Vec3(0, 9.0f, 0));
     }
 
     // ---- the header ----
@@ -344,7 +315,9 @@ void buildFieldPracticeScene(Scene& scene) {
                 arrow ? Color{0.30f, 0.32f, 0.36f, 1} : kKey)
                 .addListener(calls(field, k.handler));
         }
-    key(keys, "DoneKey", "DONE", {255, -254}, {484, 44}, pal::kAccent, pal::kInk)
+    key(keys, "InstrumentKey", "INSTR.", {70, -254}, {112, 44})
+        .addListener(calls(field, &FieldPracticeTS::OpenInstrument));
+    key(keys, "DoneKey", "DONE", {318, -254}, {360, 44}, pal::kAccent, pal::kInk)
         .addListener(calls(field, &FieldPracticeTS::Done));
 
     // Levelling: the circular vial and the foot screws.
@@ -454,6 +427,8 @@ void buildFieldPracticeScene(Scene& scene) {
     field.BookPage = &bookShade;
     field.ResultPage = &result;
     field.OnLeave = [&scene] { scene.engine().loadScene(kStartScene); };
+    buildFieldSettingsPage(ui, list, field, kHeaderHeight);
+    buildInstrumentSheet(ui, field, kHeaderHeight);
 }
 
 }  // namespace survexa

@@ -8,6 +8,7 @@
 #include "scenes/instrument_model.h"
 #include "scenes/meshes.h"
 #include "scenes/practical_scene.h"
+#include "scenes/site_props.h"
 
 namespace survexa {
 
@@ -62,14 +63,6 @@ AnimationClip cameraClip(const char* name, Object& camera, Vec3 point) {
     return clip;
 }
 
-// A survey mark: a peg with a painted head.
-void mark(Object& site, Vec3 at, Material& paint, Material& wood) {
-    Object& peg = site.addChild("");
-    peg.transform.localPosition = at;
-    part(peg, "", meshes::box({0.05f, 0.06f, 0.05f}), &wood, {0, 0.03f, 0});
-    part(peg, "", meshes::box({0.052f, 0.012f, 0.052f}), &paint, {0, 0.058f, 0});
-}
-
 }  // namespace
 
 // The prism's moves. Each new position also puts the staff seen through the telescope off the
@@ -104,8 +97,7 @@ void buildPracticalWorld(Scene& scene) {
     camera.transform.localPosition = {-2.0f, 1.6f, -0.6f};
     camera.transform.localRotation = glm::quatLookAt(glm::normalize(Vec3(2.0f, -0.3f, 0.6f)), kAxisY);
 
-    Material& grass = material(scene, "Ground", {0.45f, 0.62f, 0.32f, 1}, 0.05f, 4);
-    part(scene.create("Ground"), "", meshes::box({60, 0.02f, 60}), &grass, {0, -0.01f, 0});
+    grassGround(scene, 60, 0);
 
     Object& site = scene.create("Site");
     InstrumentNames names;
@@ -126,37 +118,32 @@ void buildPracticalWorld(Scene& scene) {
     cameraAnimator.onTrigger("CameraRes", cameraClip("CameraRes", camera, kPointTwo));
 
     // Survey marks on the ground: the two known points and the point to set out.
-    Material& wood = material(scene, "Peg", {0.72f, 0.55f, 0.34f, 1}, 0.1f, 8);
-    Material& paint = material(scene, "PegPaint", {0.90f, 0.16f, 0.14f, 1}, 0.3f, 16);
+    MarkLook marks = markLook(scene);
     Material& blue = material(scene, "PegBlue", {0.18f, 0.36f, 0.86f, 1}, 0.3f, 16);
-    mark(site, kPointOne + Vec3(0, 0, 0.12f), paint, wood);
-    mark(site, kPointTwo + Vec3(0, 0, 0.12f), paint, wood);
-    mark(site, kSetOutPoint + Vec3(0, 0, -0.12f), blue, wood);
+    surveyMark(site, kPointOne + Vec3(0, 0, 0.12f), *marks.paint, *marks.wood);
+    surveyMark(site, kPointTwo + Vec3(0, 0, 0.12f), *marks.paint, *marks.wood);
+    surveyMark(site, kSetOutPoint + Vec3(0, 0, -0.12f), blue, *marks.wood);
 
     // The prism pole: a red and white pole with a level bubble, the prism and its target plate.
-    Material& pole = material(scene, "Pole", {0.95f, 0.25f, 0.18f, 1}, 0.4f, 24);
-    Material& white = material(scene, "PoleWhite", {0.96f, 0.96f, 0.94f, 1}, 0.4f, 24);
-    Material& prism = material(scene, "Prism", {0.85f, 0.88f, 0.95f, 1}, 1.0f, 128);
-    Material& holder = material(scene, "PrismHolder", {0.95f, 0.65f, 0.10f, 1}, 0.4f, 24);
+    PoleLook look = poleLook(scene);
     Object& staff = scene.create("Staff");
     staff.transform.localPosition = kPrismStart;
     for (int i = 0; i < 6; ++i)
-        part(staff, "", meshes::cylinder(0.015f, 0.3f), i % 2 ? &white : &pole, {0, 0.15f + 0.3f * i, 0});
-    part(staff, "", meshes::cone(0.015f, 0.0f, 0.05f), &white, {0, -0.02f, 0}, angleAxis(180, kAxisX));
-    part(staff, "", meshes::box({0.03f, 0.16f, 0.16f}), &holder, {-0.01f, 1.86f, 0});
-    part(staff, "", meshes::sphere(0.055f), &prism, {-0.03f, 1.86f, 0});
+        part(staff, "", meshes::cylinder(0.015f, 0.3f), i % 2 ? look.white : look.red, {0, 0.15f + 0.3f * i, 0});
+    part(staff, "", meshes::cone(0.015f, 0.0f, 0.05f), look.white, {0, -0.02f, 0}, angleAxis(180, kAxisX));
+    part(staff, "", meshes::box({0.03f, 0.16f, 0.16f}), look.holder, {-0.01f, 1.86f, 0});
+    part(staff, "", meshes::sphere(0.055f), look.glass, {-0.03f, 1.86f, 0});
     staff.add<Animator>();  // its clips are bound once the telescope view exists
 
     // A few trees and a site hut around the site, for scale.
-    Material& leaves = material(scene, "Leaves", {0.22f, 0.45f, 0.20f, 1}, 0.05f, 4);
-    Material& bark = material(scene, "Bark", {0.42f, 0.29f, 0.18f, 1}, 0.05f, 4);
+    TreeLook trees = treeLook(scene);
     Material& hut = material(scene, "Hut", {0.85f, 0.80f, 0.70f, 1}, 0.1f, 8);
     Material& roof = material(scene, "Roof", {0.55f, 0.22f, 0.16f, 1}, 0.1f, 8);
     Object& scenery = scene.create("Scenery");
-    const Vec3 trees[] = {{16, 0, -9}, {18, 0, 4}, {13, 0, 12}, {-6, 0, 12}, {22, 0, -2}, {4, 0, -14}};
-    for (Vec3 t : trees) {
-        part(scenery, "", meshes::cylinder(0.12f, 1.6f), &bark, t + Vec3(0, 0.8f, 0));
-        part(scenery, "", meshes::cone(1.1f, 0.0f, 2.8f), &leaves, t + Vec3(0, 2.9f, 0));
+    const Vec3 feet[] = {{16, 0, -9}, {18, 0, 4}, {13, 0, 12}, {-6, 0, 12}, {22, 0, -2}, {4, 0, -14}};
+    for (Vec3 t : feet) {
+        part(scenery, "", meshes::cylinder(0.12f, 1.6f), trees.bark, t + Vec3(0, 0.8f, 0));
+        part(scenery, "", meshes::cone(1.1f, 0.0f, 2.8f), trees.leaves, t + Vec3(0, 2.9f, 0));
     }
     part(scenery, "", meshes::box({3.0f, 2.4f, 4.0f}), &hut, {-4, 1.2f, -9});
     part(scenery, "", meshes::box({3.4f, 0.15f, 4.4f}), &roof, {-4, 2.5f, -9});

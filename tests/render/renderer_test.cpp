@@ -471,6 +471,66 @@ TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
     }
 }
 
+// A frame where only some meshes moved is drawn anew only around them, and gives the picture a
+// full draw gives, byte for byte: lit sloping edges (smoothed without multisampling), a
+// half-transparent panel and a text over the turning mesh, a second camera in a corner with a
+// mesh of its own, and a static ground reaching under the turning mesh.
+TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMatchesAFullDraw) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        useSamples(samples);
+        auto full = std::make_unique<render::Renderer>(render::builtPictureFolder(), samples);
+        full->setDrawChangesOnly(false);
+        load([](Scene& scene) {
+            backdropCamera(scene, "Main", kSky);
+            Object& corner = scene.create("Corner");
+            auto& camera = corner.add<Camera>();
+            camera.depth = 2;
+            camera.viewport = {0.6f, 0.7f, 0.4f, 0.3f};
+            camera.cullingMask = 1u << 3;
+            corner.transform.localPosition = {0, 0, 5};
+            Material& grey = build::material(scene, "Grey", {0.7f, 0.7f, 0.72f, 1}, 0.5f, 24);
+            Material& ground = build::material(scene, "Ground", {0.4f, 0.6f, 0.3f, 1}, 0.05f, 4);
+            build::part(scene.create("Ground"), "", meshes::cylinder(3.0f, 0.1f, 48), &ground, {0, -1.2f, 0});
+            build::part(scene.create("Turning"), "", meshes::box({0.9f, 1.4f, 0.6f}), &grey, {0.3f, 0, 0});
+            build::part(scene.create("Still"), "", meshes::box({0.4f, 0.4f, 0.4f}), &grey, {-1.3f, 1.4f, 0});
+            Object& spinner = scene.create("Spinner");
+            spinner.layer = 3;
+            build::part(spinner, "", meshes::box({1.2f, 1.2f, 1.2f}), &grey);
+            Object& ui = pixelCanvas(scene);
+            shape(ui, "Panel", {100, 90}, {180, 100}, {1, 1, 1, 0.85f}, ImageShape::Rounded).cornerRadius = 12;
+            Object& label = ui.addChild("Label");
+            label.add<UiRect>().at({0, 0}, {190, 40}, {110, 150});
+            build::label(label, "Turning", 24, TextAnchor::MiddleCenter, kBlack);
+        });
+        const int area = 200 * 300;
+        Frame first = draw();
+        full->draw(engine);
+        long partial = 0;
+        for (int step = 1; step <= 12; ++step) {
+            SCOPED_TRACE(step);
+            float angle = glm::radians(7.0f * static_cast<float>(step));
+            engine.find("Turning")->transform.localRotation = glm::angleAxis(angle, Vec3(0.3f, 1, 0.1f));
+            if (step % 4 == 0) engine.find("Spinner")->transform.localRotation = glm::angleAxis(angle, Vec3(1, 1, 0));
+            Frame changed = draw();
+            if (renderer->pixelsDrawnLast() < area) ++partial;
+            full->draw(engine);
+            Frame whole;
+            ASSERT_TRUE(full->readPixels(whole.rgba, whole.width, whole.height));
+            EXPECT_EQ(full->pixelsDrawnLast(), area);
+            ASSERT_TRUE(changed.rgba == whole.rgba) << "the frame drawn in part differs from the one drawn in full";
+            EXPECT_FALSE(changed.rgba == first.rgba);
+        }
+        EXPECT_EQ(partial, 12) << "frames drawn in part";
+        // A change of more than meshes (the UI) is drawn in full.
+        engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f};
+        engine.frame();
+        draw();
+        EXPECT_EQ(renderer->pixelsDrawnLast(), area);
+        full.reset();
+    }
+}
+
 // Without multisampling the 3D view's edges are smoothed by a pass over it: a gently sloping
 // edge gets in-between shades along its stairs as with multisampling, while a line two pixels
 // wide keeps its full colour where it crosses a bar and leaves no halo beside the crossing.

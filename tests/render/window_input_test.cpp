@@ -1,7 +1,8 @@
 // The real program in a window on a virtual X server, worked with the real mouse and keyboard
 // (xdotool, through the X server's input): a returning learner closes the welcome and reaches
 // every choice of the menu; the tilt exercise is levelled by mouse drags, a rightward drag moving
-// the bubble back; the window turned to landscape stays on the screen, centred where it was.
+// the bubble back; the window turned to landscape stays on the screen, centred where it was; a
+// field practice task is done by mouse to its result page.
 // Where to press is asked of a headless twin of the app that is worked the same way; what the
 // window shows is read from captures of the X screen (xwd).
 #include <gtest/gtest.h>
@@ -309,6 +310,80 @@ TEST(WindowInput, TheLearnersNameIsTypedOnTheKeyboard) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Json prefs = Json::parse(readFile(dir.file("prefs.json")));
     EXPECT_EQ(prefs[field::kLearnerNameKey], "Zoe Ann") << prefs.dump();
+}
+
+// ---- field practice by mouse and keys ----
+
+// A returning learner whose last field practice site was 42.
+constexpr const char* kReturningOnSite42 =
+    R"({"IsFirst": 1, "FIRSTTIMEOPENING": 0, "SECONDTIMEOPENING": 0, "RATEUS": "DONE", "FieldPractice.Site": 42})";
+
+void taps(Learner& learner, std::initializer_list<const char*> names, double settle = 0.35) {
+    for (const char* name : names) learner.tap(name, settle);
+}
+
+// Opens field practice from the menu: the welcome closed, the button pressed, the scene shown.
+void openFieldPractice(Learner& learner) {
+    learner.waitForLog("welcome again!", 1);
+    learner.tap("OnboardingCloseBtn", 1.2);
+    learner.tap("FieldPracticeBtn", 2.0);
+}
+
+// A drag across the 3D view above the panel, from (x, y) of the window by (dx, 0) in steps;
+// the twin drags the same way.
+void dragView(Learner& learner, int x, int y, int dx, int steps) {
+    const int screenHeight = static_cast<int>(learner.twin().engine().screen().size().y);
+    learner.shell("xdotool mousemove --window \"$W\" " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
+    learner.sleep(0.2);
+    learner.shell("for i in $(seq " + std::to_string(steps) + "); do xdotool mousemove_relative -- " +
+                  std::to_string(dx / steps) + " 0; sleep 0.05; done");
+    learner.sleep(0.2);
+    learner.shell("xdotool mouseup 1");
+    learner.sleep(0.3);
+    ASSERT_TRUE(learner.twin().run("touch " + std::to_string(x) + " " + std::to_string(screenHeight - y) +
+                                   "\nframes 2\n" + "drag " + std::to_string(dx / steps) + " 0 " +
+                                   std::to_string(steps) + "\nframes 2\nrelease\nframes 2"));
+}
+
+// Leaves the result for the task list, the task list for the menu, and the menu: the app ends.
+void leaveFieldPractice(Learner& learner) {
+    learner.back(0.8);
+    learner.back(1.5);
+    learner.waitForLog("welcome again!", 2);
+    learner.tap("OnboardingCloseBtn", 1.0);
+    learner.back();
+}
+
+// The two-face check in a window: the instrument turned off the target by a drag across the 3D
+// view (its motion screw's knob spins), the target sighted on both faces, each booked, and the
+// result page reached; the back key leaves field practice. The result is graded against the
+// site's truth and counted in the stored progress.
+TEST(WindowInput, TheTwoFaceCheckIsDoneByMouseToItsResultPage) {
+    if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
+    TempDir dir;
+    Learner learner(dir, kReturningOnSite42);
+    openFieldPractice(learner);
+    learner.tap("TwoFaceTaskBtn", 1.0);
+    double knob = learner.twin().state()["instrument"]["screws"]["horizontal"];
+    dragView(learner, 120, 330, 90, 9);
+    EXPECT_NE(learner.twin().state()["instrument"]["screws"]["horizontal"].get<double>(), knob);
+    taps(learner, {"AimKey", "AtrKey", "MeasKey", "RecKey", "FaceKey", "AimKey", "AtrKey", "MeasKey", "RecKey"});
+    learner.tap("DoneKey", 1.0);
+    learner.capture("result");
+    Json twin = learner.twin().state();
+    EXPECT_TRUE(twin["grade"]["passed"]) << twin["grade"].dump();
+    leaveFieldPractice(learner);
+    ProcessResult r = learner.run();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string prefs = readFile(dir.file("prefs.json"));
+    EXPECT_NE(prefs.find(R"("FieldPractice.two-face.Passed": 1)"), std::string::npos) << prefs;
+    // The result page's banner is the passed green across the window.
+    auto result = readXwd(dir.file("result.xwd"));
+    ASSERT_TRUE(result);
+    int green = 0;
+    for (const Pixel& p : result->pixels) green += near(p, expected({0.16f, 0.55f, 0.30f, 1}), 6);
+    EXPECT_GT(green, 400 * 70) << "no passed banner on the result page";
 }
 
 }  // namespace

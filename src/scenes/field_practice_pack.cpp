@@ -22,7 +22,7 @@ constexpr Color kListBack = field_widgets::kPageGround;
 // stands near the top, clear of a phone's on-screen keyboard.
 void buildNamePage(Object& packPanel, Object& controller, FieldPracticeTS& field) {
     auto& names = controller.add<LearnerNameTS>();
-    Object& page = stretched(packPanel, "NamePanel", {0, 1}, {1, 1}, {0, -610}, {0, 128});
+    Object& page = stretched(packPanel, "NamePanel", {0, 1}, {1, 1}, {0, -610}, {0, 158});
     fill(page, kListBack);  // takes the taps meant for the tasks under it
     Object& card = stretched(page, "", {0, 1}, {1, 1}, {24, -300}, {24, 6});
     rounded(card, kWhite, 16).raycastTarget = false;
@@ -49,13 +49,14 @@ void buildNamePage(Object& packPanel, Object& controller, FieldPracticeTS& field
 void buildPackPanel(Object& list, Object& controller, FieldPracticeTS& field) {
     Object& packPanel = stretched(list, "PackPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     fill(packPanel, kListBack);
-    line(packPanel, "", {0, 1}, {1, 1}, {30, -52}, {220, 10}, "TEACHER'S TASKS", 20, TextAnchor::MiddleLeft,
+    // Under the row of the list's page buttons (settings, progress).
+    line(packPanel, "", {0, 1}, {1, 1}, {30, -104}, {30, 76}, "TEACHER'S TASKS", 20, TextAnchor::MiddleLeft,
          pal::kNavyLight, FontStyle::Bold);
-    field.PackTitle = &line(packPanel, "PackTitle", {0, 1}, {1, 1}, {30, -118}, {30, 54}, "", 19, TextAnchor::UpperLeft,
-                            pal::kNavy, FontStyle::Bold);
+    field.PackTitle = &line(packPanel, "PackTitle", {0, 1}, {1, 1}, {30, -154}, {30, 106}, "", 19,
+                            TextAnchor::UpperLeft, pal::kNavy, FontStyle::Bold);
     for (std::size_t i = 0; i < field.PackTaskButtons.size(); ++i) {
-        Object& b = placed(packPanel, "PackTask" + std::to_string(i + 1) + "Btn", {0.5f, 1}, {492, 60},
-                           {0, -158.0f - 68.0f * i});
+        Object& b = placed(packPanel, "PackTask" + std::to_string(i + 1) + "Btn", {0.5f, 1}, {492, 56},
+                           {0, -186.0f - 64.0f * i});
         rounded(b, kWhite, 14);
         b.add<Button>().addListener([&field, i] { field.OpenPackRow(static_cast<int>(i)); });
         field.PackTaskTexts[i] = &line(b, "PackTask" + std::to_string(i + 1) + "Text", {0, 0}, {1, 1}, {20, 0}, {16, 0},
@@ -63,7 +64,7 @@ void buildPackPanel(Object& list, Object& controller, FieldPracticeTS& field) {
         field.PackTaskButtons[i] = &b;
     }
     // The pager under the rows, shown when the pack has more tasks than a page.
-    const float pagerY = -158.0f - 68.0f * static_cast<float>(field.PackTaskButtons.size()) - 12.0f;
+    const float pagerY = -186.0f - 64.0f * static_cast<float>(field.PackTaskButtons.size()) - 4.0f;
     Object& pager = stretched(packPanel, "PackPager", {0, 1}, {1, 1}, {24, pagerY - 28}, {24, -pagerY - 28});
     Object& previous = placed(pager, "PackPrevBtn", {0, 0.5f}, {150, 52}, {75, 0});
     field.PackPrevious = &button(previous, "\u25c0  PREV", "", 18, pal::kNavyLight, pal::kWhiteText, 12);

@@ -29,7 +29,7 @@ constexpr uint32_t kMaxBinary = 16u << 20;
 struct Header {
     char magic[8];
     uint64_t key;
-    uint64_t checksum;  // of the driver's bytes that follow
+    uint64_t checksum;  // of the key and the driver's bytes that follow
     uint32_t format;
     uint32_t length;
 };
@@ -45,8 +45,12 @@ uint64_t fnv1a(uint64_t hash, std::string_view text) {
     return hash;
 }
 
-uint64_t checksumOf(const std::vector<char>& bytes) {
-    return fnv1a(14695981039346656037ull, std::string_view(bytes.data(), bytes.size()));
+// The key is part of the checksum: another program's file under this key (copied or renamed
+// here, its key patched) is refused before the driver sees it, even where the two programs'
+// uniforms and inputs are alike and the interface check after linking could not tell them apart.
+uint64_t checksumOf(uint64_t key, const std::vector<char>& bytes) {
+    uint64_t hash = fnv1a(14695981039346656037ull, std::string_view(reinterpret_cast<const char*>(&key), sizeof key));
+    return fnv1a(hash, std::string_view(bytes.data(), bytes.size()));
 }
 
 std::string glString(GLenum name) {
@@ -236,7 +240,7 @@ GLuint ProgramCache::load(std::string_view vertexSource, std::string_view fragme
                 header.length <= kMaxBinary && static_cast<uint64_t>(st.st_size) == sizeof header + header.length;
     if (read) {
         binary.resize(header.length);
-        read = readAll(fd, binary.data(), binary.size()) && checksumOf(binary) == header.checksum;
+        read = readAll(fd, binary.data(), binary.size()) && checksumOf(key, binary) == header.checksum;
     }
     ::close(fd);
     if (!read) return 0;
@@ -271,7 +275,7 @@ void ProgramCache::store(GLuint program, std::string_view vertexSource, std::str
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.key = key;
-    header.checksum = checksumOf(binary);
+    header.checksum = checksumOf(key, binary);
     header.format = format;
     header.length = static_cast<uint32_t>(written);
 

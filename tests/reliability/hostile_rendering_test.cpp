@@ -148,8 +148,8 @@ TEST(HostileRendering, AForeignBinaryUnderAProgramsKeyIsNotUsed) {
     for (size_t i = 1; i < kept.files.size(); ++i)
         EXPECT_NE(testing::readFile(kept.files[i]), patched[i - 1]) << "the foreign binary stayed";
     testing::tableRow("Program cache", "another program's binary with the key patched into its header",
-                      "refused after linking (its uniforms and inputs are not the program's); compiled again, the "
-                      "kept binary replaced, the same picture drawn");
+                      "refused by the checksum in its header, which covers the key; compiled again, the kept "
+                      "binary replaced, the same picture drawn");
 }
 
 TEST(HostileRendering, DamagedDriverBytesAreNotGivenToTheDriver) {

@@ -25,21 +25,35 @@ exec node --no-experimental-fetch \"$(dirname \"$0\")/survexa.js\" \"$@\"
 
 # ---- the page ----
 # The same program again, for the browser: the learner's run goes frame by frame through the
-# page (requestAnimationFrame); the pictures and the font are packed into survexa.data.
+# page (requestAnimationFrame); the pictures and the fonts are packed into survexa.data, under
+# fixed folders (/pictures, /fonts) that name no folder of the machine that built them.
 set(SURVEXA_FONT_FOLDER /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF)
+# The page's fonts hold only the characters the glyph atlas packs: a fifth of the download.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(SURVEXA_WEB_FONTS "")
+foreach(face Regular Bold)
+  set(font ${CMAKE_BINARY_DIR}/fonts/Roboto-${face}.ttf)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+    COMMAND python3 ${SURVEXA_WEB_SOURCE}/subset_font.py ${PYFTSUBSET} ${CMAKE_SOURCE_DIR}/src/platform/font.cpp
+            ${SURVEXA_FONT_FOLDER}/Roboto-${face}.ttf ${font}
+    DEPENDS ${SURVEXA_WEB_SOURCE}/subset_font.py ${CMAKE_SOURCE_DIR}/src/platform/font.cpp VERBATIM)
+  list(APPEND SURVEXA_WEB_FONTS ${font})
+endforeach()
+add_custom_target(survexa_web_fonts DEPENDS ${SURVEXA_WEB_FONTS})
 add_executable(survexa_page ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(survexa_page PRIVATE survexa_app)
 set_target_properties(survexa_page PROPERTIES OUTPUT_NAME survexa RUNTIME_OUTPUT_DIRECTORY ${SURVEXA_SITE})
-add_dependencies(survexa_page survexa_pictures)
+add_dependencies(survexa_page survexa_pictures survexa_web_fonts)
 target_link_options(survexa_page PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -lidbfs.js "SHELL:-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   ${SURVEXA_WEB_SDL_HELPERS}
   "SHELL:--pre-js ${SURVEXA_WEB_SOURCE}/module.js"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets/pictures@${CMAKE_BINARY_DIR}/assets/pictures"
-  "SHELL:--preload-file ${SURVEXA_FONT_FOLDER}/Roboto-Regular.ttf@/fonts/Roboto-Regular.ttf"
-  "SHELL:--preload-file ${SURVEXA_FONT_FOLDER}/Roboto-Bold.ttf@/fonts/Roboto-Bold.ttf")
-set_property(TARGET survexa_page APPEND PROPERTY LINK_DEPENDS ${SURVEXA_WEB_SOURCE}/module.js ${SURVEXA_PNG_PICTURES})
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets/pictures@/pictures"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+set_property(TARGET survexa_page APPEND PROPERTY LINK_DEPENDS ${SURVEXA_WEB_SOURCE}/module.js ${SURVEXA_PNG_PICTURES}
+                                                       ${SURVEXA_WEB_FONTS})
 
 # ---- the page's files ----
 # The icons come from the app's own picture; the service worker's cache name carries a hash of

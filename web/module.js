@@ -1,9 +1,11 @@
 // The module's side of the page (read into survexa.js): the preferences' folder kept in the
-// browser's storage, links handed to the browser, and the script driver.
+// browser's storage, links handed to the browser, saved files handed over as downloads, packs
+// handed to the program, and the script driver.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['SURVEXA_FONT_DIR'] = '/fonts';
+  ENV['SURVEXA_PICTURE_DIR'] = '/pictures';
   // The preferences live in $HOME/.config/survexa, kept in IndexedDB and read in before main.
   ENV['HOME'] = '/home/web_user';
   var config = '/home/web_user/.config';
@@ -42,6 +44,28 @@ Module['openLink'] = function (link) {
   }
   window.open(link, '_blank', 'noopener');
   return true;
+};
+
+// A saved file (the field book, the results) handed to the learner: a download of its bytes
+// under the file's own name, started from the press that saved it.
+Module['offerDownload'] = function (name, bytes, type) {
+  var address = URL.createObjectURL(new Blob([bytes], { type: type }));
+  var link = document.createElement('a');
+  link.href = address;
+  link.download = name;
+  link.hidden = true;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(address); }, 60000);
+  return true;
+};
+
+// A teacher's pack as the page read it (a Uint8Array of at most `packLimit() + 1` bytes, so
+// that a larger file is refused unread): '' when it is in force, else the line that says why not.
+Module['packLimit'] = function () { return Module['_survexa_pack_limit'](); };
+Module['openPack'] = function (name, bytes) {
+  return Module['ccall']('survexa_open_pack', 'string', ['string', 'array', 'number'], [name, bytes, bytes.length]);
 };
 
 // The script driver: `startScript(preferences)` begins a scripted run (on these preferences

@@ -1,7 +1,8 @@
 // The page around the module: the loading bar, the phone's aspect in portrait and landscape,
 // touches and the back navigation, the screen orientation, storage when the page is hidden,
-// the service worker, and the script driver for tests (window.survexa).
-// Sections: notices, layout, history, the module, start.
+// teacher's packs from the file picker and the page's address, the service worker, and the
+// script driver for tests (window.survexa).
+// Sections: notices, layout, history, packs, the module, start.
 'use strict';
 
 (function () {
@@ -94,6 +95,71 @@
                400);
   });
 
+  // ---- packs ----
+  // A teacher's pack comes from the file picker (OPEN PACK on the task list) or from the page's
+  // address (?pack=packs/week3.json, a path on this site; no other site's file is fetched). The
+  // page reads at most one byte over the program's limit and hands the bytes over as they are:
+  // the program reads them as --pack reads a file, and a refused pack's line is shown here.
+  const shownLine = document.getElementById('line');
+  let lineTimer = 0;
+  function say(text) {
+    shownLine.textContent = text;
+    shownLine.hidden = false;
+    clearTimeout(lineTimer);
+    lineTimer = setTimeout(() => { shownLine.hidden = true; }, 10000);
+  }
+  function openPack(name, bytes) {
+    const refused = Module.openPack(name, bytes);
+    if (refused) say(refused);
+  }
+  const picker = document.createElement('input');
+  Object.assign(picker, { type: 'file', accept: '.json,application/json', hidden: true });
+  document.body.appendChild(picker);
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    picker.value = '';
+    if (!file) return;
+    try {
+      openPack(file.name, new Uint8Array(await file.slice(0, Module.packLimit() + 1).arrayBuffer()));
+    } catch (e) {
+      say(`The pack ${file.name} could not be read (${e.message})`);
+    }
+  });
+  async function packFromAddress(path) {
+    let address = null;
+    try { address = new URL(path, location.href); } catch (e) { /* refused below */ }
+    if (!address || address.origin !== location.origin) {
+      say(`The pack ${path} is refused: only a pack on this site (${location.origin}) is opened`);
+      return;
+    }
+    try {
+      const response = await fetch(address, { credentials: 'same-origin' });
+      if (new URL(response.url).origin !== location.origin) throw new Error('it was sent on to another site');
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
+      const most = Module.packLimit() + 1, parts = [];
+      let size = 0;
+      const reader = response.body.getReader();
+      while (size < most) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        size += value.length;
+      }
+      reader.cancel().catch(() => {});
+      const bytes = new Uint8Array(Math.min(size, most));
+      let at = 0;
+      for (const part of parts) {
+        const n = Math.min(part.length, bytes.length - at);
+        bytes.set(part.subarray(0, n), at);
+        at += n;
+      }
+      openPack(path, bytes);
+    } catch (e) {
+      say(`The pack ${path} could not be fetched (${e.message})`);
+    }
+  }
+  const packAddress = new URLSearchParams(location.search).get('pack');
+
   // ---- the module ----
   const errors = [];
   let fileProgress = 0, dependencies = 0;
@@ -115,6 +181,7 @@
     },
     monitorRunDependencies: (left) => { dependencies = Math.max(dependencies, left); progress(); },
     started: false,
+    pickPack: () => { picker.click(); return true; },
     appStarted: () => {
       Module.firstFrameAt = performance.now();  // since the navigation began
       Module.started = true;
@@ -123,6 +190,7 @@
       if (turned) Module.setTurned(true);
       canvas.focus();
       if (Module.onFirstFrame) Module.onFirstFrame();
+      if (packAddress !== null) packFromAddress(packAddress);
     },
     sceneShown: (name, to) => {
       if (to !== orientation) turn(to);

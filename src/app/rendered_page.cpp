@@ -13,13 +13,18 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/driver.h"
 #include "app/modes.h"
 #include "app/rendered_frames.h"
 #include "app/session.h"
+#include "assignments/pack.h"
+#include "field_practice/assignment.h"
+#include "navigation/scene_names.h"
 #include "platform/log.h"
+#include "platform/printable.h"
 #include "render/host.h"
 #include "render/picture_decode.h"
 #include "render/turned_input.h"
@@ -171,6 +176,21 @@ public:
     // window's frame; they are turned back before the engine sees them.
     void setTurned(bool turned) { render::turnInput(turned); }
 
+    // A teacher's pack handed over by the page (from the file picker or the page's address):
+    // read as `--pack` reads a file, then put in force and its task list shown. A refused pack
+    // changes nothing; the line that says why is returned for the page to show.
+    std::string openPack(const std::string& name, std::string_view bytes) {
+        Result<assignments::Pack> pack = assignments::parsePack(bytes);
+        if (!pack) {
+            std::string line = "The pack " + printable(name) + " is refused: " + printable(pack.error());
+            if (m_session) m_session->engine().log().warning(line);
+            return line;
+        }
+        field::takePack(std::move(pack).value());
+        if (m_session) m_session->engine().loadScene(kFieldPracticeScene);
+        return {};
+    }
+
     // The learner's run's snapshot, as `dump` prints it (it takes what happened since the last).
     std::string snapshot() {
         std::ostringstream out;
@@ -306,6 +326,19 @@ EMSCRIPTEN_KEEPALIVE const char* survexa_tap_share(const char* name) {
     reply = survexa::g_page && name && survexa::g_page->tapShare(name, x, y)
                 ? std::to_string(x) + " " + std::to_string(y)
                 : "";
+    return reply.c_str();
+}
+
+// The most a pack may hold: the page reads no more of a chosen or fetched file than one byte
+// over it, so that a larger one is refused as `--pack` refuses it, without being read whole.
+EMSCRIPTEN_KEEPALIVE int survexa_pack_limit() { return static_cast<int>(survexa::assignments::kMaxPackBytes); }
+
+// Opens the pack whose bytes the page read (`size` of them at `bytes`); "" when it is in force,
+// else the one line that says why it is refused. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* survexa_open_pack(const char* name, const char* bytes, int size) {
+    static std::string reply;
+    reply = survexa::g_page ? survexa::g_page->openPack(name ? name : "", std::string_view(bytes, size > 0 ? size : 0))
+                            : "the app is not running";
     return reply.c_str();
 }
 

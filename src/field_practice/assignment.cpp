@@ -46,6 +46,12 @@ Assignment& assignment() {
     return a;
 }
 
+void takePack(assignments::Pack pack) {
+    Assignment& a = assignment();
+    if (!a.pack || a.pack->hash != pack.hash) a = {};
+    a.pack = std::move(pack);
+}
+
 std::string learnerName(const Preferences& prefs) { return prefs.getString(kLearnerNameKey); }
 
 Json bookToJson(const std::vector<Record>& book) {

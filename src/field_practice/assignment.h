@@ -28,6 +28,9 @@ struct Assignment {
 };
 // The pack stays for the whole run, across the scenes.
 Assignment& assignment();
+// Puts the pack in force. The same pack again keeps the results made under it; another starts
+// with none.
+void takePack(assignments::Pack pack);
 
 // "Assignments.LearnerName": the name as typed, kept only in the preferences and results files.
 inline constexpr const char* kLearnerNameKey = "Assignments.LearnerName";

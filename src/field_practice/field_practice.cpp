@@ -13,6 +13,7 @@
 #include "field_practice/kept_results.h"
 #include "field_practice/progress.h"
 #include "field_practice/skills.h"
+#include "platform/browser_files.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/text.h"
@@ -138,6 +139,7 @@ FieldPracticeTS::FieldPracticeTS() {
         SURVEXA_CALLABLE(FieldPracticeTS, ResetTolerances),
         SURVEXA_CALLABLE(FieldPracticeTS, OpenInstrument),
         SURVEXA_CALLABLE(FieldPracticeTS, CloseInstrument),
+        SURVEXA_CALLABLE(FieldPracticeTS, OpenPack),
     });
     for (int digit = 0; digit <= 9; ++digit)
         expose("SiteDigit" + std::to_string(digit), [this, digit] { SiteDigit(digit); });
@@ -519,11 +521,15 @@ void FieldPracticeTS::Export() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
-    Status saved = field::writeFileAtomically(csv, field::toCsv(session.fieldBook()));
-    if (saved)
-        saved = field::writeFileAtomically((folder / "fieldbook.json").string(), field::toJson(session.fieldBook()));
-    std::string line = saved ? "Saved " + std::to_string(session.fieldBook().size()) + " records to " + csv
-                             : "Export failed: " + saved.error();
+    std::string csvText = field::toCsv(session.fieldBook()), jsonText = field::toJson(session.fieldBook());
+    Status saved = field::writeFileAtomically(csv, csvText);
+    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), jsonText);
+    std::string records = std::to_string(session.fieldBook().size()) + " records";
+    std::string line = saved ? "Saved " + records + " to " + csv : "Export failed: " + saved.error();
+    // In a page the saved files also go to the learner's downloads.
+    if (saved && offerDownload("fieldbook.csv", csvText, "text/csv") &&
+        offerDownload("fieldbook.json", jsonText, "application/json"))
+        line = "Saved " + records + ": fieldbook.csv and fieldbook.json are in your downloads";
     if (saved) engine().log().info("field book exported to " + csv);
     else engine().log().warning("field book export to " + csv + " failed: " + saved.error());
     if (ExportText) ExportText->setText(line);
@@ -712,6 +718,8 @@ void FieldPracticeTS::refreshTaskList() {
         if (TaskMarks[k]) TaskMarks[k]->setText(field::progressMark(field::readProgress(prefs, kTasks[k])));
     const field::Assignment& a = field::assignment();
     if (PackPanel) PackPanel->setActive(a.pack.has_value());
+    // One pack a run: its results are not dropped for another's by a stray press.
+    if (OpenPackBtn) OpenPackBtn->setActive(!a.pack && canPickPack());
     if (!a.pack) return;
     std::string learner = field::learnerName(prefs);
     if (PackTitle)
@@ -786,14 +794,22 @@ void FieldPracticeTS::ExportResults() {
         std::filesystem::path path = field::resultsPath(prefs.path(), *a.pack);
         std::error_code ec;
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
-        Status saved = field::writeFileAtomically(path.string(), assignments::toJson(a.results));
-        line = saved ? "Saved " + std::to_string(a.results.records.size()) + " results to " + path.string()
-                     : "Export failed: " + saved.error();
+        std::string text = assignments::toJson(a.results);
+        Status saved = field::writeFileAtomically(path.string(), text);
+        std::string results = std::to_string(a.results.records.size()) + " results";
+        line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + saved.error();
+        // In a page the saved file also goes to the learner's downloads.
+        std::string name = path.filename().string();
+        if (saved && offerDownload(name, text, "application/json"))
+            line = "Saved " + results + ": " + name + " is in your downloads";
         if (saved) engine().log().info("results exported to " + path.string());
         else engine().log().warning("results export to " + path.string() + " failed: " + saved.error());
     }
     if (ResultsText) ResultsText->setText(line);
 }
+
+// Only where the browser's picker is there (the page); the chosen pack comes back through it.
+void FieldPracticeTS::OpenPack() { pickPack(); }
 
 void FieldPracticeTS::OpenProgress() { show(Page::Progress); }
 void FieldPracticeTS::CloseProgress() { show(Page::Tasks); }

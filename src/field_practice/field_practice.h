@@ -91,6 +91,7 @@ public:
     Button* PackPrevious = nullptr;  // greyed on the first page
     Button* PackNext = nullptr;      // greyed on the last
     Text* ResultsText = nullptr;
+    Object* OpenPackBtn = nullptr;  // where the browser's picker is there, and no pack is in force
     // The progress page: a bar per skill and the task to practise next.
     Object* ProgressPage = nullptr;
     std::array<Object*, assignments::kSkills.size()> SkillBars{};
@@ -164,6 +165,7 @@ public:
     void PackPagePrevious();
     void PackPageNext();
     void ExportResults();
+    void OpenPack();
     void OpenProgress();
     void CloseProgress();
     void OpenSettings();

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "platform/checksum.h"
+#include "platform/file_bytes.h"
 #include "platform/printable.h"
 #include "platform/result.h"
 
@@ -32,32 +33,10 @@ struct Range {
 constexpr std::array kRanges{Range{32, 95}, Range{160, 96}, Range{0x2010, 0x24}};
 
 // A font file is a few hundred kilobytes; a far larger one is not a font.
-constexpr off_t kMaxFontFile = 64 << 20;
+constexpr size_t kMaxFontFile = 64 << 20;
 
 // A baked font is a megabyte or two.
-constexpr off_t kMaxBakedFile = 64 << 20;
-
-// A regular file's bytes, at most `limit` of them (opened without waiting on a pipe put there);
-// empty otherwise.
-std::vector<unsigned char> readFile(const std::string& path, off_t limit = kMaxFontFile) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
-    std::vector<unsigned char> data;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit) {
-        data.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < data.size()) {
-            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        data.resize(got);
-    }
-    ::close(fd);
-    return data;
-}
+constexpr size_t kMaxBakedFile = 64 << 20;
 
 // Reads big-endian numbers of a font file, and says whether a range lies within it.
 class FontBytes {
@@ -191,7 +170,8 @@ std::vector<unsigned char> loadFontFile(const char* file) {
         std::string path = folder + "/" + file;
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) continue;
-        std::vector<unsigned char> data = readFile(path);
+        auto bytes = readFileBytes(path, kMaxFontFile);
+        std::vector<unsigned char> data = bytes ? std::move(bytes).value() : std::vector<unsigned char>{};
         auto sound = fontSound(data);
         if (sound) return data;
         std::fprintf(stderr, "font: %s is passed over (%s)\n", printable(path).c_str(), sound.error().c_str());
@@ -380,7 +360,8 @@ Status Font::writeBaked(const std::string& path, const std::vector<AtlasLevel>& 
 }
 
 Status Font::readBaked(const std::string& path, Font& font) {
-    std::vector<unsigned char> data = readFile(path, kMaxBakedFile);
+    auto bytes = readFileBytes(path, kMaxBakedFile);
+    std::vector<unsigned char> data = bytes ? std::move(bytes).value() : std::vector<unsigned char>{};
     if (data.empty()) return Failure{"missing or empty"};
     BakedHeader header{};
     if (data.size() < sizeof(header)) return Failure{"cut short"};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/checksum.h"
+#include "platform/file_bytes.h"
 #endif
 
 namespace survexa::render {
@@ -59,29 +60,6 @@ std::vector<std::pair<int, int>> levelSizes(int width, int height) {
     return sizes;
 }
 
-// A regular file's bytes, at most `limit`; empty with errno's reason otherwise.
-Result<std::vector<char>> readWhole(const std::string& path, size_t limit) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failure{std::string(std::strerror(errno))};
-    struct stat st {};
-    std::vector<char> data;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > limit) {
-        ::close(fd);
-        return Failure{std::string("not a regular file of a picture's size")};
-    }
-    data.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    data.resize(got);
-    return data;
-}
-
 }  // namespace
 
 Status writeBakedPicture(const DecodedPicture& picture, const std::string& path) {
@@ -123,9 +101,9 @@ Status writeBakedPicture(const DecodedPicture& picture, const std::string& path)
 
 Result<DecodedPicture> readBakedPicture(const std::string& path) {
     const size_t limit = sizeof(Header) + static_cast<size_t>(LZ4_compressBound(kMaxSide * kMaxSide * 4 / 3 * 4));
-    auto file = readWhole(path, limit);
+    auto file = readFileBytes(path, limit);
     if (!file) return Failure{file.error()};
-    const std::vector<char>& data = file.value();
+    const std::vector<unsigned char>& data = file.value();
     Header header{};
     if (data.size() < sizeof(header)) return Failure{"cut short"};
     std::memcpy(&header, data.data(), sizeof(header));
@@ -146,7 +124,8 @@ Result<DecodedPicture> readBakedPicture(const std::string& path) {
     picture.height = header.height;
     picture.pixels = {static_cast<unsigned char*>(std::malloc(pixelBytes)), std::free};
     if (!picture.pixels) return Failure{"out of memory"};
-    int unpacked = LZ4_decompress_safe(data.data() + sizeof(header), reinterpret_cast<char*>(picture.pixels.get()),
+    int unpacked = LZ4_decompress_safe(reinterpret_cast<const char*>(data.data()) + sizeof(header),
+                                       reinterpret_cast<char*>(picture.pixels.get()),
                                        static_cast<int>(header.packedBytes), static_cast<int>(pixelBytes));
     if (unpacked < 0 || static_cast<uint64_t>(unpacked) != pixelBytes) return Failure{"it does not decompress"};
     if (checksum64(picture.pixels.get(), pixelBytes) != header.checksum) return Failure{"its checksum does not hold"};

@@ -43,7 +43,7 @@ struct Mesh;
 
 namespace survexa::render {
 
-// Where the build put the rasterised pictures.
+// Where the build put the rasterised pictures, or $SURVEXA_PICTURE_DIR when it is set.
 std::string builtPictureFolder();
 
 // Whether GL_RENDERER names a rasterizer that runs on the CPU. There multisampling doubles the

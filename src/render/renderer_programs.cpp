@@ -47,7 +47,7 @@ MeshProgram::MeshProgram(ProgramCache* cache) : program(shaders::kMeshVertex, sh
 SmoothProgram::SmoothProgram(ProgramCache* cache)
     : edges(shaders::kSmoothVertex, shaders::kEdgeFragment, "edge finding", cache),
       program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
-    resolve(edges, {{&edgesView, "uView"}});
+    resolve(edges, {{&edgesView, "uEdgeView"}});
     resolve(program, {{&view, "uView"}});
 }
 

@@ -146,18 +146,19 @@ void main() {
 
 // The pixels the smoothing may change, marked beforehand (in the stencil) by the same first test
 // the smoothing makes: elsewhere, which is nearly everywhere, the smoothing is not run at all.
+// Its view has a name of its own, so that a kept binary of one pass is never taken for the other.
 inline constexpr const char* kEdgeFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
-uniform sampler2D uView;
+uniform sampler2D uEdgeView;
 out vec4 fragColor;
 ivec2 gLast;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), gLast), 0).rgb; }
+vec3 at(ivec2 p) { return texelFetch(uEdgeView, clamp(p, ivec2(0), gLast), 0).rgb; }
 void main() {
-    gLast = textureSize(uView, 0) - 1;
+    gLast = textureSize(uEdgeView, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
-    float m = luma(texelFetch(uView, p, 0).rgb);
+    float m = luma(texelFetch(uEdgeView, p, 0).rgb);
     float n = luma(at(p + ivec2(0, 1))), s = luma(at(p - ivec2(0, 1)));
     float e = luma(at(p + ivec2(1, 0))), w = luma(at(p - ivec2(1, 0)));
     float high = max(m, max(max(n, s), max(e, w)));

@@ -9,6 +9,7 @@
 #include "field_practice/field_practice.h"
 #include "navigation/back_button.h"
 #include "navigation/scene_names.h"
+#include "platform/browser_files.h"
 #include "platform/engine.h"
 #include "scenes/build.h"
 #include "scenes/field_practice_pack.h"
@@ -173,6 +174,14 @@ void buildFieldPracticeScene(Scene& scene) {
     Object& siteEntry = placed(list, "SiteEntryBtn", {0.5f, 0}, {492, 56}, {0, 200});
     button(siteEntry, "TYPE A SITE NUMBER", "", 19, pal::kNavyLight, pal::kWhiteText, 14)
         .addListener(calls(field, &FieldPracticeTS::OpenSiteEntry));
+    // In a page a teacher's pack is opened from the browser's file picker: OPEN PACK shares the
+    // site entry's row there (the task list shows it while no pack is in force).
+    Object& openPack = placed(list, "OpenPackBtn", {0.5f, 0}, {240, 56}, {126, 200});
+    button(openPack, "OPEN PACK", "", 19, pal::kNavyLight, pal::kWhiteText, 14)
+        .addListener(calls(field, &FieldPracticeTS::OpenPack));
+    openPack.setActive(false);
+    field.OpenPackBtn = &openPack;
+    if (canPickPack()) siteEntry.get<UiRect>()->at({0.5f, 0}, {240, 56}, {-126, 200});
 
     // A teacher's pack: its tasks over the free ones, and the export of the learner's results.
     buildPackPanel(list, controller, field);

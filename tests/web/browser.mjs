@@ -30,10 +30,10 @@ export async function openBrowser(npmFolder) {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
-  // A phone: 540x960 at twice the pixels, touch.
-  async function newPhone() {
+  // A phone: 540x960 at twice the pixels, touch (`options` add to the context's or replace them).
+  async function newPhone(options = {}) {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 2,
-                                               hasTouch: true, serviceWorkers: 'allow' });
+                                               hasTouch: true, serviceWorkers: 'allow', ...options });
     await context.route('**/*', (route) => {
       const url = new URL(route.request().url());
       if (url.hostname === '127.0.0.1') return route.continue();
@@ -42,6 +42,8 @@ export async function openBrowser(npmFolder) {
     const page = await context.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
+    page.warnings = [];  // the program's warning lines, among others
+    page.on('console', (m) => { if (m.type() === 'warning') page.warnings.push(m.text()); });
     return { context, page };
   }
   return { browser, newPhone };
@@ -71,6 +73,24 @@ export async function objectPoint(page, name) {
   const share = await page.evaluate((n) => survexa.tapShare(n), name);
   if (!share) throw new Error(`${name} cannot be tapped now`);
   return screenPoint(page, share);
+}
+
+// Waits until the named object can be tapped and has stopped moving (entrance animations):
+// the same place over 30 of the app's frames, however slowly the machine draws them.
+export async function settled(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = null, still = 0;
+  while (Date.now() < end) {
+    const at = await page.evaluate((n) => new Promise((resolve) => {
+      let frames = 10;
+      const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve(survexa.tapShare(n)));
+      requestAnimationFrame(next);
+    }), name);
+    still = at && last && at.x === last.x && at.y === last.y ? still + 1 : 0;
+    if (still >= 3) return true;
+    last = at;
+  }
+  return false;
 }
 
 // Taps the named object with a real touch through the browser.

@@ -10,7 +10,7 @@
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { existsSync, mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { objectPoint, openBrowser, scene, screenPoint, serve, started, touchTap } from './browser.mjs';
+import { objectPoint, openBrowser, scene, screenPoint, serve, settled, started, touchTap } from './browser.mjs';
 import { compareSnapshots, here, runHeadless, seedPreferences, walkthroughs } from './snapshots.mjs';
 
 const [native, webArgument, shotsArgument] = process.argv.slice(2);
@@ -27,24 +27,6 @@ const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
-}
-
-// Waits until the named object can be tapped and has stopped moving (entrance animations):
-// the same place over 30 of the app's frames, however slowly the machine draws them.
-async function settled(page, name, timeout = 20000) {
-  const end = Date.now() + timeout;
-  let last = null, still = 0;
-  while (Date.now() < end) {
-    const at = await page.evaluate((n) => new Promise((resolve) => {
-      let frames = 10;
-      const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve(survexa.tapShare(n)));
-      requestAnimationFrame(next);
-    }), name);
-    still = at && last && at.x === last.x && at.y === last.y ? still + 1 : 0;
-    if (still >= 3) return true;
-    last = at;
-  }
-  return false;
 }
 
 async function untilScene(page, name, timeout = 20000) {

@@ -134,6 +134,11 @@ void ScriptDriver::release() {
     frames(1);
 }
 
+void ScriptDriver::type(const std::string& text) {
+    m_session.engine().input().typeText(text);
+    frames(1);
+}
+
 Status ScriptDriver::call(const std::string& name, const std::string& method) {
     Object* target = findScripted(m_session.engine(), name);
     if (!target) return Failure{"no object named " + shortened(name)};
@@ -163,6 +168,7 @@ Result<void, ScriptError> ScriptDriver::run(const std::vector<ScriptLine>& lines
             case Command::Touch: touch({static_cast<float>(line.a), static_cast<float>(line.b)}); break;
             case Command::Drag: drag({static_cast<float>(line.a), static_cast<float>(line.b)}, line.count); break;
             case Command::Release: release(); break;
+            case Command::Type: type(line.words[0]); break;
             case Command::Call:
                 if (auto done = call(line.words[0], line.words[1]); !done) return fail("call: " + done.error());
                 break;

@@ -29,6 +29,8 @@ public:
     void touch(Vec2 position);
     void drag(Vec2 delta, long frames);
     void release();
+    // Types the text on the keyboard, as one edit, and runs a frame.
+    void type(const std::string& text);
     Status call(const std::string& name, const std::string& method);
     void dump();
 

@@ -69,11 +69,17 @@ struct CommandForm {
 };
 
 const std::map<std::string, CommandForm> kCommands{
-    {"frames", {Command::Frames, 1, 1, "frames N"}},  {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
-    {"tap", {Command::Tap, 1, 1, "tap NAME"}},        {"back", {Command::Back, 0, 1, "back [N]"}},
-    {"touch", {Command::Touch, 2, 2, "touch X Y"}},   {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
-    {"release", {Command::Release, 0, 0, "release"}}, {"call", {Command::Call, 2, 2, "call NAME METHOD"}},
-    {"dump", {Command::Dump, 0, 0, "dump"}},          {"screenshot", {Command::Screenshot, 1, 1, "screenshot FILE"}},
+    {"frames", {Command::Frames, 1, 1, "frames N"}},
+    {"wait", {Command::Wait, 1, 1, "wait SECONDS"}},
+    {"tap", {Command::Tap, 1, 1, "tap NAME"}},
+    {"back", {Command::Back, 0, 1, "back [N]"}},
+    {"touch", {Command::Touch, 2, 2, "touch X Y"}},
+    {"drag", {Command::Drag, 2, 3, "drag DX DY [N]"}},
+    {"release", {Command::Release, 0, 0, "release"}},
+    {"type", {Command::Type, 1, 1, "type TEXT"}},
+    {"call", {Command::Call, 2, 2, "call NAME METHOD"}},
+    {"dump", {Command::Dump, 0, 0, "dump"}},
+    {"screenshot", {Command::Screenshot, 1, 1, "screenshot FILE"}},
     {"quit", {Command::Quit, 0, 0, "quit"}},
 };
 
@@ -129,6 +135,7 @@ Result<void, ScriptError> parseLine(const std::string& raw, int number_, std::ve
                 return fail("drag wants a whole number of frames from 1");
             break;
         case Command::Tap:
+        case Command::Type:
         case Command::Call:
         case Command::Screenshot:
             for (const auto& w : line.words)

@@ -9,7 +9,7 @@
 
 namespace survexa {
 
-enum class Command { Frames, Wait, Tap, Back, Touch, Drag, Release, Call, Dump, Screenshot, Quit };
+enum class Command { Frames, Wait, Tap, Back, Touch, Drag, Release, Type, Call, Dump, Screenshot, Quit };
 
 struct ScriptLine {
     int line = 0;  // 1-based line number in the file

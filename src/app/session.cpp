@@ -4,6 +4,7 @@
 
 #include "field_practice/assignment.h"
 #include "field_practice/field_practice.h"
+#include "field_practice/kept_results.h"
 #include "platform/desktop_activities.h"
 #include "scenes/scenes.h"
 
@@ -36,7 +37,10 @@ void Session::start() {
 
 void Session::loadPreferences() {
     m_engine->preferences().load(m_options.prefs);
-    if (!m_options.learner.empty()) m_engine->preferences().setString(field::kLearnerNameKey, m_options.learner);
+    Preferences& prefs = m_engine->preferences();
+    if (!m_options.learner.empty()) prefs.setString(field::kLearnerNameKey, m_options.learner);
+    // Under a pack, the results this learner made before a restart come back.
+    field::resumeResults(prefs.path(), field::learnerName(prefs), field::assignment(), m_engine->log());
 }
 
 void Session::startFirstScene() {

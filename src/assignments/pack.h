@@ -24,7 +24,7 @@ namespace survexa::assignments {
 
 inline constexpr int kPackVersion = 1;
 inline constexpr std::size_t kMaxPackBytes = 64 * 1024;
-inline constexpr std::size_t kMaxPackTasks = 8;  // as many as the task list shows
+inline constexpr std::size_t kMaxPackTasks = 40;  // a term's work; the task list pages through them
 
 struct PackTask {
     survey::Task task = survey::Task::Levelling;

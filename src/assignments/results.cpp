@@ -59,12 +59,21 @@ Result<TaskRecord> recordFrom(const nlohmann::json& j, const std::string& where)
 
 }  // namespace
 
+bool holdsControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        // C0 controls and DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F).
+        bool c1 = c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if (c < 0x20 || c == 0x7f || c1) return true;
+    }
+    return false;
+}
+
 Status checkLearnerName(std::string_view name) {
     if (name.empty()) return Failure{"empty"};
     if (name.size() > kMaxLearnerName) return Failure{"longer than " + std::to_string(kMaxLearnerName) + " bytes"};
     if (!validUtf8(name)) return Failure{"not UTF-8 text"};
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f) return Failure{"holds a control character"};
+    if (holdsControlCharacter(name)) return Failure{"holds a control character"};
     return {};
 }
 

@@ -39,8 +39,10 @@ struct Results {
     std::vector<TaskRecord> records;
 };
 
-// A learner's name as typed: 1 to 80 bytes of UTF-8 text without control characters.
+// A learner's name as typed: 1 to 80 bytes of UTF-8 text without control characters (C0, DEL, C1).
 Status checkLearnerName(std::string_view name);
+// Whether well-formed UTF-8 text holds a control character (C0, DEL, C1).
+bool holdsControlCharacter(std::string_view text);
 
 nlohmann::json gradeToJson(const survey::Grade& grade);
 Result<survey::Grade> gradeFromJson(const nlohmann::json& j, survey::Task task, const std::string& where);

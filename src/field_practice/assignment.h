@@ -23,6 +23,8 @@ struct Assignment {
     std::optional<assignments::Pack> pack;
     assignments::Results results;  // this run's graded tasks of the pack, in order
     int current = -1;              // the pack's task in hand, -1: a free task
+    std::string notice;            // a line for the task list (kept results refused, a keep that failed)
+    bool keepBlocked = false;      // refused kept results could not be set aside: never written over
 };
 // The pack stays for the whole run, across the scenes.
 Assignment& assignment();

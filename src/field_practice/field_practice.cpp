@@ -4,11 +4,13 @@
 // snapshot.cpp.
 #include "field_practice/field_practice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "field_practice/assignment.h"
+#include "field_practice/kept_results.h"
 #include "field_practice/progress.h"
 #include "field_practice/skills.h"
 #include "platform/browser_files.h"
@@ -130,6 +132,8 @@ FieldPracticeTS::FieldPracticeTS() {
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchCentring),
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchPrismConstant),
         SURVEXA_CALLABLE(FieldPracticeTS, SwitchTargetHeight),
+        SURVEXA_CALLABLE(FieldPracticeTS, PackPagePrevious),
+        SURVEXA_CALLABLE(FieldPracticeTS, PackPageNext),
         SURVEXA_CALLABLE(FieldPracticeTS, OpenSettings),
         SURVEXA_CALLABLE(FieldPracticeTS, CloseSettings),
         SURVEXA_CALLABLE(FieldPracticeTS, ResetTolerances),
@@ -425,6 +429,10 @@ void FieldPracticeTS::Done() {
             a.results.learner = field::learnerName(prefs);
         }
         assignments::appendRecord(a.results, field::taskRecord(session, a.current));
+        if (Status kept = field::keepResults(prefs.path(), a); !kept) {
+            engine().log().warning("results: not kept beside the preferences: " + kept.error());
+            a.notice = "Your results could not be kept on this device: export them before you leave.";
+        }
     }
     show(Page::Result);
 }
@@ -717,10 +725,18 @@ void FieldPracticeTS::refreshTaskList() {
     if (PackTitle)
         PackTitle->setText(a.pack->title + (a.pack->due.empty() ? "" : "  \u00b7  due " + a.pack->due) +
                            (learner.empty() ? "" : "\n" + learner));
-    for (std::size_t k = 0; k < PackTaskButtons.size(); ++k) {
+    if (ResultsText && !a.notice.empty()) ResultsText->setText(a.notice);
+    const std::size_t pages = (a.pack->tasks.size() + kPackRows - 1) / kPackRows;
+    m_packPage = std::min(m_packPage, pages - 1);
+    if (PackPager) PackPager->setActive(pages > 1);
+    if (PackPageText) PackPageText->setText("PAGE " + std::to_string(m_packPage + 1) + " OF " + std::to_string(pages));
+    if (PackPrevious) PackPrevious->interactable = m_packPage > 0;
+    if (PackNext) PackNext->interactable = m_packPage + 1 < pages;
+    for (std::size_t row = 0; row < PackTaskButtons.size(); ++row) {
+        const std::size_t k = m_packPage * kPackRows + row;
         bool used = k < a.pack->tasks.size();
-        if (PackTaskButtons[k]) PackTaskButtons[k]->setActive(used);
-        if (!used || !PackTaskTexts[k]) continue;
+        if (PackTaskButtons[row]) PackTaskButtons[row]->setActive(used);
+        if (!used || !PackTaskTexts[row]) continue;
         const assignments::PackTask& t = a.pack->tasks[k];
         int attempts = 0;
         bool passed = false;
@@ -732,8 +748,9 @@ void FieldPracticeTS::refreshTaskList() {
         std::string mark = passed     ? "PASSED"
                            : attempts ? std::to_string(attempts) + (attempts == 1 ? " attempt" : " attempts")
                                       : "";
-        PackTaskTexts[k]->setText(std::to_string(k + 1) + "  " + title(t.task) + "   site " +
-                                  std::to_string(assignments::siteOf(t, learner)) + (mark.empty() ? "" : "   " + mark));
+        PackTaskTexts[row]->setText(std::to_string(k + 1) + "  " + title(t.task) + "   site " +
+                                    std::to_string(assignments::siteOf(t, learner)) +
+                                    (mark.empty() ? "" : "   " + mark));
     }
 }
 
@@ -749,6 +766,18 @@ void FieldPracticeTS::OpenPackTask(int index) {
     openTask(t.task);
 }
 
+void FieldPracticeTS::OpenPackRow(int row) { OpenPackTask(static_cast<int>(m_packPage * kPackRows) + row); }
+
+void FieldPracticeTS::PackPagePrevious() {
+    if (m_packPage > 0) --m_packPage;
+    refreshTaskList();
+}
+
+void FieldPracticeTS::PackPageNext() {
+    ++m_packPage;  // held to the last page by the refresh
+    refreshTaskList();
+}
+
 void FieldPracticeTS::ExportResults() {
     field::Assignment& a = field::assignment();
     if (!a.pack) return;
@@ -756,7 +785,7 @@ void FieldPracticeTS::ExportResults() {
     std::string learner = field::learnerName(prefs);
     std::string line;
     if (learner.empty()) {
-        line = "Give your name first (--learner NAME).";
+        line = "Type your name first.";
     } else {
         if (a.results.records.empty()) {
             a.results.pack = a.pack->hash;

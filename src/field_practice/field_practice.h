@@ -24,6 +24,7 @@ namespace survexa {
 
 class Text;
 class Image;
+class Button;
 
 // What the command line asks of field practice before the first scene: a site number, a task.
 struct FieldPracticeLaunch {
@@ -81,8 +82,14 @@ public:
     // Under a teacher's pack: the pack's tasks over the free ones, and the export of the results.
     Object* PackPanel = nullptr;
     Text* PackTitle = nullptr;
-    std::array<Text*, assignments::kMaxPackTasks> PackTaskTexts{};
-    std::array<Object*, assignments::kMaxPackTasks> PackTaskButtons{};
+    // A page of the pack's tasks at a time; the pager turns the pages.
+    static constexpr std::size_t kPackRows = 6;
+    std::array<Text*, kPackRows> PackTaskTexts{};
+    std::array<Object*, kPackRows> PackTaskButtons{};
+    Object* PackPager = nullptr;
+    Text* PackPageText = nullptr;
+    Button* PackPrevious = nullptr;  // greyed on the first page
+    Button* PackNext = nullptr;      // greyed on the last
     Text* ResultsText = nullptr;
     Object* OpenPackBtn = nullptr;  // where the browser's picker is there, and no pack is in force
     // The progress page: a bar per skill and the task to practise next.
@@ -153,7 +160,10 @@ public:
     void SwitchCentring();
     void SwitchPrismConstant();
     void SwitchTargetHeight();
-    void OpenPackTask(int index);
+    void OpenPackTask(int index);  // the pack's task `index` (from 0)
+    void OpenPackRow(int row);     // the task on the row of the page shown
+    void PackPagePrevious();
+    void PackPageNext();
     void ExportResults();
     void OpenPack();
     void OpenProgress();
@@ -193,6 +203,7 @@ private:
     std::string m_status;
     static FieldPracticeTS* s_current;  // the scene's controller while field practice is shown
     std::string m_typed;                // the site number being typed
+    std::size_t m_packPage = 0;         // the page of the pack's tasks shown
     bool m_draggingPole = false;        // setting out: a touch that began on the pole carries it
     bool dragPole(const Touch& touch);
     // Whether the task in hand is the teacher's pack's current task on its site, and the

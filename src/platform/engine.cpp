@@ -45,6 +45,7 @@ void Engine::loadSceneNow(const std::string& name) {
     it->second(*m_scene);
     ++m_sceneLoads;
     m_input.blockHeldKeys();
+    m_input.setTextInputWanted(false);  // a new scene asks for a keyboard itself if it takes text
     m_persistent->collectDestroyed();
     runStarts();
     m_scene->collectDestroyed();

@@ -1,10 +1,20 @@
 #include "platform/input.h"
 
+#include <utility>
+
 namespace survexa {
 
 void Input::pointerDown(Vec2 position) { m_events.push_back({EventKind::Down, position}); }
 void Input::pointerMove(Vec2 position) { m_events.push_back({EventKind::Move, position}); }
 void Input::pointerUp(Vec2 position) { m_events.push_back({EventKind::Up, position}); }
+
+void Input::typeText(const std::string& utf8) {
+    if (!utf8.empty()) pushEdit({TextEditKind::Text, utf8});
+}
+
+void Input::pushEdit(TextEdit edit) {
+    if (m_pendingEdits.size() < kMaxPendingEdits) m_pendingEdits.push_back(std::move(edit));
+}
 
 void Input::setKeyHeld(Key, bool held) {
     m_escapeHeld = held;
@@ -23,6 +33,12 @@ void Input::beginFrame() {
         m_touches.clear();
     m_pressed = false;
     m_released = false;
+    // Typed edits are the frame's all at once: typing is never held back behind a press.
+    m_textEdits.clear();
+    while (!m_pendingEdits.empty()) {
+        m_textEdits.push_back(m_pendingEdits.front());
+        m_pendingEdits.pop_front();
+    }
 
     Vec2 frameStart = m_position;
     // Moves are merged; a press or a release ends this frame's share of the queue.

@@ -1,8 +1,10 @@
 #pragma once
 // Input as behaviours read it: the touch list (the first touch's phase and movement in pixels,
-// y up), the back key polled as held, and the pointer that UI hit-testing uses. Hosts (the
-// window, the script driver, the random-input soak) feed raw events; the engine turns them into
-// one state per frame.
+// y up), the back key polled as held, the pointer that UI hit-testing uses, and text typed on a
+// keyboard. Hosts (the window, the script driver, the random-input soak) feed raw events; the
+// engine turns them into one state per frame.
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/fifo.h"
@@ -23,6 +25,14 @@ enum class Key { Escape };
 
 enum class Platform { Android, Desktop };
 
+// One edit typed on a keyboard (the phone's on-screen one, or a physical one): text as UTF-8, the
+// erase key (the last character goes), or the enter key.
+enum class TextEditKind { Text, Erase, Submit };
+struct TextEdit {
+    TextEditKind kind = TextEditKind::Text;
+    std::string text;  // Text only
+};
+
 class Input {
 public:
     // ---- raw events from the host; at most one press or release takes effect per frame ----
@@ -34,6 +44,12 @@ public:
         m_hasHover = true;
     }
     void setKeyHeld(Key key, bool held);
+    // Typed text and the keys that edit it, in the order typed. A queue that nobody drains (a
+    // frame that never comes) keeps at most kMaxPendingEdits; later edits are dropped.
+    void typeText(const std::string& utf8);
+    void eraseText() { pushEdit({TextEditKind::Erase, {}}); }
+    void submitText() { pushEdit({TextEditKind::Submit, {}}); }
+    static constexpr std::size_t kMaxPendingEdits = 256;
 
     // ---- frame state, read by behaviours ----
     int touchCount() const { return static_cast<int>(m_touches.size()); }
@@ -52,6 +68,13 @@ public:
     bool hasHover() const { return m_hasHover || m_down; }
     Vec2 hoverPosition() const { return m_down ? m_position : m_hover; }
 
+    // This frame's typed edits, oldest first.
+    const std::vector<TextEdit>& textEdits() const { return m_textEdits; }
+    // A behaviour that takes typed text asks for a keyboard while it does (a phone shows its
+    // on-screen keyboard); the host follows this every frame.
+    void setTextInputWanted(bool wanted) { m_textWanted = wanted; }
+    bool textInputWanted() const { return m_textWanted; }
+
     // ---- engine ----
     void beginFrame();
     // A key held while a new scene starts counts only after it has been released.
@@ -63,7 +86,12 @@ private:
         EventKind kind;
         Vec2 position;
     };
+    void pushEdit(TextEdit edit);
+
     Fifo<Event> m_events;
+    Fifo<TextEdit> m_pendingEdits;
+    std::vector<TextEdit> m_textEdits;
+    bool m_textWanted = false;
     std::vector<Touch> m_touches;
     bool m_down = false;
     bool m_pressed = false;

@@ -31,6 +31,9 @@ Status Host::startVideo() { return m_window.startVideo(surface()); }
 
 Status Host::open(int width, int height) {
     if (auto opened = m_window.open(surface(), width, height); !opened) return opened;
+    // SDL may start with text input on: typed text is taken only while a behaviour asks for it.
+    SDL_StopTextInput();
+    m_textInput = false;
     m_width = width;
     m_height = height;
     return {};
@@ -148,7 +151,14 @@ int Host::pumpEvents(Engine& engine, bool interactive) {
                     input.pointerUp(fingerPixel(engine, event.tfinger.x, event.tfinger.y));
                 }
                 break;
+            case SDL_TEXTINPUT:
+                if (m_textInput) input.typeText(event.text.text);
+                break;
             case SDL_KEYDOWN:
+                if (m_textInput && event.key.keysym.sym == SDLK_BACKSPACE) input.eraseText();
+                if (m_textInput && !event.key.repeat &&
+                    (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+                    input.submitText();
                 if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
                     input.setKeyHeld(Key::Escape, true);
                     m_escapeUnseen = true;
@@ -165,6 +175,14 @@ int Host::pumpEvents(Engine& engine, bool interactive) {
         }
     }
     if (interactive) m_mouse.frame(input);
+    // The keyboard follows what the frame before asked: on a phone SDL shows or hides the
+    // on-screen keyboard; on the desktop the physical keyboard's text comes as SDL_TEXTINPUT.
+    const bool wanted = interactive && input.textInputWanted();
+    if (wanted != m_textInput) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        m_textInput = wanted;
+    }
     return events;
 }
 

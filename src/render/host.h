@@ -49,6 +49,7 @@ public:
     bool present(Engine& engine);
     // Feeds window events to the engine. With `interactive` false (a script or the demo drives
     // the app) the learner's input is ignored, but closing the window still ends the run.
+    // Typed text is taken while a behaviour asks for it (see Input::setTextInputWanted).
     // Returns how many events there were.
     int pumpEvents(Engine& engine, bool interactive);
     // Waits until an event arrives or `seconds` have passed, without taking the event.
@@ -88,6 +89,7 @@ private:
     MouseDrag m_mouse;                  // the mouse as a finger on the screen
     bool m_escapeUnseen = false;        // the back key went down after the last frame
     bool m_escapeReleaseWaits = false;  // and was let go before a frame saw it
+    bool m_textInput = false;           // SDL delivers typed text (a phone shows its keyboard)
 };
 
 }  // namespace survexa::render

@@ -12,6 +12,7 @@
 #include "platform/browser_files.h"
 #include "platform/engine.h"
 #include "scenes/build.h"
+#include "scenes/field_practice_pack.h"
 #include "scenes/field_practice_widgets.h"
 #include "scenes/field_settings_pages.h"
 #include "scenes/instrument_model.h"
@@ -183,28 +184,7 @@ void buildFieldPracticeScene(Scene& scene) {
     if (canPickPack()) siteEntry.get<UiRect>()->at({0.5f, 0}, {240, 56}, {-126, 200});
 
     // A teacher's pack: its tasks over the free ones, and the export of the learner's results.
-    Object& packPanel = stretched(list, "PackPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    fill(packPanel, {0.93f, 0.94f, 0.92f, 1});
-    line(packPanel, "", {0, 1}, {1, 1}, {30, -52}, {220, 10}, "TEACHER'S TASKS", 20, TextAnchor::MiddleLeft,
-         pal::kNavyLight, FontStyle::Bold);
-    field.PackTitle = &line(packPanel, "PackTitle", {0, 1}, {1, 1}, {30, -118}, {30, 54}, "", 19, TextAnchor::UpperLeft,
-                            pal::kNavy, FontStyle::Bold);
-    for (std::size_t i = 0; i < field.PackTaskButtons.size(); ++i) {
-        Object& b = placed(packPanel, "PackTask" + std::to_string(i + 1) + "Btn", {0.5f, 1}, {492, 60},
-                           {0, -158.0f - 68.0f * i});
-        rounded(b, kWhite, 14);
-        b.add<Button>().addListener([&field, i] { field.OpenPackTask(static_cast<int>(i)); });
-        field.PackTaskTexts[i] = &line(b, "PackTask" + std::to_string(i + 1) + "Text", {0, 0}, {1, 1}, {20, 0}, {16, 0},
-                                       "", 18, TextAnchor::MiddleLeft, pal::kNavy, FontStyle::Bold);
-        field.PackTaskButtons[i] = &b;
-    }
-    field.ResultsText = &line(packPanel, "ResultsText", {0, 0}, {1, 0}, {30, 120}, {30, -190}, "", 14,
-                              TextAnchor::MiddleLeft, {0.16f, 0.40f, 0.25f, 1});
-    Object& exportResults = placed(packPanel, "ExportResultsBtn", {0.5f, 0}, {492, 56}, {0, 200});
-    button(exportResults, "EXPORT RESULTS", "", 19, pal::kAccent, pal::kInk, 14)
-        .addListener(calls(field, &FieldPracticeTS::ExportResults));
-    packPanel.setActive(false);
-    field.PackPanel = &packPanel;
+    buildPackPanel(list, controller, field);
     Object& progressBtn = placed(list, "ProgressBtn", {1, 1}, {170, 46}, {-110, -40});
     button(progressBtn, "PROGRESS", "", 17, pal::kNavyLight, pal::kWhiteText, 12)
         .addListener(calls(field, &FieldPracticeTS::OpenProgress));

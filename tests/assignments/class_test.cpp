@@ -11,6 +11,7 @@
 #include "assignments/sha256.h"
 #include "field_practice/assignment.h"
 #include "field_practice/field_practice.h"
+#include "support/field_steps.h"
 #include "support/harness.h"
 
 namespace survexa {
@@ -29,41 +30,11 @@ constexpr const char* kSightAndBook = "tap AimKey\ntap AtrKey\ntap MeasKey\ntap 
 constexpr const char* kOrient = "tap AimKey\ntap AtrKey\ntap BsKey\n";
 
 // One learner's run of the pack, in process, with the preferences in a folder of its own.
-class Learner {
+class Learner : public testing::PackRun {
 public:
-    Learner(const std::string& name, const TempDir& dir) : prefs(dir.file(name + "/preferences.json")) {
-        field::assignment() = {};
-        Result<assignments::Pack> pack = assignments::parsePack(kPackText);
-        EXPECT_TRUE(pack);
-        field::assignment().pack = pack.value();
-        fieldSession().setSite(1);
-        // The name as --learner leaves it in the preferences.
-        std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
-        std::ofstream(prefs) << Json{{field::kLearnerNameKey, name}}.dump();
-        app = std::make_unique<App>(prefs);
-    }
-    ~Learner() { field::assignment() = {}; }
+    Learner(const std::string& name, const TempDir& dir)
+        : PackRun(testing::namedPreferences(dir, name, name), kPackText) {}
 
-    Json step(const std::string& script) {
-        Json s = app->state(script);
-        EXPECT_FALSE(s.contains("error")) << s.dump();
-        return s;
-    }
-    // Levels by the bubble as a learner reads it: coarse, medium and fine turns.
-    Json level() {
-        Json s = step("tap PackTask1Btn");
-        const double steps[] = {60.0, 10.0, 2.0};
-        for (int stage = 0; stage < 3; ++stage) {
-            double east = s["site"]["errors"]["tilt"]["east"], north = s["site"]["errors"]["tilt"]["north"];
-            std::string script;
-            for (int k = 0; k < std::lround(std::trunc(std::fabs(east) / steps[stage])); ++k)
-                script += east > 0 ? "tap FootLeftKey\n" : "tap FootRightKey\n";
-            for (int k = 0; k < std::lround(std::trunc(std::fabs(north) / steps[stage])); ++k)
-                script += north > 0 ? "tap FootDownKey\n" : "tap FootUpKey\n";
-            s = step(script + "tap FootStepKey");
-        }
-        return step("tap LevelDoneKey");
-    }
     Json observe(bool withInstrumentHeight) {
         step("tap TasksBtn\ntap PackTask2Btn");
         return step(std::string("tap StnKey\n") + (withInstrumentHeight ? "tap IhKey\n" : "") + "tap ThKey\n" +
@@ -79,16 +50,7 @@ public:
         EXPECT_EQ(line.rfind("Saved 3 results to ", 0), 0u) << line;
         return line.substr(std::string("Saved 3 results to ").size());
     }
-
-    std::string prefs;
-    std::unique_ptr<App> app;
 };
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The records again with their chain made afresh, as a forger with the program's source would.
 assignments::Results rechained(assignments::Results r) {
@@ -101,7 +63,7 @@ assignments::Results rechained(assignments::Results r) {
 TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) {
     TempDir dir;
     std::string packPath = dir.file("week3.json");
-    writeText(packPath, kPackText);
+    testing::writeFile(packPath, kPackText);
     std::string ann, ben;
     {
         Learner a("Ann", dir);
@@ -144,17 +106,17 @@ TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) 
     // another name would draw other sites, and every record would be flagged for that.
     std::string edited = dir.file("ann-edited.json"), cut = dir.file("ben-cut.json"),
                 other = dir.file("ann-other.json");
-    Json annJson = Json::parse(readText(ann));
+    Json annJson = Json::parse(testing::readFile(ann));
     Result<assignments::Results> forged = assignments::parseResults(annJson.dump());
     ASSERT_TRUE(forged);
     forged.value().records[0].grade.criteria[0].value = 0.0;
-    writeText(edited, assignments::toJson(rechained(forged.value())));
-    Json benJson = Json::parse(readText(ben));
+    testing::writeFile(edited, assignments::toJson(rechained(forged.value())));
+    Json benJson = Json::parse(testing::readFile(ben));
     benJson["records"].erase(benJson["records"].begin() + 1);
-    writeText(cut, benJson.dump());
+    testing::writeFile(cut, benJson.dump());
     Result<assignments::Results> moved = assignments::readResults(ann);
     moved.value().pack = assignments::sha256Hex("another pack");
-    writeText(other, assignments::toJson(rechained(moved.value())));
+    testing::writeFile(other, assignments::toJson(rechained(moved.value())));
 
     std::string csv = dir.file("grades.csv");
     testing::ProcessResult r = testing::runProgram({"--grade", packPath, ann, ben, edited, cut, other, "--out", csv});
@@ -169,7 +131,7 @@ TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) 
               "pass rate  100%         50%            100%\n"
               "CSV written to " +
                   csv + "\n");
-    EXPECT_EQ(readText(csv),
+    EXPECT_EQ(testing::readFile(csv),
               "learner,1 levelling,2 observation,3 two-face,check\n"
               "Ann,pass,pass,pass,ok\n"
               "Ben,pass,fail,pass,ok\n"
@@ -182,9 +144,9 @@ TEST(ClassResults, TwoLearnersAreGradedAgainAndEveryTamperingIsFlaggedOnItsRow) 
 TEST(ClassResults, RefusedPacksAndResultsSayWhyInOneLine) {
     TempDir dir;
     std::string bad = dir.file("bad.json"), good = dir.file("good.json"), junk = dir.file("junk.json");
-    writeText(bad, R"({"version": 1, "title": "T", "tasks": [{"task": "triangulation", "site": 1}]})");
-    writeText(good, kPackText);
-    writeText(junk, "{\"version\": 1, \"learner\": \"\xff\"}");
+    testing::writeFile(bad, R"({"version": 1, "title": "T", "tasks": [{"task": "triangulation", "site": 1}]})");
+    testing::writeFile(good, kPackText);
+    testing::writeFile(junk, "{\"version\": 1, \"learner\": \"\xff\"}");
     testing::ProcessResult r = testing::runProgram({"--headless", "--pack", bad, "--prefs", dir.file("p.json")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "survexa: the pack " + bad + " is refused: tasks[0].task: unknown task \"triangulation\"\n");

@@ -58,6 +58,11 @@ TEST_P(PackRefusals, SayWhichFieldInOneLine) {
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 const std::string kTask = R"({"task": "levelling", "site": 1})";
 std::string withTasks(const std::string& tasks) { return R"({"version": 1, "title": "T", "tasks": [)" + tasks + "]}"; }
+std::string tasks(int count) {
+    std::string list = kTask;
+    for (int i = 1; i < count; ++i) list += ", " + kTask;
+    return list;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Defects, PackRefusals,
@@ -79,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "tasks[0].errors.collimation: not true or false"},
         Refusal{withTasks(R"({"task": "levelling", "site": 1, "errors": {"wobble": true}})"),
                 "tasks[0].errors.wobble: not a field of tasks[0].errors"},
-        Refusal{withTasks(""), "tasks: 1 to 8 tasks, not 0"},
+        Refusal{withTasks(""), "tasks: 1 to 40 tasks, not 0"},
+        Refusal{withTasks(tasks(41)), "tasks: 1 to 40 tasks, not 41"},
         Refusal{
             R"({"version": 1, "title": "T", "tasks": [{"task": "levelling", "site": 1}], "tolerances": {"setOutMm": -1}})",
             "tolerances.setOutMm: out of range (0.1 to 1000)"},

@@ -9,6 +9,7 @@
 #include "field_practice/field_practice.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
+#include "support/field_steps.h"
 #include "support/harness.h"
 #include "survey/angle.h"
 
@@ -36,18 +37,7 @@ public:
     // Levels the instrument by the display's tilt readings: coarse, medium and fine turns of
     // the foot screws, as a learner reads the electronic bubble.
     Json level() {
-        Json s = step("tap LevellingTaskBtn");
-        const double steps[] = {60.0, 10.0, 2.0};
-        for (int stage = 0; stage < 3; ++stage) {
-            double east = s["site"]["errors"]["tilt"]["east"], north = s["site"]["errors"]["tilt"]["north"];
-            std::string script;
-            for (int k = 0; k < std::lround(std::trunc(std::fabs(east) / steps[stage])); ++k)
-                script += east > 0 ? "tap FootLeftKey\n" : "tap FootRightKey\n";
-            for (int k = 0; k < std::lround(std::trunc(std::fabs(north) / steps[stage])); ++k)
-                script += north > 0 ? "tap FootDownKey\n" : "tap FootUpKey\n";
-            s = step(script + "tap FootStepKey");
-        }
-        return step("tap LevelDoneKey");
+        return testing::levelByBubble([this](const std::string& script) { return step(script); }, "LevellingTaskBtn");
     }
 
     Json task(const char* button) { return step("tap TasksBtn\ntap " + std::string(button)); }

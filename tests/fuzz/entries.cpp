@@ -1,5 +1,6 @@
 #include "entries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/script.h"
 #include "assignments/pack.h"
 #include "assignments/results.h"
+#include "field_practice/learner_name.h"
 #include "platform/preferences.h"
 
 namespace survexa::fuzz {
@@ -84,6 +86,18 @@ void assignmentFiles(const uint8_t* data, size_t size) {
     auto oneLine = [](const std::string& why) { return !why.empty() && why.find('\n') == std::string::npos; };
     if (auto pack = assignments::parsePack(text); !pack && !oneLine(pack.error()))
         broken("a pack refused without one line");
+    // The same bytes typed as a name, a backspace (0x08) erasing: the name is empty or one a
+    // results file takes, after every edit.
+    field::NameEntry name;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = std::min(text.find('\b', at), text.size());
+        name.apply({TextEditKind::Text, text.substr(at, end - at)});
+        if (!name.text().empty() && !assignments::checkLearnerName(name.text()))
+            broken("a typed name a results file refuses");
+        if (end < text.size()) name.apply({TextEditKind::Erase, {}});
+        if (!name.text().empty() && !assignments::checkLearnerName(name.text())) broken("an erase left a broken name");
+        at = end + 1;
+    }
     auto results = assignments::parseResults(text);
     if (!results) {
         if (!oneLine(results.error())) broken("results refused without one line");

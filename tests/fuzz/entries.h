@@ -16,7 +16,8 @@ void script(const uint8_t* data, size_t size);
 void preferences(const uint8_t* data, size_t size);
 
 // The assignment readers: any text is a pack, a results file, or refused with a one-line reason;
-// a results file read writes out and reads back with the same records and the same chain verdict.
+// a results file read writes out and reads back with the same records and the same chain verdict;
+// the same text typed as a learner's name leaves a name that a results file takes.
 void assignmentFiles(const uint8_t* data, size_t size);
 
 }  // namespace survexa::fuzz

@@ -32,6 +32,30 @@ TEST(Input, FirstTouchPhasesAndMovement) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST(Input, TypedEditsComeInTheOrderTypedOnceEachAndAFloodIsBounded) {
+    Input input;
+    input.typeText("Zo");
+    input.eraseText();
+    input.typeText("");  // nothing typed: no edit
+    input.typeText("\u00eb");
+    input.pointerDown({1, 1});
+    input.pointerUp({1, 1});  // a press and its release take two frames; the typing does not wait
+    input.submitText();
+    input.beginFrame();
+    const std::vector<TextEdit>& edits = input.textEdits();
+    ASSERT_EQ(edits.size(), 4u);
+    EXPECT_EQ(edits[0].kind, TextEditKind::Text);
+    EXPECT_EQ(edits[0].text, "Zo");
+    EXPECT_EQ(edits[1].kind, TextEditKind::Erase);
+    EXPECT_EQ(edits[2].text, "\u00eb");
+    EXPECT_EQ(edits[3].kind, TextEditKind::Submit);
+    input.beginFrame();
+    EXPECT_TRUE(input.textEdits().empty());
+    for (int i = 0; i < 1000; ++i) input.typeText("x");
+    input.beginFrame();
+    EXPECT_EQ(input.textEdits().size(), Input::kMaxPendingEdits);
+}
+
 TEST(Input, PressAndReleaseInOneBatchFallInTwoFrames) {
     Input input;
     input.pointerDown({1, 1});

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "assignments/pack.h"
+#include "field_practice/assignment.h"
 #include "render_support.h"
 #include "support/harness.h"
 
@@ -94,7 +96,9 @@ Vial findVial(const Capture& c) {
 // headless twin finds the object, and runs it with the program in a window under xvfb-run.
 class Learner {
 public:
-    Learner(const TempDir& dir, const std::string& prefs) : m_dir(dir) {
+    // `arguments` go to the program after --prefs (quoted for the shell by the caller).
+    Learner(const TempDir& dir, const std::string& prefs, std::string arguments = {})
+        : m_dir(dir), m_arguments(std::move(arguments)) {
         writeFile(dir.file("prefs.json"), prefs);
         writeFile(dir.file("twin.json"), prefs);
         m_twin = std::make_unique<App>(dir.file("twin.json"));
@@ -130,7 +134,8 @@ public:
         const std::string d = m_dir.path();
         std::ostringstream sh;
         sh << "D='" << d << "'\n"
-           << "'" << survexaBinary() << "' --verbose --prefs \"$D/prefs.json\" >\"$D/out\" 2>\"$D/err\" &\n"
+           << "'" << survexaBinary() << "' --verbose --prefs \"$D/prefs.json\" " << m_arguments
+           << " >\"$D/out\" 2>\"$D/err\" &\n"
            << "pid=$!\n"
            << "W=$(timeout 30 xdotool search --sync --onlyvisible --name '^Survexa$' | head -n 1)\n"
            << "[ -n \"$W\" ] || { echo 'no window' >>\"$D/fail\"; kill $pid; exit 1; }\n"
@@ -159,6 +164,7 @@ public:
 
 private:
     const TempDir& m_dir;
+    std::string m_arguments;
     std::unique_ptr<App> m_twin;
     std::ostringstream m_script;
 };
@@ -268,6 +274,42 @@ TEST(WindowInput, LevellingByMouseDragsWithARightwardDragMovingTheBubbleBack) {
     // Portrait 540x960 centred on the 1280x1024 screen; turned, the same centre, inside the screen.
     EXPECT_NE(r.err.find("window at: 370,32"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("window at: 160,242"), std::string::npos) << r.err;
+}
+
+// Under a teacher's pack with no name known, the learner types the name on the keyboard: the
+// window takes the typed text, Backspace erases, Enter confirms; the name lands in the
+// preferences as typed. (Letters beyond the X keymap, which xdotool types by remapping a key for a
+// moment, are not relied on: a busy machine reads them after the remap is undone.)
+TEST(WindowInput, TheLearnersNameIsTypedOnTheKeyboard) {
+    if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
+    TempDir dir;
+    const std::string pack = dir.file("pack.json");
+    writeFile(pack, R"({"version": 1, "title": "Week 5", "tasks": [{"task": "levelling", "site": "learner"}]})");
+    auto parsed = assignments::readPack(pack);
+    ASSERT_TRUE(parsed) << parsed.error();
+    field::assignment() = {};
+    field::assignment().pack = parsed.value();
+    Learner learner(dir, kReturning, "--pack '" + pack + "'");
+    learner.sleep(1.0);
+    learner.shell("xdotool type --delay 60 'Zoex'");
+    learner.shell("xdotool key BackSpace");
+    learner.shell("xdotool type --delay 60 ' Ann'");
+    learner.sleep(0.8);
+    learner.capture("typed");
+    learner.shell("xdotool key Return");
+    learner.sleep(1.0);
+    learner.capture("named");
+    // Back to the menu, and from it out of the program.
+    learner.back(1.5);
+    learner.waitForLog("welcome again!", 1);
+    learner.tap("OnboardingCloseBtn", 1.2);
+    learner.back();
+    ProcessResult r = learner.run();
+    field::assignment() = {};
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Json prefs = Json::parse(readFile(dir.file("prefs.json")));
+    EXPECT_EQ(prefs[field::kLearnerNameKey], "Zoe Ann") << prefs.dump();
 }
 
 // ---- field practice by mouse and keys ----

@@ -15,25 +15,31 @@ SightStage SightingHintsTS::stageOf(const Object& blurCube, const Material& cros
     return SightStage::Done;
 }
 
-std::string SightingHintsTS::hintFor(SightStage stage, const Object& staff) {
+namespace {
+constexpr const char* kWhere = "\non the telescope view";
+}  // namespace
+
+const char* SightingHintsTS::hintLead(SightStage stage, const Object& staff) {
     // A finger moving left (or not sideways) brings the view into focus, sharpens the crosshair
     // and moves the staff's z up; moving down moves its y down.
     const Vec3 at = staff.transform.localPosition;
-    const char* where = "\non the telescope view";
     switch (stage) {
-        case SightStage::Focus: return std::string("«  Focus the image: swipe left") + where;
-        case SightStage::Crosshair: return std::string("«  Sharpen the crosshair: swipe left") + where;
+        case SightStage::Focus: return "«  Focus the image: swipe left";
+        case SightStage::Crosshair: return "«  Sharpen the crosshair: swipe left";
         case SightStage::Horizontal:
-            return std::string(at.z <= static_cast<float>(kHorizontalLow) ? "«  Horizontal motion screw: swipe left"
-                                                                          : "Horizontal motion screw: swipe right  »") +
-                   where;
+            return at.z <= static_cast<float>(kHorizontalLow) ? "«  Horizontal motion screw: swipe left"
+                                                              : "Horizontal motion screw: swipe right  »";
         case SightStage::Vertical:
-            return std::string(at.y >= static_cast<float>(kVerticalHigh) ? "Vertical motion screw: swipe down"
-                                                                         : "Vertical motion screw: swipe up") +
-                   where;
+            return at.y >= static_cast<float>(kVerticalHigh) ? "Vertical motion screw: swipe down"
+                                                             : "Vertical motion screw: swipe up";
         case SightStage::Done: break;
     }
-    return {};
+    return nullptr;
+}
+
+std::string SightingHintsTS::hintFor(SightStage stage, const Object& staff) {
+    const char* lead = hintLead(stage, staff);
+    return lead ? std::string(lead) + kWhere : std::string();
 }
 
 const char* SightingHintsTS::achieved(SightStage stage) {
@@ -66,10 +72,13 @@ void SightingHintsTS::onLateUpdate() {
     }
     m_sighting = hinted;
     if (!hinted) return;
-    const std::string hint = hintFor(stage, *TSstaff);
-    if (hint.empty()) return;
+    const char* lead = hintLead(stage, *TSstaff);
+    if (!lead) return;
+    // Built in a kept buffer: a frame of a sight allocates nothing once the words are known.
+    m_hint.assign(lead);
+    m_hint.append(kWhere);
     Text* shown = stage == SightStage::Vertical ? TopDownText : LeftRightText;
-    if (shown && shown->text() != hint) shown->setText(hint);
+    if (shown && shown->text() != m_hint) shown->setText(m_hint);
 }
 
 }  // namespace survexa

@@ -33,6 +33,8 @@ public:
     // The stage the view is in, and the hint for it.
     static SightStage stageOf(const Object& blurCube, const Material& crosshair, const Object& staff);
     static std::string hintFor(SightStage stage, const Object& staff);
+    // The hint's first line; null when the sight is done.
+    static const char* hintLead(SightStage stage, const Object& staff);
     static const char* achieved(SightStage stage);
 
 protected:
@@ -44,6 +46,7 @@ private:
     bool m_sighting = false;  // a swipe hint was shown in the previous frame
     SightStage m_stage = SightStage::Focus;
     float m_tickLeft = 0.0f;
+    std::string m_hint;  // the words last built, kept so that building them again allocates nothing
 };
 
 }  // namespace survexa

@@ -44,8 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
         RestCase{
             "nothing due rests the longest, waking on input", {false, false, false, 0.0, kNever}, kLongestRest, true},
         RestCase{"a routine due soon ends the rest then", {false, false, false, 0.001, 0.05}, 0.049, true},
-        RestCase{"a routine due next frame rests one refresh", {false, false, false, 0.0, 0.0}, kPeriod, true},
-        RestCase{"an overdue routine rests one refresh", {false, false, false, 0.0, -1.0}, kPeriod, true}));
+        RestCase{"a routine due soon after a refresh rests until then", {false, false, false, 0.0, 0.02}, 0.02, true},
+        RestCase{"a routine due within a refresh rests one refresh", {false, false, false, 0.0, 0.001}, kPeriod, true},
+        RestCase{"a routine polling every frame while nothing shows rests the polling time",
+                 {false, false, false, 0.0, 0.0},
+                 kPollingRest,
+                 true},
+        RestCase{"an overdue routine rests the polling time", {false, false, false, 0.0, -1.0}, kPollingRest, true},
+        RestCase{"polling time counts from the frame's start",
+                 {false, false, false, 0.010, 0.0},
+                 kPollingRest - 0.010,
+                 true}));
 
 }  // namespace
 }  // namespace survexa

@@ -1,8 +1,33 @@
 // The page served on 127.0.0.1 and opened in headless Chromium with a phone's screen and touch.
 // Nothing leaves the machine: every request to another address is refused.
 import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+
+// The browser build's folders from the test's arguments; exits 77 (skipped) without the build
+// or its test tools. The screenshot folder is made.
+export function browserBuild(webArgument, shotsArgument) {
+  const web = resolve(webArgument);
+  const site = join(web, 'site');
+  if (!existsSync(join(site, 'survexa.wasm')) || !existsSync(join(web, 'npm', 'node_modules', 'playwright-core'))) {
+    console.log(`no browser build with its test tools in ${web}; ./dev web makes it`);
+    process.exit(77);
+  }
+  const shots = shotsArgument || join(web, 'shots');
+  mkdirSync(shots, { recursive: true });
+  return { web, site, shots };
+}
+
+// A check that prints its line and keeps what failed, for the test's exit code.
+export function checker() {
+  const failures = [];
+  const check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) failures.push(what);
+  };
+  return { check, failures };
+}
 
 // Starts web/serve.py on a free port; resolves to { address, stop }.
 export function serve(top, site) {

@@ -8,26 +8,13 @@
 // one clear message.
 //   node tests/web/browser_test.mjs NATIVE_PROGRAM WEB_BUILD_FOLDER [SCREENSHOT_FOLDER]
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
-import { existsSync, mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { objectPoint, openBrowser, scene, screenPoint, serve, settled, started, touchTap } from './browser.mjs';
+import { browserBuild, checker, objectPoint, openBrowser, scene, screenPoint, serve, settled, started, touchTap } from './browser.mjs';
 import { compareSnapshots, here, runHeadless, seedPreferences, walkthroughs } from './snapshots.mjs';
 
 const [native, webArgument, shotsArgument] = process.argv.slice(2);
-const web = resolve(webArgument);
-const site = join(web, 'site');
-if (!existsSync(join(site, 'survexa.wasm')) || !existsSync(join(web, 'npm', 'node_modules', 'playwright-core'))) {
-  console.log(`no browser build with its test tools in ${web}; ./dev web makes it`);
-  process.exit(77);
-}
-const shots = shotsArgument || join(web, 'shots');
-mkdirSync(shots, { recursive: true });
-
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { web, site, shots } = browserBuild(webArgument, shotsArgument);
+const { check, failures } = checker();
 
 async function untilScene(page, name, timeout = 20000) {
   await page.waitForFunction((n) => document.body.dataset.scene === n, name, { timeout }).catch(() => {});

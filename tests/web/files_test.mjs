@@ -6,27 +6,14 @@
 //   node tests/web/files_test.mjs WEB_BUILD_FOLDER [SCREENSHOT_FOLDER]
 // Exits 77 (skipped) without the browser build: `./dev web` makes it.
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { openBrowser, scene, serve, settled, started, touchTap } from './browser.mjs';
+import { browserBuild, checker, openBrowser, scene, serve, settled, started, touchTap } from './browser.mjs';
 import { here } from './snapshots.mjs';
 
 const [webArgument, shotsArgument] = process.argv.slice(2);
-const web = resolve(webArgument);
-const site = join(web, 'site');
-if (!existsSync(join(site, 'survexa.wasm')) || !existsSync(join(web, 'npm', 'node_modules', 'playwright-core'))) {
-  console.log(`no browser build with its test tools in ${web}; ./dev web makes it`);
-  process.exit(77);
-}
-
-const shots = shotsArgument || join(web, 'shots');
-mkdirSync(shots, { recursive: true });
-
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { web, site, shots } = browserBuild(webArgument, shotsArgument);
+const { check, failures } = checker();
 
 // The teacher's packs the site serves (under packs/), as a teacher would put them beside the page.
 const weekThree = JSON.stringify({ version: 1, title: 'Week 3', due: '2027-01-15',

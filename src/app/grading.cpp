@@ -26,7 +26,7 @@ int runGrading(const Options& options) {
     std::fputs(assignments::tableText(table).c_str(), stdout);
     std::string out = options.out;
     if (out.empty()) out = (std::filesystem::path(packPath).parent_path() / "grades.csv").string();
-    if (Status saved = field::writeFileAtomically(out, assignments::tableCsv(table)); !saved) {
+    if (Status saved = writeFileAtomically(out, assignments::tableCsv(table)); !saved) {
         std::fprintf(stderr, "survexa: cannot write %s: %s\n", printable(out).c_str(), saved.error().c_str());
         return 2;
     }

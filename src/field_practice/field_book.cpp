@@ -40,19 +40,4 @@ std::string toJson(const std::vector<Record>& records) {
     return list.dump(2) + "\n";
 }
 
-Status writeFileAtomically(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return Failure{std::string(std::strerror(errno))};
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return Failure{why};
-    }
-    return {};
-}
-
 }  // namespace survexa::field

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/result.h"
 #include "survey/instrument.h"
 #include "survey/reduction.h"
@@ -28,9 +29,5 @@ const char* faceName(survey::Face face);  // "FL" or "FR"
 std::string toCsv(const std::vector<Record>& records);
 // An array of objects with the same fields, angles in degrees as numbers.
 std::string toJson(const std::vector<Record>& records);
-
-// Writes a file through a temporary beside it and a rename, so that a reader sees the old file or
-// the new one, never a part.
-Status writeFileAtomically(const std::string& path, const std::string& text);
 
 }  // namespace survexa::field

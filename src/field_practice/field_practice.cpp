@@ -522,8 +522,8 @@ void FieldPracticeTS::Export() {
     std::filesystem::create_directories(folder, ec);
     std::string csv = (folder / "fieldbook.csv").string();
     std::string csvText = field::toCsv(session.fieldBook()), jsonText = field::toJson(session.fieldBook());
-    Status saved = field::writeFileAtomically(csv, csvText);
-    if (saved) saved = field::writeFileAtomically((folder / "fieldbook.json").string(), jsonText);
+    Status saved = writeFileAtomically(csv, csvText);
+    if (saved) saved = writeFileAtomically((folder / "fieldbook.json").string(), jsonText);
     std::string records = std::to_string(session.fieldBook().size()) + " records";
     std::string line = saved ? "Saved " + records + " to " + csv : "Export failed: " + saved.error();
     // In a page the saved files also go to the learner's downloads.
@@ -795,7 +795,7 @@ void FieldPracticeTS::ExportResults() {
         std::error_code ec;
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
         std::string text = assignments::toJson(a.results);
-        Status saved = field::writeFileAtomically(path.string(), text);
+        Status saved = writeFileAtomically(path.string(), text);
         std::string results = std::to_string(a.results.records.size()) + " results";
         line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + saved.error();
         // In a page the saved file also goes to the learner's downloads.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace survexa {
@@ -33,6 +34,23 @@ Result<std::vector<unsigned char>> readFileBytes(const std::string& path, size_t
     ::close(fd);
     data.resize(got);
     return data;
+}
+
+Status writeFileAtomically(const std::string& path, std::initializer_list<std::string_view> parts) {
+    std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return Failure{std::string(std::strerror(errno))};
+    bool written = true;
+    for (std::string_view part : parts)
+        written = written && std::fwrite(part.data(), 1, part.size(), file) == part.size();
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return Failure{why};
+    }
+    return {};
 }
 
 }  // namespace survexa

@@ -346,16 +346,10 @@ Status Font::writeBaked(const std::string& path, const std::vector<AtlasLevel>& 
     header.payloadSize = payload.bytes.size();
     header.checksum = checksum64(payload.bytes.data(), payload.bytes.size());
 
-    const std::string temporary = path + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) return Failure{"cannot write " + temporary + ": " + std::strerror(errno)};
-    bool written = std::fwrite(&header, sizeof(header), 1, out) == 1 &&
-                   std::fwrite(payload.bytes.data(), 1, payload.bytes.size(), out) == payload.bytes.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return Failure{"cannot write " + path};
-    }
+    Status saved = writeFileAtomically(
+        path, {std::string_view(reinterpret_cast<const char*>(&header), sizeof(header)),
+               std::string_view(reinterpret_cast<const char*>(payload.bytes.data()), payload.bytes.size())});
+    if (!saved) return Failure{"cannot write " + path + ": " + saved.error()};
     return {};
 }
 

@@ -85,17 +85,9 @@ Status writeBakedPicture(const DecodedPicture& picture, const std::string& path)
     header.packedBytes = static_cast<uint64_t>(packedBytes);
     header.checksum = checksum64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
 
-    const std::string temporary = path + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) return Failure{"cannot write " + temporary + ": " + std::strerror(errno)};
-    bool written = std::fwrite(&header, sizeof(header), 1, out) == 1 &&
-                   std::fwrite(packed.data(), 1, static_cast<size_t>(packedBytes), out) ==
-                       static_cast<size_t>(packedBytes);
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return Failure{"cannot write " + path};
-    }
+    Status saved = writeFileAtomically(path, {std::string_view(reinterpret_cast<const char*>(&header), sizeof(header)),
+                                              std::string_view(packed.data(), static_cast<size_t>(packedBytes))});
+    if (!saved) return Failure{"cannot write " + path + ": " + saved.error()};
     return {};
 }
 

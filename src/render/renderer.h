@@ -179,6 +179,9 @@ private:
     // does not wait for them.
     std::unique_ptr<MeshProgram> m_mesh;
     std::unique_ptr<SmoothProgram> m_smooth;
+    // Made at the first frame shown in a window: draws the output over the window's surface.
+    std::unique_ptr<GlProgram> m_presentProgram;
+    GLint m_presentOutput = -1;
     GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
@@ -212,11 +215,11 @@ private:
     // The framebuffers of one frame size. The view framebuffer is drawn into: multisampled (with
     // the UI, then resolved into the output by a blit), or single-sampled with its colour in a
     // texture (the 3D view only, smoothed into the output, where the UI is drawn). Screenshots
-    // and the window read the output.
+    // read the output; the window is drawn from it (its colour is a texture for that).
     struct FrameTargets {
         int width = 0, height = 0;
         GLuint viewFbo = 0, viewColor = 0, viewTexture = 0, viewDepth = 0;
-        GLuint outputFbo = 0, outputColor = 0;
+        GLuint outputFbo = 0, outputTexture = 0;
         void release();
     };
     void createOutputTarget(int width, int height);

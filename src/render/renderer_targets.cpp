@@ -11,13 +11,26 @@ namespace survexa::render {
 
 namespace {
 
-// Copies the colour of one framebuffer into another (0: the window's), scaled when the sizes differ.
-void copyColor(GLuint from, GLuint to, int width, int height, int toWidth, int toHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
-                      toWidth == width && toHeight == height ? GL_NEAREST : GL_LINEAR);
+// The output drawn over the window's surface: one triangle that covers it, each pixel read from
+// the output where it falls (the output's own pixel when the sizes are equal). A program of ours
+// is kept with the others, so that after the first start its driver code is ready; a blit goes
+// through the driver's own copy shader, which a software rasterizer compiles anew at every start.
+constexpr const char* kPresentVertex = R"(#version 300 es
+out vec2 vAt;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vAt = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
+
+constexpr const char* kPresentFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uPresented;
+in vec2 vAt;
+out vec4 fragColor;
+void main() { fragColor = texture(uPresented, vAt); }
+)";
 
 // Copies a box of one framebuffer's colour to the same box of another.
 void copyBox(GLuint from, GLuint to, const Renderer::PixelBox& box) {
@@ -32,9 +45,10 @@ void copyBox(GLuint from, GLuint to, const Renderer::PixelBox& box) {
 void Renderer::FrameTargets::release() {
     if (viewFbo) glDeleteFramebuffers(1, &viewFbo);
     if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
-    if (viewTexture) glDeleteTextures(1, &viewTexture);
-    GLuint buffers[] = {viewColor, viewDepth, outputColor};
-    glDeleteRenderbuffers(3, buffers);
+    GLuint textures[] = {viewTexture, outputTexture};
+    glDeleteTextures(2, textures);
+    GLuint buffers[] = {viewColor, viewDepth};
+    glDeleteRenderbuffers(2, buffers);
     *this = FrameTargets{};
 }
 
@@ -53,11 +67,14 @@ void Renderer::createOutputTarget(int width, int height) {
     t.height = height;
 
     glGenFramebuffers(1, &t.outputFbo);
-    glGenRenderbuffers(1, &t.outputColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.outputColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenTextures(1, &t.outputTexture);
+    glBindTexture(GL_TEXTURE_2D, t.outputTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, t.outputFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.outputColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.outputTexture, 0);
 }
 
 // The view framebuffer is made when a frame first draws into it: a first frame that is all
@@ -146,8 +163,31 @@ void Renderer::smoothView() {
 
 void Renderer::present(int drawableWidth, int drawableHeight) {
     if (!m_frame.outputFbo) throw std::logic_error("Renderer::present(): no frame has been drawn yet");
-    copyColor(m_frame.outputFbo, 0, m_frame.width, m_frame.height, drawableWidth, drawableHeight);
+    if (!m_presentProgram) {
+        m_presentProgram = std::make_unique<GlProgram>(kPresentVertex, kPresentFragment, "present", &m_programCache);
+        m_presentOutput = m_presentProgram->uniformLocation("uPresented");
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_frame.outputTexture);
+    // Pixel for pixel when the sizes agree; smoothly scaled where the surface is larger or smaller.
+    const GLint filter = drawableWidth == m_frame.width && drawableHeight == m_frame.height ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    m_presentProgram->use();
+    glUniform1i(m_presentOutput, 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {

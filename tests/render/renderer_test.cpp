@@ -574,6 +574,56 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
 
 // Misuse of the renderer and shaders that do not build fail with one message naming the function
 // that was called (and, for a shader, which one and the driver's reason).
+// What the window's surface shows after a present: the output upright, pixel for pixel where the
+// sizes agree and scaled where they do not (a corner of each colour tells a flip or a shift).
+TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& ui = pixelCanvas(scene);
+        shape(ui, "TopLeft", {50, 225}, {100, 150}, {1, 0, 0, 1}, ImageShape::Rectangle);
+        shape(ui, "TopRight", {150, 225}, {100, 150}, {0, 1, 0, 1}, ImageShape::Rectangle);
+        shape(ui, "BottomLeft", {50, 75}, {100, 150}, {0, 0, 1, 1}, ImageShape::Rectangle);
+        shape(ui, "Disc", {150, 75}, {40, 40}, {1, 1, 1, 1}, ImageShape::Circle);
+    });
+    draw();
+    auto shown = [](int width, int height) {
+        Frame f;
+        f.width = width;
+        f.height = height;
+        std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
+        using namespace render;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // Read bottom row first; the frame keeps its top row first.
+        f.rgba.resize(rows.size());
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &f.rgba[static_cast<size_t>(y) * row]);
+        for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+        return f;
+    };
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    ASSERT_EQ(width, 64);
+    renderer->present(64, 64);
+    const Frame scaled = shown(64, 64);
+    const struct {
+        int x, y;
+        Pixel colour;
+    } corners[] = {{10, 54, {255, 0, 0}}, {54, 54, {0, 255, 0}}, {10, 10, {0, 0, 255}}, {54, 10, expected(kSky)}};
+    for (const auto& c : corners) EXPECT_TRUE(near(scaled.at(c.x, c.y), c.colour)) << c.x << "," << c.y;
+
+    // A frame of the surface's own size: every pixel as drawn.
+    engine.screen().setBaseSize(64, 64);
+    engine.frame();
+    const Frame square = draw();
+    ASSERT_EQ(square.width, 64);
+    renderer->present(64, 64);
+    const Frame same = shown(64, 64);
+    EXPECT_TRUE(same.rgba == square.rgba);
+}
+
 TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
     constexpr const char*
         kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";

@@ -2,6 +2,7 @@
 // engine's input, the audio output.
 #include "render/host.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -71,7 +72,18 @@ void Host::openAudio(Engine& engine) {
         engine.log().info("audio: offscreen runs are silent");
         return;
     }
-    if (auto opened = m_audio.open(); !opened) {
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch launch = std::launch::deferred;  // a page has no threads: opened at the next frame
+#else
+    constexpr std::launch launch = std::launch::async;
+#endif
+    m_audioOpening = std::async(launch, [this] { return m_audio.open(); });
+}
+
+void Host::takeAudio(Engine& engine) {
+    if (!m_audioOpening.valid() || m_audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        return;
+    if (auto opened = m_audioOpening.get(); !opened) {
         engine.log().warning("audio: no audio device (" + opened.error() + "); running silently");
         return;
     }
@@ -79,6 +91,7 @@ void Host::openAudio(Engine& engine) {
 }
 
 bool Host::present(Engine& engine) {
+    takeAudio(engine);
     int w = engine.screen().width(), h = engine.screen().height();
     if (!m_offscreen && (w != m_width || h != m_height)) {
         m_window.resize(w, h);

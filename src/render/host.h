@@ -41,7 +41,9 @@ public:
     void prefetchPictures(Engine& engine);
     // Says how large the window is (it follows the screen's orientation).
     void reportSize(Engine& engine);
-    // Plays the engine's sounds on the audio device (offscreen runs are silent).
+    // Plays the engine's sounds on the audio device (offscreen runs are silent). The device opens
+    // on a worker thread (reaching a sound server can take a while); the engine keeps the clips
+    // played meanwhile, and a frame shown after the device is open hands it to the engine.
     void openAudio(Engine& engine);
     // Draws the engine's frame and shows it; follows the screen's orientation. A frame that
     // shows just what the window shows already is neither drawn nor shown again (unless the
@@ -70,6 +72,8 @@ public:
 
 private:
     Surface surface() const { return m_offscreen ? Surface::Offscreen : Surface::Window; }
+    // Once the audio device has opened (or failed to), hands it to the engine (or says why not).
+    void takeAudio(Engine& engine);
 
     bool m_offscreen;
     int m_samples;
@@ -81,6 +85,7 @@ private:
     Log* m_log = nullptr;
     std::string m_programFolder;
     AudioOutput m_audio;
+    std::future<Status> m_audioOpening;  // after m_audio: the open is waited for before it closes
     int m_width = 0, m_height = 0;
     bool m_closed = false;
     bool m_uncovered = false;  // the window was uncovered: the next frame is shown whatever it draws

@@ -51,9 +51,6 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     DemoPreferences demoPreferences(options);
     render::Host host(options.mode == Mode::Offscreen ? render::Surface::Offscreen : render::Surface::Window,
                       options.samples, options.redrawUnchanged);
-    // The font's glyph atlas and its smaller levels are made on a worker thread while the window
-    // and its GL context are.
-    host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
     auto cannotOpen = [&](const Status& status) {
         std::fprintf(stderr, "survexa: %s%s\n", status.error().c_str(),
                      options.mode == Mode::Window ? " (no display? try --offscreen or --headless)" : "");
@@ -64,6 +61,11 @@ int runRendered(const Options& given, const std::vector<ScriptLine>* script) {
     std::string cacheNote;
     host.keepProgramsIn(render::ProgramCache::prepareFolder(cacheNote));
     if (auto started = host.startVideo(); !started) return cannotOpen(started);
+    // The font's glyph atlas and its smaller levels are made on a worker thread while the window
+    // and its GL context are. No thread starts before the video: once a process has a second
+    // thread, the C library locks every character read from a file, and the X library reads its
+    // compose table that way while the video starts (about 10 ms more before the first frame).
+    host.setGlyphAtlasLevels(render::prepareGlyphAtlas());
     Session session(options);
     Engine& engine = session.engine();
     host.logTo(engine.log());

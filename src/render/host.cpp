@@ -2,7 +2,6 @@
 // engine's input, the audio output.
 #include "render/host.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -26,7 +25,10 @@ Vec2 fingerPixel(Engine& engine, float x, float y) {
 Host::Host(Surface surface, int samples, bool redrawUnchanged)
     : m_offscreen(surface == Surface::Offscreen), m_samples(samples), m_redrawUnchanged(redrawUnchanged) {}
 
-Host::~Host() { m_renderer.reset(); }
+Host::~Host() {
+    if (m_audioThread) SDL_WaitThread(m_audioThread, nullptr);
+    m_renderer.reset();
+}
 
 Status Host::startVideo() { return m_window.startVideo(surface()); }
 
@@ -72,19 +74,29 @@ void Host::openAudio(Engine& engine) {
         engine.log().info("audio: offscreen runs are silent");
         return;
     }
-#ifdef __EMSCRIPTEN__
-    constexpr std::launch launch = std::launch::deferred;  // a page has no threads: opened at the next frame
-#else
-    constexpr std::launch launch = std::launch::async;
-#endif
-    m_audioOpening = std::async(launch, [this] { return m_audio.open(); });
+    m_audioTaken = false;
+    m_audioThread = SDL_CreateThread(
+        [](void* self) {
+            auto* host = static_cast<Host*>(self);
+            host->m_audioOpened = host->m_audio.open();
+            host->m_audioAnswered.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio open", this);
+    // Where no thread can start (a page without threads), the device opens here.
+    if (!m_audioThread) {
+        m_audioOpened = m_audio.open();
+        m_audioAnswered.store(true, std::memory_order_release);
+    }
 }
 
 void Host::takeAudio(Engine& engine) {
-    if (!m_audioOpening.valid() || m_audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
-        return;
-    if (auto opened = m_audioOpening.get(); !opened) {
-        engine.log().warning("audio: no audio device (" + opened.error() + "); running silently");
+    if (m_audioTaken || !m_audioAnswered.load(std::memory_order_acquire)) return;
+    m_audioTaken = true;
+    if (m_audioThread) SDL_WaitThread(m_audioThread, nullptr);
+    m_audioThread = nullptr;
+    if (!m_audioOpened) {
+        engine.log().warning("audio: no audio device (" + m_audioOpened.error() + "); running silently");
         return;
     }
     engine.audio().setOutput([this](const std::string& clip, float volume) { m_audio.play(clip, volume); });

@@ -4,6 +4,7 @@
 // engine's input, and the audio output. What a run does with them is the app's.
 #include <SDL.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -85,7 +86,12 @@ private:
     Log* m_log = nullptr;
     std::string m_programFolder;
     AudioOutput m_audio;
-    std::future<Status> m_audioOpening;  // after m_audio: the open is waited for before it closes
+    // The audio device opens on an SDL thread (SDL frees what it keeps for a thread of its own
+    // when it ends); the host waits for it before the device closes and the video stops.
+    SDL_Thread* m_audioThread = nullptr;
+    std::atomic<bool> m_audioAnswered{false};
+    Status m_audioOpened;
+    bool m_audioTaken = true;
     int m_width = 0, m_height = 0;
     bool m_closed = false;
     bool m_uncovered = false;  // the window was uncovered: the next frame is shown whatever it draws

@@ -137,6 +137,8 @@ private:
     };
     // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the output's part
     // the edge smoothing can change, the pixels on an edge, and the output's pixels drawn anew.
+    // The edge marks are kept from frame to frame (a pixel's mark follows from its neighbours in
+    // the view), and made anew only where the view is drawn anew.
     static constexpr GLuint kViewBit = 1, kReachBit = 2, kEdgeBit = 4, kRedrawBit = 8;
     // The programs that draw a region's rectangles: in one colour at the far depth (a clear
     // that keeps to the region), the view copied, and the view's edges marked.

@@ -9,8 +9,9 @@
 // view are draws of the region's rectangles (a clear and a blit ignore the stencil), the meshes
 // and the UI are tested against the mark, so that a rasterizer skips the blocks outside before
 // shading them. Without multisampling the edge smoothing reads the view around each pixel it
-// writes, so the output's pixels that can change reach farther: the edge marks are made in that
-// wider region, and the output is drawn anew where the view changed and on the edges within it.
+// writes, so the output's pixels that can change reach farther, to the edges within that wider
+// region: the output is drawn anew where the view changed and on those edges.
+// The edge marks outside the view's part are those of the last frame, whose view is the same there.
 // The UI over it is drawn again there, so the picture is the one a full draw gives.
 #include <algorithm>
 #include <cmath>
@@ -225,9 +226,9 @@ void Renderer::markRegions() {
                  m_regionVertices.data(), GL_STREAM_DRAW);
 
     // The depth and stencil of the whole view at once, which is cheaper than any part of them;
-    // the view's depth is needed only where it is drawn anew.
+    // the view's depth is needed only where it is drawn anew. The edge marks are kept.
     glDisable(GL_SCISSOR_TEST);
-    glStencilMask(0xff);
+    glStencilMask(smoothed ? kViewBit | kReachBit | kRedrawBit : 0xff);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -238,10 +239,11 @@ void Renderer::markRegions() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     const RegionPrograms& p = *m_regionPrograms;
     p.fill.use();
-    // The view's part, black as a clear leaves it; its output pixels are drawn anew.
+    // The view's part, black as a clear leaves it; its output pixels are drawn anew, and its
+    // edges marked anew.
     glUniform4f(p.fillColor, 0, 0, 0, 1);
     glStencilFunc(GL_ALWAYS, kViewBit | kRedrawBit, 0xff);
-    glStencilMask(kViewBit | kRedrawBit);
+    glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
     if (smoothed) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

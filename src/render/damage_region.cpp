@@ -1,3 +1,5 @@
+// The runs of a part of the frame: convex outlines cut into bands of rows, widened, and the
+// touching runs of a band merged into one.
 #include "render/damage_region.h"
 
 #include <algorithm>

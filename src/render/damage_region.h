@@ -2,8 +2,9 @@
 // A part of the frame as runs of pixels: the rows are grouped in bands of kBand, and each band
 // holds disjoint runs [x0, x1) that cover its rows wherever the part reaches into the band. It
 // is conservative by construction (a band's run covers the part over all of the band's rows), so
-// it serves to redraw a frame only where it can have changed: a few dozen rectangles for a
+// it serves to redraw a frame only where it can have changed: a few hundred rectangles for a
 // turning instrument instead of one box around everything that moved.
+#include <algorithm>
 #include <span>
 #include <vector>
 

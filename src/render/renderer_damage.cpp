@@ -10,14 +10,15 @@
 // and the UI are tested against the mark, so that a rasterizer skips the blocks outside before
 // shading them. Without multisampling the edge smoothing reads the view around each pixel it
 // writes, so the output's pixels that can change reach farther, to the edges within that wider
-// region: the output is drawn anew where the view changed and on those edges.
-// The edge marks outside the view's part are those of the last frame, whose view is the same there.
-// The UI over it is drawn again there, so the picture is the one a full draw gives.
+// region: the output is drawn anew where the view changed and on those edges (whose marks,
+// outside the view's part, are the last frame's: the view is the same there). The UI over it is
+// drawn again there, so the picture is the one a full draw gives.
+#include "render/renderer.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/rendering.h"
-#include "render/renderer.h"
 #include "render/shaders.h"
 
 namespace survexa::render {
@@ -25,7 +26,8 @@ namespace survexa::render {
 namespace {
 
 // How far from a pixel the edge smoothing reads the view to write it: along the edge its walk
-// (one pixel, then steps that add up to 21, then two more past the end) and a step across.
+// (one pixel, then steps that add up to 21, then two more past the end) and a step across. It
+// follows the smoothing shader's steps.
 constexpr int kSmoothReach = 26;
 // How far aside of the edge's run it reads: a neighbour across and the diagonal ones, and the
 // marks of its neighbours.

@@ -100,7 +100,8 @@ public:
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
     // Draws every changed frame in full instead of only its changed part (to compare the two).
     void setDrawChangesOnly(bool on) { m_changesOnly = on; }
-    // The pixels drawn anew in the last drawn frame (all of them for a frame drawn in full).
+    // The pixels of the part of the last drawn frame that was drawn anew (all of them for a frame
+    // drawn in full; without multisampling, the part the edge smoothing can change).
     long pixelsDrawnLast() const { return m_pixelsDrawn; }
 
     // A caption drawn over everything (empty: none).

@@ -125,6 +125,8 @@ private:
         GLint first = 0;
         GLsizei count = 0;
         bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
+        bool upright = false;       // neither turned nor scaled: its quad is the box of its pixels
+        bool opaque = false;        // an untextured colour of alpha 1
     };
 
     void ensureTargets(int width, int height);
@@ -156,6 +158,9 @@ private:
     std::optional<size_t> collectUi(Engine& engine, Vec2 screen);
     void collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
     void drawUi(Vec2 screen, size_t firstShown);
+    // Draws an upright rounded rectangle as its plain interior and its border strips; false
+    // (nothing drawn) when it is too small for that to pay.
+    bool drawRoundedInParts(const UiDraw& draw, Vec2 screen);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     void forgetPicturesOfAnotherScene(Engine& engine);
@@ -174,10 +179,10 @@ private:
     std::string m_deviceName;
     int m_wantedSamples = 0;
     ProgramCache m_programCache;
-    UiProgram m_ui;
+    UiPrograms m_ui;
     // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
     // does not wait for them.
-    std::unique_ptr<MeshProgram> m_mesh;
+    std::unique_ptr<MeshPrograms> m_mesh;
     std::unique_ptr<SmoothProgram> m_smooth;
     GLuint m_emptyVao = 0;
     TextureCache m_textures;

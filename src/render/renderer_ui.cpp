@@ -4,6 +4,8 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/text.h"
@@ -113,6 +115,8 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                 forEachQuadCorner(corner);
                 draw.count = vertexCount() - draw.first;
                 // A plain opaque rectangle, not turned or scaled, over the whole screen.
+                draw.upright = transform == Mat4(1.0f);
+                draw.opaque = !texture && color.a >= 1.0f;
                 draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
                                     low.x <= 0 && low.y <= 0 && high.x >= screen.x && high.y >= screen.y;
                 m_uiDraws.push_back(draw);
@@ -140,10 +144,6 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
 }
 
 void Renderer::drawUi(Vec2 screen, size_t firstShown) {
-    m_ui.program.use();
-    glUniform2f(m_ui.screen, screen.x, screen.y);
-    glUniform1i(m_ui.texture, 0);
-    glUniform1i(m_ui.atlas, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
     glActiveTexture(GL_TEXTURE0);
@@ -158,20 +158,81 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(float)), m_uiVertices.data(),
                      GL_STREAM_DRAW);
     }
+    m_ui.resetInUse();
+    auto use = [&](bool glyphs, int shape, bool textured) -> const UiProgram& {
+        return m_ui.use(glyphs, shape, textured, screen);
+    };
+    // An opaque colour that covers its pixels fully replaces what is below: blending it (by one
+    // minus its alpha of 1) would give the same bytes.
+    bool blending = true;
+    auto blend = [&](bool on) {
+        if (on == blending) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = on;
+    };
     for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
         const UiDraw& draw = m_uiDraws[i];
-        glUniform1i(m_ui.mode, draw.mode);
-        if (draw.mode == 0) {
-            glUniform1i(m_ui.shape, draw.shape);
-            glUniform1i(m_ui.textured, draw.textured ? 1 : 0);
-            glUniform2f(m_ui.halfSize, draw.halfSize.x, draw.halfSize.y);
-            glUniform1f(m_ui.radius, draw.radius);
-            glUniform1f(m_ui.ringInner, draw.ringInner);
-            glBindTexture(GL_TEXTURE_2D, draw.texture);
+        blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque);
+        if (draw.mode == 1) {
+            use(true, 0, false);
+            glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+            continue;
         }
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        if (draw.shape == 1 && draw.upright && drawRoundedInParts(draw, screen)) continue;
+        const UiProgram& program = use(false, draw.shape, draw.textured);
+        glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
+        glUniform1f(program.radius, draw.radius);
+        glUniform1f(program.ringInner, draw.ringInner);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
+    blend(true);
     glBindVertexArray(0);
+}
+
+// A rounded rectangle covers each pixel fully more than about a pixel inside its border and its
+// corners' arcs: there it is drawn as a plain rectangle of the same colour and picture, and only
+// the border strips around that interior with the rounded shape. Each part is the whole quad
+// scissored to the part's pixels, so every pixel is shaded once, from the same triangles as the
+// quad drawn whole, and comes out the same. Leaves blending on.
+bool Renderer::drawRoundedInParts(const UiDraw& draw, Vec2 screen) {
+    // Where |x| and |y| are at least `margin` inside the half size, the signed distance is at most
+    // -1.5 (for a corner's arc: sqrt(2) (r - margin) - r), well inside full coverage at -0.5.
+    const float margin = draw.radius * (1.0f - 0.70710678f) + 1.36f;
+    const float* first = &m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats];
+    const Vec2 low(first[0], first[1]), high(first[2 * kUiFloats], first[2 * kUiFloats + 1]);
+    // The pixels whose centres lie inside by the margin.
+    auto inner = [&](float from, float to) {
+        return std::pair(static_cast<GLint>(std::ceil(from + margin - 0.5f)),
+                         static_cast<GLint>(std::floor(to - margin - 0.5f)) + 1);
+    };
+    const auto [x0, x1] = inner(low.x, high.x);
+    const auto [y0, y1] = inner(low.y, high.y);
+    constexpr GLint kLeast = 16;  // a smaller interior is not worth the draws
+    if (x1 - x0 < kLeast || y1 - y0 < kLeast) return false;
+    const GLint left = static_cast<GLint>(std::floor(low.x)) - 1, right = static_cast<GLint>(std::ceil(high.x)) + 1;
+    const GLint bottom = static_cast<GLint>(std::floor(low.y)) - 1, top = static_cast<GLint>(std::ceil(high.y)) + 1;
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+
+    m_ui.use(false, 0, draw.textured, screen);
+    scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
+    if (draw.opaque) glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    if (draw.opaque) glEnable(GL_BLEND);
+
+    const UiProgram& rounded = m_ui.use(false, 1, draw.textured, screen);
+    glUniform2f(rounded.halfSize, draw.halfSize.x, draw.halfSize.y);
+    glUniform1f(rounded.radius, draw.radius);
+    const PixelBox border[] = {{left, bottom, right - left, y0 - bottom},
+                               {left, y1, right - left, top - y1},
+                               {left, y0, x0 - left, y1 - y0},
+                               {x1, y0, right - x1, y1 - y0}};
+    for (const PixelBox& strip : border) {
+        scissorTo(strip, m_outputDamage);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+    scissorTo(whole, m_outputDamage);
+    return true;
 }
 
 }  // namespace survexa::render

@@ -1,6 +1,7 @@
 // The renderer draws a fixture scene offscreen; the tests read pixels of known objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -72,6 +73,43 @@ TEST_F(RenderTest, ShapesAreFilledInsideAndAntiAliasedAtTheirEdges) {
         between |= p.g > 20 && p.g < 235;
     }
     EXPECT_TRUE(between);
+}
+
+// A large upright rounded rectangle is drawn as its plain interior and the strips along its
+// border: every pixel is covered once, as the shape's signed distance says, whatever the radius
+// and however the rectangle lies across the pixels.
+TEST_F(RenderTest, ALargeRoundedRectangleCoversEachPixelOnceAsItsDistanceSays) {
+    struct Case {
+        Vec2 centre, size;
+        float radius;
+    };
+    // No pixel's centre lies on a side of the quad, which is the shape's box.
+    const Case cases[] = {
+        {{100.3f, 150.6f}, {150.6f, 90.6f}, 20}, {{99.7f, 120.25f}, {160, 40}, 20}, {{100, 150}, {120.7f, 200.3f}, 3}};
+    const Color glass{1, 1, 1, 0.6f};
+    for (const Case& c : cases) {
+        load([&](Scene& scene) {
+            backdropCamera(scene, "Camera", kSky);
+            shape(pixelCanvas(scene), "Card", c.centre, c.size, glass, ImageShape::Rounded).cornerRadius = c.radius;
+        });
+        Frame f = draw();
+        const Pixel sky = expected(kSky);
+        int wrong = 0;
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x) {
+                Vec2 local = Vec2(x + 0.5f, y + 0.5f) - c.centre;
+                Vec2 q = glm::abs(local) - c.size * 0.5f + c.radius;
+                float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - c.radius;
+                bool inside = std::abs(local.x) < c.size.x * 0.5f && std::abs(local.y) < c.size.y * 0.5f;
+                float cover = inside ? glass.a * std::clamp(0.5f - d, 0.0f, 1.0f) : 0.0f;
+                auto mix = [&](int below) { return static_cast<int>(std::lround(below * (1 - cover) + 255 * cover)); };
+                Pixel p = f.at(x, y);
+                if (!near(p, {mix(sky.r), mix(sky.g), mix(sky.b)}, 3) && wrong++ < 5)
+                    ADD_FAILURE() << "radius " << c.radius << " at " << x << "," << y << ": " << p;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "radius " << c.radius;
+    }
 }
 
 TEST_F(RenderTest, ButtonStateColoursTintTheirImage) {

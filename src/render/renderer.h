@@ -158,9 +158,9 @@ private:
     std::optional<size_t> collectUi(Engine& engine, Vec2 screen);
     void collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
     void drawUi(Vec2 screen, size_t firstShown);
-    // Draws an upright rounded rectangle as its plain interior and its border strips; false
-    // (nothing drawn) when it is too small for that to pay.
-    bool drawRoundedInParts(const UiDraw& draw, Vec2 screen);
+    // Draws an upright shape as the box inside it where its coverage is one plain value and the
+    // strips around that box; false (nothing drawn) when it is too small for that to pay.
+    bool drawShapeInParts(const UiDraw& draw, Vec2 screen);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     void forgetPicturesOfAnotherScene(Engine& engine);

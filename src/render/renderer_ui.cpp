@@ -114,11 +114,11 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                 };
                 forEachQuadCorner(corner);
                 draw.count = vertexCount() - draw.first;
-                // A plain opaque rectangle, not turned or scaled, over the whole screen.
                 draw.upright = transform == Mat4(1.0f);
                 draw.opaque = !texture && color.a >= 1.0f;
-                draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
-                                    low.x <= 0 && low.y <= 0 && high.x >= screen.x && high.y >= screen.y;
+                // A plain opaque rectangle, not turned or scaled, over the whole screen.
+                draw.coversScreen = draw.shape == 0 && draw.opaque && draw.upright && low.x <= 0 && low.y <= 0 &&
+                                    high.x >= screen.x && high.y >= screen.y;
                 m_uiDraws.push_back(draw);
             }
         }
@@ -159,9 +159,6 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
                      GL_STREAM_DRAW);
     }
     m_ui.resetInUse();
-    auto use = [&](bool glyphs, int shape, bool textured) -> const UiProgram& {
-        return m_ui.use(glyphs, shape, textured, screen);
-    };
     // An opaque colour that covers its pixels fully replaces what is below: blending it (by one
     // minus its alpha of 1) would give the same bytes.
     bool blending = true;
@@ -174,13 +171,13 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         const UiDraw& draw = m_uiDraws[i];
         blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque);
         if (draw.mode == 1) {
-            use(true, 0, false);
+            m_ui.use(true, 0, false, screen);
             glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, draw.texture);
-        if (draw.shape == 1 && draw.upright && drawRoundedInParts(draw, screen)) continue;
-        const UiProgram& program = use(false, draw.shape, draw.textured);
+        if (draw.shape != 0 && draw.upright && drawShapeInParts(draw, screen)) continue;
+        const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
         glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
         glUniform1f(program.radius, draw.radius);
         glUniform1f(program.ringInner, draw.ringInner);
@@ -190,39 +187,53 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
     glBindVertexArray(0);
 }
 
-// A rounded rectangle covers each pixel fully more than about a pixel inside its border and its
-// corners' arcs: there it is drawn as a plain rectangle of the same colour and picture, and only
-// the border strips around that interior with the rounded shape. Each part is the whole quad
+// Inside a shape, away from its edge by more than about a pixel, every pixel has one coverage: 1
+// in a rounded rectangle or a circle, 0 in a ring's hole. There the shape is drawn as a plain
+// rectangle of the same colour and picture (in a ring's hole, not at all: nothing would change),
+// and only the strips around that box with the shape's own coverage. Each part is the whole quad
 // scissored to the part's pixels, so every pixel is shaded once, from the same triangles as the
 // quad drawn whole, and comes out the same. Leaves blending on.
-bool Renderer::drawRoundedInParts(const UiDraw& draw, Vec2 screen) {
-    // Where |x| and |y| are at least `margin` inside the half size, the signed distance is at most
-    // -1.5 (for a corner's arc: sqrt(2) (r - margin) - r), well inside full coverage at -0.5.
-    const float margin = draw.radius * (1.0f - 0.70710678f) + 1.36f;
+bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
     const float* first = &m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats];
     const Vec2 low(first[0], first[1]), high(first[2 * kUiFloats], first[2 * kUiFloats + 1]);
-    // The pixels whose centres lie inside by the margin.
-    auto inner = [&](float from, float to) {
-        return std::pair(static_cast<GLint>(std::ceil(from + margin - 0.5f)),
-                         static_cast<GLint>(std::floor(to - margin - 0.5f)) + 1);
+    const Vec2 centre = (low + high) * 0.5f;
+    constexpr float kHalfDiagonal = 0.70710678f;
+    // The half size of the box about the centre where the coverage is one. In a rounded
+    // rectangle, at `margin` inside its sides the signed distance is at most -1.36 (along a side,
+    // -margin; in a corner's square, sqrt(2) (r - margin) - r < -1.9), well inside full coverage,
+    // which begins at -0.5. In a circle (or a ring's hole) of radius r, the box's corners lie at
+    // r - 1.6 from the centre, inside the full (or no) coverage that ends at r - 0.5.
+    Vec2 half;
+    if (draw.shape == 1) {
+        half = draw.halfSize - (draw.radius * (1.0f - kHalfDiagonal) + 1.36f);
+    } else {
+        const float r = draw.shape == 2 ? std::min(draw.halfSize.x, draw.halfSize.y) : draw.ringInner;
+        half = Vec2((r - 1.6f) * kHalfDiagonal);
+    }
+    // The pixels whose centres lie in that box.
+    auto inner = [&](float middle, float reach) {
+        return std::pair(static_cast<GLint>(std::ceil(middle - reach - 0.5f)),
+                         static_cast<GLint>(std::floor(middle + reach - 0.5f)) + 1);
     };
-    const auto [x0, x1] = inner(low.x, high.x);
-    const auto [y0, y1] = inner(low.y, high.y);
-    constexpr GLint kLeast = 16;  // a smaller interior is not worth the draws
+    const auto [x0, x1] = inner(centre.x, half.x);
+    const auto [y0, y1] = inner(centre.y, half.y);
+    constexpr GLint kLeast = 16;  // a smaller box is not worth the draws
     if (x1 - x0 < kLeast || y1 - y0 < kLeast) return false;
     const GLint left = static_cast<GLint>(std::floor(low.x)) - 1, right = static_cast<GLint>(std::ceil(high.x)) + 1;
     const GLint bottom = static_cast<GLint>(std::floor(low.y)) - 1, top = static_cast<GLint>(std::ceil(high.y)) + 1;
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
 
-    m_ui.use(false, 0, draw.textured, screen);
-    scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
-    if (draw.opaque) glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
-    if (draw.opaque) glEnable(GL_BLEND);
-
-    const UiProgram& rounded = m_ui.use(false, 1, draw.textured, screen);
-    glUniform2f(rounded.halfSize, draw.halfSize.x, draw.halfSize.y);
-    glUniform1f(rounded.radius, draw.radius);
+    if (draw.shape != 3) {
+        m_ui.use(false, 0, draw.textured, screen);
+        scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
+        if (draw.opaque) glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+        if (draw.opaque) glEnable(GL_BLEND);
+    }
+    const UiProgram& shaped = m_ui.use(false, draw.shape, draw.textured, screen);
+    glUniform2f(shaped.halfSize, draw.halfSize.x, draw.halfSize.y);
+    glUniform1f(shaped.radius, draw.radius);
+    glUniform1f(shaped.ringInner, draw.ringInner);
     const PixelBox border[] = {{left, bottom, right - left, y0 - bottom},
                                {left, y1, right - left, top - y1},
                                {left, y0, x0 - left, y1 - y0},

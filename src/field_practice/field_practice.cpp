@@ -716,6 +716,9 @@ void FieldPracticeTS::refreshTaskList() {
     const Preferences& prefs = engine().preferences();
     for (std::size_t k = 0; k < kTasks.size(); ++k)
         if (TaskMarks[k]) TaskMarks[k]->setText(field::progressMark(field::readProgress(prefs, kTasks[k])));
+    if (LevellingTaskText)
+        LevellingTaskText->setText("Foot screws and bubble: within " +
+                                   std::to_string(static_cast<int>(std::lround(tolerances().levelArcsec))) + "\u2033");
     const field::Assignment& a = field::assignment();
     if (PackPanel) PackPanel->setActive(a.pack.has_value());
     // One pack a run: its results are not dropped for another's by a stray press.

@@ -75,6 +75,7 @@ public:
     Text* CriteriaText = nullptr;
     Text* CauseText = nullptr;
     std::array<Text*, 5> TaskMarks{};
+    Text* LevellingTaskText = nullptr;  // its line names the levelling tolerance in force
     // Back from the task list: the scene says where to (field practice knows no other scene).
     std::function<void()> OnLeave;
     Object* SiteKeypad = nullptr;  // typing a site number

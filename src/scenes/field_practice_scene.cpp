@@ -161,7 +161,10 @@ void buildFieldPracticeScene(Scene& scene) {
         label(stretched(badge, ""), std::to_string(i + 1), 20, TextAnchor::MiddleCenter, pal::kAccent, FontStyle::Bold);
         line(b, "", {0, 0.5f}, {1, 1}, {76, 0}, {16, 10}, entry.title, 22, TextAnchor::LowerLeft, pal::kNavy,
              FontStyle::Bold);
-        line(b, "", {0, 0}, {1, 0.5f}, {76, 12}, {16, 4}, entry.description, 16, TextAnchor::UpperLeft, pal::kInk);
+        const bool levelling = entry.task == survey::Task::Levelling;
+        Text& description = line(b, levelling ? "LevellingTaskLine" : "", {0, 0}, {1, 0.5f}, {76, 12}, {16, 4},
+                                 entry.description, 16, TextAnchor::UpperLeft, pal::kInk);
+        if (levelling) field.LevellingTaskText = &description;
         field.TaskMarks[i] = &line(b, std::string(survey::taskName(entry.task)) + "Mark", {0.5f, 0.5f}, {1, 1}, {0, 0},
                                    {18, 10}, "", 17, TextAnchor::LowerRight, {0.16f, 0.55f, 0.30f, 1}, FontStyle::Bold);
     }

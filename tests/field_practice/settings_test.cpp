@@ -49,8 +49,10 @@ TEST_F(FieldSettings, TolerancesAreSetOnTheirPageStoredAndGradedBy) {
     EXPECT_EQ(s["objects"]["LevelArcsecValue"]["text"], "21\u2033 *");
     EXPECT_EQ(s["prefs"]["FieldPractice.Tolerance.ErrorArcsec"], 1);
 
-    // The levelling is graded by the tolerance set, and the task page says it.
-    s = step("tap SettingsCloseBtn\ntap LevellingTaskBtn");
+    // The levelling is graded by the tolerance set, and the task list and the task page say it.
+    s = step("tap SettingsCloseBtn");
+    EXPECT_EQ(s["objects"]["LevellingTaskLine"]["text"], "Foot screws and bubble: within 21\u2033");
+    s = step("tap LevellingTaskBtn");
     EXPECT_NE(s["objects"]["HintText"]["text"].get<std::string>().find("(within 21\u2033)"), std::string::npos);
     s = step("tap LevelDoneKey");
     ASSERT_TRUE(s["grade"].is_object());

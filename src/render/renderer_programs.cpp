@@ -34,10 +34,6 @@ void bindSampler(const GlProgram& program, const char* name, GLint unit) {
     glUniform1i(program.uniformLocation(name), unit);
 }
 
-}  // namespace
-
-namespace {
-
 std::string uiDefines(bool glyphs, int shape, bool textured) {
     return define("UI_GLYPHS", glyphs ? 1 : 0) + define("UI_SHAPE", shape) + define("UI_TEXTURED", textured ? 1 : 0) +
            define("UI_UV", glyphs || textured ? 1 : 0) + define("UI_LOCAL", !glyphs && shape != 0 ? 1 : 0);

@@ -136,8 +136,8 @@ class WindowSections:
                  "surface's framebuffer, presents and finishes: what any full-screen frame costs at least. "
                  "\"Drawn in full\" draws every frame even when unchanged (`--redraw-unchanged`); \"in motion\" "
                  "is a finger moving over the telescope view every frame, each frame a new picture. The last "
-                 "row of each size is the menu as a window at rest draws it: only the box its turning "
-                 "instrument covered and covers, the rest kept from the frame before (it counts for no target, "
+                 "row of each size is the menu as a window at rest draws it: only the outlines its turning "
+                 "instrument's parts covered and cover, the rest kept from the frame before (it counts for no target, "
                  "being no frame drawn in full).")
         self.add()
         rows, worst = [], {}
@@ -180,8 +180,9 @@ class WindowSections:
                  "cheap first pass marks as lying on an edge; the UI's shapes and glyphs), and it grows with the "
                  "pixels covered. The floor shades each pixel once with one texture read. The frame is not drawn at "
                  "all when it is unchanged (section 5 and 8); a screen that turns its instrument draws, every "
-                 "frame at 60 frames a second here, the box its instrument covered and covers (on the menu "
-                 "about two thirds of the screen: the tripod's legs turn with it), and so costs that CPU time "
+                 "frame at 60 frames a second here, the outlines its instrument's parts covered and cover (on the "
+                 "menu about a third of the screen with the smoothing's reach around them: the tripod's legs "
+                 "turn with it), and so costs that CPU time "
                  "60 times a second: more than a core on this rasterizer, whose threads each take a share of "
                  "every frame. Section 9's window start differs from the bare window by the first frame drawn "
                  "in full (the menu with its pictures and glyphs) and by the audio device, which the program "

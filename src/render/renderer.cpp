@@ -78,6 +78,8 @@ Renderer::~Renderer() {
     if (m_uiVao) glDeleteVertexArrays(1, &m_uiVao);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_uiVbo) glDeleteBuffers(1, &m_uiVbo);
+    if (m_regionVao) glDeleteVertexArrays(1, &m_regionVao);
+    if (m_regionVbo) glDeleteBuffers(1, &m_regionVbo);
     m_frame.release();
 }
 
@@ -107,11 +109,11 @@ void Renderer::draw(Engine& engine) {
         ++m_framesReused;
         return;
     }
-    boxMeshes(screen);
+    outlineMeshes(screen);
     const bool changed = findDamage();
     m_record.swap(m_lastDrawn);
     m_meshRecords.swap(m_lastMeshRecords);
-    m_meshBoxes.swap(m_lastMeshBoxes);
+    m_meshOutlines.swap(m_lastMeshOutlines);
     if (!changed) {
         ++m_framesReused;
         return;
@@ -125,16 +127,23 @@ void Renderer::draw(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, intoView ? m_frame.viewFbo : m_frame.outputFbo);
     glViewport(0, 0, width, height);
     const PixelBox whole{0, 0, width, height};
-    scissorTo(whole, intoView ? m_viewDamage : m_outputDamage);
-    glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_partial) {
+        markRegions();
+    } else {
+        scissorTo(whole, whole);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    maskTo(kViewBit);
     if (!cover) drawCameras(screen);
     if (!multisampled && !cover) smoothView();  // leaves the output bound
     scissorTo(whole, m_outputDamage);
+    maskTo(kRedrawBit);
     drawUi(screen, cover.value_or(0));
     drawCaption(screen);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
 
     if (multisampled) resolveView();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

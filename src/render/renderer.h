@@ -3,7 +3,8 @@
 // objects (opaque front to back, then transparent back to front), then the UI canvases in order,
 // then an optional caption (the demo's progress). A frame that would draw just what the last one
 // drew is not drawn again; one where only meshes changed (a turning instrument) is drawn anew only
-// in the box those meshes covered then and cover now, the rest kept from the last frame, which
+// in the part of the screen those meshes covered then and cover now (runs of pixels around the
+// outlines of their bounds, marked in the stencil), the rest kept from the last frame, which
 // gives the same picture as drawing it all. What an opaque full-screen UI rectangle covers
 // (the 3D view behind a full-screen page, the UI drawn before it) is not drawn at all. The frame
 // is drawn into offscreen framebuffers, so the window and offscreen modes draw the same picture
@@ -27,6 +28,7 @@
 #include "platform/color.h"
 #include "platform/math.h"
 #include "platform/result.h"
+#include "render/damage_region.h"
 #include "render/frame_record.h"
 #include "render/gpu_mesh.h"
 #include "render/program_cache.h"
@@ -98,8 +100,9 @@ public:
     void setRedrawUnchanged(bool on) { m_redrawUnchanged = on; }
     // Draws every changed frame in full instead of only its changed part (to compare the two).
     void setDrawChangesOnly(bool on) { m_changesOnly = on; }
-    // The pixels drawn anew in the last drawn frame (all of them for a frame drawn in full).
-    long pixelsDrawnLast() const { return static_cast<long>(m_outputDamage.w) * m_outputDamage.h; }
+    // The pixels of the part of the last drawn frame that was drawn anew (all of them for a frame
+    // drawn in full; without multisampling, the part the edge smoothing can change).
+    long pixelsDrawnLast() const { return m_pixelsDrawn; }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -129,13 +132,59 @@ private:
         bool opaque = false;        // an untextured colour of alpha 1
     };
 
+    // The outline of a mesh's bounds as one camera sees them.
+    struct MeshOutline {
+        enum Kind : unsigned char { None, Corners, WholeCamera } kind = None;
+        Vec2 corners[8];  // the bounds' corners projected to the screen
+        PixelBox camera;  // the camera's rectangle
+    };
+    // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the output's part
+    // the edge smoothing can change, the pixels on an edge, and the output's pixels drawn anew.
+    // The edge marks are kept from frame to frame (a pixel's mark follows from its neighbours in
+    // the view), and made anew only where the view is drawn anew.
+    static constexpr GLuint kViewBit = 1, kReachBit = 2, kEdgeBit = 4, kRedrawBit = 8;
+    // The programs that draw a region's rectangles: in one colour at the far depth (a clear
+    // that keeps to the region), the view copied, and the view's edges marked.
+    struct RegionPrograms {
+        explicit RegionPrograms(ProgramCache* cache);
+        ~RegionPrograms();
+        RegionPrograms(const RegionPrograms&) = delete;
+        RegionPrograms& operator=(const RegionPrograms&) = delete;
+        GlProgram fill, copy, edges;
+        GLint fillViewport = -1, fillColor = -1, copyViewport = -1, copyView = -1, edgesViewport = -1, edgesView = -1;
+        // A pixel cleared to learn what a clear stores for a colour, and the colours learnt
+        // (each asked, then stored).
+        GLuint probeFbo = 0, probeColor = 0;
+        std::vector<std::pair<Color, Color>> cleared;
+    };
+    // The rectangles of a region, in m_regionVbo.
+    struct RegionDraw {
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+
     void ensureTargets(int width, int height);
     // Where the frame about to be drawn differs from the last one drawn: everything when more
-    // than meshes changed, else the boxes the changed meshes covered then and cover now. Sets
-    // m_viewDamage and m_outputDamage; false when nothing drawn changed.
+    // than meshes changed, else what the changed meshes covered then and cover now. Sets
+    // m_partial, the regions and the boxes around them; false when nothing drawn changed.
     bool findDamage();
-    // The boxes of the frame's meshes as each camera sees them, into m_meshBoxes.
-    void boxMeshes(Vec2 screen);
+    // The outlines of the frame's meshes as each camera sees them, into m_meshOutlines.
+    void outlineMeshes(Vec2 screen);
+    // For a frame drawn in part: uploads the regions' rectangles, clears the view's depth and
+    // stencil, marks the regions in the stencil and clears the view's part to black.
+    void markRegions();
+    // Draws `region` with `program` (its viewport uniform at `viewportUniform`) in the pixels of
+    // `viewport`.
+    void drawRegion(const RegionDraw& region, const GlProgram& program, GLint viewportUniform, PixelBox viewport);
+    // Clears the part of `own` (a camera's rectangle) being drawn anew as the camera clears.
+    void clearCamera(const Camera& camera, PixelBox own);
+    // The colour a clear to `color` stores, learnt once per colour. Drivers round a clear's
+    // colour to eight bits each their own way (a tie may go down, which a draw does not do), and
+    // a part filled must hold what a frame cleared in full holds. Leaves framebuffer 0 bound.
+    Color clearedAs(Color color);
+    // Lets the next draws touch only the pixels whose stencil has `bit` (all pixels in a frame
+    // drawn in full).
+    void maskTo(GLuint bit);
     // Scissors the next draws to `box` within the part of the frame being drawn anew.
     void scissorTo(PixelBox box, const PixelBox& damage);
     // The box of screen pixels a mesh can cover, from its bounds' corners as `mvp` projects them
@@ -204,12 +253,19 @@ private:
     // records, then each mesh's (its upload, transform and material), in m_renderers' order.
     FrameRecord m_record, m_lastDrawn;
     std::vector<FrameRecord> m_meshRecords, m_lastMeshRecords;
-    // Each mesh's box for each camera (camera-major, empty where the camera does not draw it),
-    // of this frame and of the last one drawn.
-    std::vector<PixelBox> m_meshBoxes, m_lastMeshBoxes;
+    // Each mesh's outline for each camera (camera-major, None where the camera does not draw
+    // it), of this frame and of the last one drawn.
+    std::vector<MeshOutline> m_meshOutlines, m_lastMeshOutlines;
     // What the frame draws anew: the 3D view's part, and the output's (wider by the reach of
-    // the edge smoothing, which reads the view around each pixel it writes).
+    // the edge smoothing, which reads the view around each pixel it writes); the boxes around them.
+    bool m_partial = false;
+    DamageRegion m_viewRegion, m_reachRegion;
     PixelBox m_viewDamage, m_outputDamage;
+    long m_pixelsDrawn = 0;
+    std::unique_ptr<RegionPrograms> m_regionPrograms;
+    GLuint m_regionVao = 0, m_regionVbo = 0;
+    std::vector<float> m_regionVertices;
+    RegionDraw m_viewDraw, m_reachDraw;
     bool m_changesOnly = true;
     bool m_redrawUnchanged = false;
     long m_framesDrawn = 0, m_framesReused = 0;

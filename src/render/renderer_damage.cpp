@@ -1,43 +1,112 @@
 // The part of a frame that changed. When everything but some meshes is as the last drawn frame
 // had it (a turning instrument on a still screen), only the pixels those meshes covered then and
-// cover now can differ: the frame is drawn anew in that box alone, every pass scissored to it,
-// and the rest of the last frame is kept in the framebuffers, which hold it from frame to frame.
-// The UI over the box is drawn again inside it, so the picture is the one a full draw gives.
+// cover now can differ: each changed mesh's bounds, projected by each camera that draws it, give
+// an outline (the convex hull of the eight corners), and the outlines of then and now make the
+// region of the 3D view drawn anew, as runs of pixels in bands of rows. The rest of the last frame
+// is kept in the framebuffers, which hold it from frame to frame.
+//
+// The region is marked in the stencil, and every pass keeps to it: the clears and the copy of the
+// view are draws of the region's rectangles (a clear and a blit ignore the stencil), the meshes
+// and the UI are tested against the mark, so that a rasterizer skips the blocks outside before
+// shading them. Without multisampling the edge smoothing reads the view around each pixel it
+// writes, so the output's pixels that can change reach farther, to the edges within that wider
+// region: the output is drawn anew where the view changed and on those edges (whose marks,
+// outside the view's part, are the last frame's: the view is the same there). The UI over it is
+// drawn again there, so the picture is the one a full draw gives.
 #include "render/renderer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "platform/rendering.h"
+#include "render/shaders.h"
 
 namespace survexa::render {
 
 namespace {
 
-// How far from a pixel the edge smoothing reads the view to write it: a step across, and along
-// the edge its walk (one pixel, then steps that add up to 21, then two more past the end).
+// How far from a pixel the edge smoothing reads the view to write it: along the edge its walk
+// (one pixel, then steps that add up to 21, then two more past the end) and a step across. It
+// follows the smoothing shader's steps.
 constexpr int kSmoothReach = 26;
+// How far aside of the edge's run it reads: a neighbour across and the diagonal ones, and the
+// marks of its neighbours.
+constexpr int kSmoothAside = 2;
+// The outlines' margin: a pixel for the rounding of the projected corners and one for the edge
+// marks, which look at a pixel's neighbours.
+constexpr float kOutlineMargin = 2.0f;
 
-struct Bounds {
-    GLint x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    void add(const Renderer::PixelBox& b) {
-        if (b.w <= 0 || b.h <= 0) return;
-        x0 = std::min(x0, b.x);
-        y0 = std::min(y0, b.y);
-        x1 = std::max(x1, b.x + b.w);
-        y1 = std::max(y1, b.y + b.h);
-    }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    // Widened by `margin` on every side and clipped to `clip`.
-    Renderer::PixelBox box(GLint margin, const Renderer::PixelBox& clip) const {
-        GLint left = std::max(clip.x, x0 - margin), bottom = std::max(clip.y, y0 - margin);
-        GLint right = std::min(clip.x + clip.w, x1 + margin), top = std::min(clip.y + clip.h, y1 + margin);
-        return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
-    }
-};
+// A region's rectangles in pixels, as the region programs take them.
+constexpr const char* kRegionVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPixel;
+uniform vec4 uViewport;
+void main() {
+    gl_Position = vec4((aPixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kFillFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+constexpr const char* kCopyFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uView;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uView, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+Renderer::PixelBox toPixelBox(DamageRegion::Rect r) { return {r.x, r.y, r.w, r.h}; }
+DamageRegion::Rect toRect(Renderer::PixelBox b) { return {b.x, b.y, b.w, b.h}; }
 
 }  // namespace
+
+Renderer::RegionPrograms::RegionPrograms(ProgramCache* cache)
+    : fill(kRegionVertex, kFillFragment, "region fill", cache),
+      copy(kRegionVertex, kCopyFragment, "region copy", cache),
+      edges(kRegionVertex, shaders::kEdgeFragment, "region edge finding", cache) {
+    fillViewport = fill.uniformLocation("uViewport");
+    fillColor = fill.uniformLocation("uColor");
+    copyViewport = copy.uniformLocation("uViewport");
+    copyView = copy.uniformLocation("uView");
+    edgesViewport = edges.uniformLocation("uViewport");
+    edgesView = edges.uniformLocation("uEdgeView");
+}
+
+Renderer::RegionPrograms::~RegionPrograms() {
+    if (probeFbo) glDeleteFramebuffers(1, &probeFbo);
+    if (probeColor) glDeleteRenderbuffers(1, &probeColor);
+}
+
+Color Renderer::clearedAs(Color color) {
+    RegionPrograms& p = *m_regionPrograms;
+    for (const auto& [asked, stored] : p.cleared)
+        if (asked == color) return stored;
+    if (!p.probeFbo) {
+        glGenFramebuffers(1, &p.probeFbo);
+        glGenRenderbuffers(1, &p.probeColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, p.probeColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, p.probeFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.probeColor);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, p.probeFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char rgba[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Color stored{rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f};
+    // A scene has a few clear colours; one that keeps changing is not kept without bound.
+    if (p.cleared.size() >= 16) p.cleared.erase(p.cleared.begin());
+    p.cleared.emplace_back(color, stored);
+    return stored;
+}
 
 bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
                             float& y1) {
@@ -56,9 +125,9 @@ bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, f
     return true;
 }
 
-void Renderer::boxMeshes(Vec2 screen) {
+void Renderer::outlineMeshes(Vec2 screen) {
     const size_t meshes = m_renderers.size();
-    m_meshBoxes.assign(m_cameras.size() * meshes, PixelBox{});
+    m_meshOutlines.assign(m_cameras.size() * meshes, MeshOutline{});
     for (size_t c = 0; c < m_cameras.size(); ++c) {
         const Camera& camera = *m_cameras[c];
         const PixelBox own = cameraBox(camera, screen);
@@ -70,18 +139,21 @@ void Renderer::boxMeshes(Vec2 screen) {
             if (!camera.draws(r->object().layer)) continue;
             const GpuMesh& gpu = gpuMesh(r->mesh);
             if (gpu.count == 0) continue;
-            PixelBox& box = m_meshBoxes[c * meshes + i];
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            if (!growByBounds(gpu, viewProjection * r->object().transform.worldMatrix(), own, x0, y0, x1, y1)) {
-                box = own;  // it may cover any pixel of its camera
-                continue;
+            MeshOutline& outline = m_meshOutlines[c * meshes + i];
+            outline.camera = own;
+            outline.kind = MeshOutline::Corners;
+            const Mat4 mvp = viewProjection * r->object().transform.worldMatrix();
+            for (int corner = 0; corner < 8; ++corner) {
+                Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
+                       (corner & 4) ? gpu.high.z : gpu.low.z);
+                Vec4 clip = mvp * Vec4(p, 1.0f);
+                if (clip.w <= 1e-6f) {
+                    outline.kind = MeshOutline::WholeCamera;  // it may cover any pixel of its camera
+                    break;
+                }
+                outline.corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
+                                           own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
             }
-            // A pixel of margin for the rounding of the projected corners.
-            Bounds b;
-            b.add({static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
-                   static_cast<GLsizei>(std::ceil(x1) - std::floor(x0)),
-                   static_cast<GLsizei>(std::ceil(y1) - std::floor(y0))});
-            if (!b.empty()) box = b.box(1, own);
         }
     }
 }
@@ -89,26 +161,154 @@ void Renderer::boxMeshes(Vec2 screen) {
 bool Renderer::findDamage() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     // The records other than the meshes' own hold the meshes' count, so equal ones have the
-    // same meshes in the same order (each with a box per camera).
-    const bool onlyMeshes = m_changesOnly && !m_redrawUnchanged && m_record == m_lastDrawn &&
-                            m_meshBoxes.size() == m_lastMeshBoxes.size();
-    if (!onlyMeshes) {
+    // same meshes in the same order (each with an outline per camera).
+    m_partial = m_changesOnly && !m_redrawUnchanged && m_record == m_lastDrawn &&
+                m_meshOutlines.size() == m_lastMeshOutlines.size();
+    if (!m_partial) {
         m_viewDamage = m_outputDamage = whole;
+        m_pixelsDrawn = static_cast<long>(whole.w) * whole.h;
         return true;
     }
+    m_viewRegion.reset(whole.w, whole.h);
+    auto add = [&](const MeshOutline& outline) {
+        if (outline.kind == MeshOutline::WholeCamera) m_viewRegion.addRect(toRect(outline.camera));
+        if (outline.kind == MeshOutline::Corners)
+            m_viewRegion.addHull(outline.corners, kOutlineMargin, toRect(outline.camera));
+    };
     const size_t meshes = m_renderers.size();
-    Bounds changed;
     for (size_t i = 0; i < meshes; ++i) {
         if (m_meshRecords[i] == m_lastMeshRecords[i]) continue;
         for (size_t c = 0; c < m_cameras.size(); ++c) {
-            changed.add(m_meshBoxes[c * meshes + i]);
-            changed.add(m_lastMeshBoxes[c * meshes + i]);
+            add(m_meshOutlines[c * meshes + i]);
+            add(m_lastMeshOutlines[c * meshes + i]);
         }
     }
-    if (changed.empty()) return false;  // what changed is drawn by no camera
-    m_viewDamage = changed.box(0, whole);
-    m_outputDamage = changed.box(m_wantedSamples > 0 ? 0 : kSmoothReach, whole);
+    if (m_viewRegion.empty()) return false;  // what changed is drawn by no camera
+    m_viewDamage = toPixelBox(m_viewRegion.bounds());
+    if (m_wantedSamples > 0) {
+        m_outputDamage = m_viewDamage;
+        m_pixelsDrawn = m_viewRegion.pixels();
+    } else {
+        m_viewRegion.widenInto(kSmoothReach, kSmoothAside, m_reachRegion);
+        m_outputDamage = toPixelBox(m_reachRegion.bounds());
+        m_pixelsDrawn = m_reachRegion.pixels();
+    }
     return true;
+}
+
+void Renderer::markRegions() {
+    if (!m_regionPrograms) {
+        m_regionPrograms = std::make_unique<RegionPrograms>(&m_programCache);
+        glGenVertexArrays(1, &m_regionVao);
+        glGenBuffers(1, &m_regionVbo);
+        glBindVertexArray(m_regionVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    }
+    const bool smoothed = m_wantedSamples == 0;
+    m_regionVertices.clear();
+    auto append = [&](const DamageRegion& region) {
+        RegionDraw draw;
+        draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
+        region.forEachRect([&](DamageRegion::Rect r) {
+            forEachQuadCorner([&](float cx, float cy) {
+                m_regionVertices.push_back(static_cast<float>(r.x + (cx ? r.w : 0)));
+                m_regionVertices.push_back(static_cast<float>(r.y + (cy ? r.h : 0)));
+            });
+        });
+        draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
+        return draw;
+    };
+    m_viewDraw = append(m_viewRegion);
+    m_reachDraw = smoothed ? append(m_reachRegion) : RegionDraw{};
+    glBindVertexArray(m_regionVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_regionVertices.size() * sizeof(float)),
+                 m_regionVertices.data(), GL_STREAM_DRAW);
+
+    // The depth and stencil of the whole view at once, which is cheaper than any part of them;
+    // the view's depth is needed only where it is drawn anew. The edge marks are kept.
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(smoothed ? kViewBit | kReachBit | kRedrawBit : 0xff);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    const RegionPrograms& p = *m_regionPrograms;
+    p.fill.use();
+    // The view's part, black as a clear leaves it; its output pixels are drawn anew, and its
+    // edges marked anew.
+    glUniform4f(p.fillColor, 0, 0, 0, 1);
+    glStencilFunc(GL_ALWAYS, kViewBit | kRedrawBit, 0xff);
+    glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
+    drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
+    if (smoothed) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, kReachBit, 0xff);
+        glStencilMask(kReachBit);
+        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    glStencilMask(0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+}
+
+void Renderer::drawRegion(const RegionDraw& region, const GlProgram& program, GLint viewportUniform,
+                          PixelBox viewport) {
+    if (region.count == 0) return;
+    program.use();
+    glUniform4f(viewportUniform, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                static_cast<float>(viewport.w), static_cast<float>(viewport.h));
+    glBindVertexArray(m_regionVao);
+    glDrawArrays(GL_TRIANGLES, region.first, region.count);
+}
+
+void Renderer::clearCamera(const Camera& camera, PixelBox own) {
+    if (camera.clearFlags == ClearFlags::Nothing) return;
+    const bool color = camera.clearFlags == ClearFlags::Color;
+    const Color c = camera.clearColor;
+    glDepthMask(GL_TRUE);
+    if (!m_partial) {
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(color ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // A clear ignores the stencil: the view's part is filled instead, in the camera's colour at
+    // the far depth, within the scissor the caller set.
+    const Color stored = clearedAs(c);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frame.viewFbo);
+    scissorTo(own, m_viewDamage);
+    const RegionPrograms& p = *m_regionPrograms;
+    p.fill.use();
+    glUniform4f(p.fillColor, stored.r, stored.g, stored.b, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (!color) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawRegion(m_viewDraw, p.fill, p.fillViewport, own);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    m_mesh->program.use();
+}
+
+void Renderer::maskTo(GLuint bit) {
+    if (!m_partial) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(bit), bit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilMask(0);
 }
 
 void Renderer::scissorTo(PixelBox box, const PixelBox& damage) {

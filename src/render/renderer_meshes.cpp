@@ -80,14 +80,7 @@ void Renderer::drawCameras(Vec2 screen) {
         if (shown.h <= 0) continue;
         glViewport(x, y, w, h);
         scissorTo(own, m_viewDamage);
-        glDepthMask(GL_TRUE);
-        if (camera->clearFlags == ClearFlags::Color) {
-            Color c = camera->clearColor;
-            glClearColor(c.r, c.g, c.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (camera->clearFlags == ClearFlags::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        clearCamera(*camera, own);
         // Only the part that stays in view is drawn.
         scissorTo(shown, m_viewDamage);
         glEnable(GL_DEPTH_TEST);

@@ -104,7 +104,8 @@ void Renderer::smoothView() {
     // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
     // shader for every pixel skips blocks the stencil test rules out before running it.
     glDisable(GL_SCISSOR_TEST);
-    copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
+    glDisable(GL_STENCIL_TEST);
+    if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
@@ -120,18 +121,49 @@ void Renderer::smoothView() {
             draw();
         }
     };
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xff);
-    glClearStencil(0);
-    eachBox([] { glClear(GL_STENCIL_BUFFER_BIT); });
-    glStencilFunc(GL_ALWAYS, 1, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    m_smooth->edges.use();
-    glUniform1i(m_smooth->edgesView, 0);
-    eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    if (m_partial) {
+        // The edges are marked anew where the view was drawn anew (the marking discards and
+        // writes the stencil, so it is not tested early: it is drawn as that part's rectangles);
+        // elsewhere the last frame's marks hold. The output is drawn anew where the view was
+        // and on the edges the smoothing can change.
+        const RegionPrograms& p = *m_regionPrograms;
+        glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
+        glStencilMask(kEdgeBit);
+        p.edges.use();
+        glUniform1i(p.edgesView, 0);
+        eachBox([&] { drawRegion(m_viewDraw, p.edges, p.edgesViewport, whole); });
+        glDisable(GL_SCISSOR_TEST);
+        glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit);
+        glStencilMask(kRedrawBit);
+        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        maskTo(kRedrawBit);
+        p.copy.use();
+        glUniform1i(p.copyView, 0);
+        drawRegion(m_reachDraw, p.copy, p.copyViewport, whole);
+        glBindVertexArray(m_emptyVao);
+        glStencilFunc(GL_EQUAL, kEdgeBit | kReachBit, kEdgeBit | kReachBit);
+    } else {
+        // The whole stencil at once (with the depth, done with now, which is cheaper than the
+        // stencil alone), then the marks where the meshes and borders are: outside them the view
+        // is flat and has no edge.
+        glDisable(GL_SCISSOR_TEST);
+        glStencilMask(0xff);
+        glDepthMask(GL_TRUE);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
+        m_smooth->edges.use();
+        glUniform1i(m_smooth->edgesView, 0);
+        eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
+    }
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
     m_smooth->program.use();
     glUniform1i(m_smooth->view, 0);

@@ -528,7 +528,9 @@ TEST_F(RenderTest, AFrameLikeTheLastIsNotDrawnAgainAndEveryKindOfChangeIs) {
 // A frame where only some meshes moved is drawn anew only around them, and gives the picture a
 // full draw gives, byte for byte: lit sloping edges (smoothed without multisampling), a
 // half-transparent panel and a text over the turning mesh, a second camera in a corner with a
-// mesh of its own, and a static ground reaching under the turning mesh.
+// mesh of its own, a static ground reaching under the turning mesh, two small turning meshes
+// far apart in opposite corners and a long thin one swinging across the screen (a box around
+// all that moved would hold nearly the whole screen; only the outlines of what moved are drawn).
 TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMatchesAFullDraw) {
     for (int samples : {0, 4}) {
         SCOPED_TRACE(samples);
@@ -548,6 +550,9 @@ TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMa
             build::part(scene.create("Ground"), "", meshes::cylinder(3.0f, 0.1f, 48), &ground, {0, -1.2f, 0});
             build::part(scene.create("Turning"), "", meshes::box({0.9f, 1.4f, 0.6f}), &grey, {0.3f, 0, 0});
             build::part(scene.create("Still"), "", meshes::box({0.4f, 0.4f, 0.4f}), &grey, {-1.3f, 1.4f, 0});
+            build::part(scene.create("HighLeft"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {-1.5f, 2.4f, 0});
+            build::part(scene.create("LowRight"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {1.3f, -0.75f, 0.8f});
+            build::part(scene.create("Pole"), "", meshes::box({0.06f, 4.5f, 0.06f}), &grey, {-0.4f, 0.3f, 0.5f});
             Object& spinner = scene.create("Spinner");
             spinner.layer = 3;
             build::part(spinner, "", meshes::box({1.2f, 1.2f, 1.2f}), &grey);
@@ -560,14 +565,19 @@ TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMa
         const int area = 200 * 300;
         Frame first = draw();
         full->draw(engine);
-        long partial = 0;
+        long partial = 0, drawnAnew = 0;
         for (int step = 1; step <= 12; ++step) {
             SCOPED_TRACE(step);
             float angle = glm::radians(7.0f * static_cast<float>(step));
             engine.find("Turning")->transform.localRotation = glm::angleAxis(angle, Vec3(0.3f, 1, 0.1f));
+            for (const char* name : {"HighLeft", "LowRight"})
+                engine.find(name)->transform.localRotation = glm::angleAxis(angle, Vec3(1, 0.5f, 0.2f));
+            engine.find("Pole")->transform.localRotation = glm::angleAxis(glm::radians(35.0f) - angle,
+                                                                          Vec3(0.1f, 0.2f, 1));
             if (step % 4 == 0) engine.find("Spinner")->transform.localRotation = glm::angleAxis(angle, Vec3(1, 1, 0));
             Frame changed = draw();
             if (renderer->pixelsDrawnLast() < area) ++partial;
+            drawnAnew += renderer->pixelsDrawnLast();
             full->draw(engine);
             Frame whole;
             ASSERT_TRUE(full->readPixels(whole.rgba, whole.width, whole.height));
@@ -576,6 +586,7 @@ TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMa
             EXPECT_FALSE(changed.rgba == first.rgba);
         }
         EXPECT_EQ(partial, 12) << "frames drawn in part";
+        EXPECT_LT(drawnAnew, 12L * area * 2 / 3) << "pixels drawn anew over the 12 frames";
         // A change of more than meshes (the UI) is drawn in full.
         engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f};
         engine.frame();

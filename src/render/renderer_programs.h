@@ -57,6 +57,8 @@ public:
     // Puts in use the program for a material lit or not, textured (the picture on unit 0) or not,
     // with highlights or not (where its specular strength is 0 they add nothing), given the camera.
     const MeshProgram& use(bool lit, bool textured, bool highlights);
+    // Forgets which program is in use (another program was used since).
+    void resetInUse() { m_current = nullptr; }
 
 private:
     ProgramCache* m_cache;

@@ -176,7 +176,10 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, draw.texture);
-        if (draw.shape != 0 && draw.upright && drawShapeInParts(draw, screen)) continue;
+        // Single-sampled only: a multisampled frame is drawn by a GPU, which shades a shape's
+        // pixels at no more cost than a plain colour's; drawn in parts there, a frame drawn in
+        // part came out unlike the same frame drawn in full along a part's seam.
+        if (draw.shape != 0 && draw.upright && m_wantedSamples == 0 && drawShapeInParts(draw, screen)) continue;
         const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
         glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
         glUniform1f(program.radius, draw.radius);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -82,13 +83,89 @@ GLenum glslType(const std::string& name) {
     return it == kTypes.end() ? 0 : it->second;
 }
 
+// The lines of `source` its preprocessor compiles: those of the branches of #if, #elif, #else,
+// #ifdef and #ifndef not taken are dropped, with the names #define gives a number. A condition
+// read as neither a name nor a name compared with a number leaves the source as it is (all its
+// declarations then count, and a program whose branches drop some is not kept).
+std::string compiledLines(std::string_view source) {
+    static const std::regex directive(R"(^\s*#\s*(\w+)\s*(.*?)\s*$)");
+    static const std::regex condition(R"(^(\w+)(?:\s*(==|!=|>=|<=|>|<)\s*(-?\d{1,9}))?$)");
+    std::map<std::string, long> defines;
+    auto valueOf = [&](const std::string& word) {
+        if (std::isdigit(static_cast<unsigned char>(word[0]))) return word.size() < 10 ? std::stol(word) : 0L;
+        auto it = defines.find(word);
+        return it == defines.end() ? 0L : it->second;
+    };
+    bool readable = true;
+    auto holds = [&](const std::string& text) {
+        std::smatch m;
+        if (!std::regex_match(text, m, condition)) {
+            readable = false;
+            return true;
+        }
+        const long value = valueOf(m[1]);
+        if (!m[2].matched) return value != 0;
+        const long than = std::stol(m[3]);
+        const std::string op = m[2];
+        return op == "=="   ? value == than
+               : op == "!=" ? value != than
+               : op == ">=" ? value >= than
+               : op == "<=" ? value <= than
+               : op == ">"  ? value > than
+                            : value < than;
+    };
+    struct Branch {
+        bool outerKept, taken, kept;
+    };
+    std::vector<Branch> branches;
+    auto kept = [&] { return branches.empty() || branches.back().kept; };
+    std::string out;
+    size_t at = 0;
+    while (at < source.size() && readable) {
+        size_t end = source.find('\n', at);
+        if (end == std::string_view::npos) end = source.size();
+        const std::string line(source.substr(at, end - at));
+        at = end + 1;
+        std::smatch m;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] != '#' || !std::regex_match(line, m, directive)) {
+            if (kept()) out += line + "\n";
+            continue;
+        }
+        const std::string name = m[1], rest = m[2];
+        if (name == "if" || name == "ifdef" || name == "ifndef") {
+            const bool outer = kept();
+            const bool yes = name == "if" ? holds(rest) : (defines.count(rest) > 0) == (name == "ifdef");
+            branches.push_back({outer, yes, outer && yes});
+        } else if (name == "elif" || name == "else" || name == "endif") {
+            if (branches.empty()) {
+                readable = false;
+            } else if (name == "endif") {
+                branches.pop_back();
+            } else {
+                Branch& b = branches.back();
+                const bool yes = !b.taken && (name == "else" || holds(rest));
+                b.kept = b.outerKept && yes;
+                b.taken = b.taken || yes;
+            }
+        } else if (name == "define" && kept()) {
+            std::smatch d;
+            static const std::regex definition(R"(^(\w+)(?:\s+(-?\d{1,9}))?$)");
+            if (std::regex_match(rest, d, definition)) defines[d[1]] = d[2].matched ? std::stol(d[2]) : 1;
+        } else if (kept()) {
+            out += line + "\n";
+        }
+    }
+    return readable && branches.empty() ? out : std::string(source);
+}
+
 // What the sources declare: every `uniform` of both stages and every `in` of the vertex stage.
 Interface declared(std::string_view vertexSource, std::string_view fragmentSource) {
     Interface out;
     auto scan = [&](std::string_view source, bool inputs) {
         static const std::regex declaration(
             R"((?:^|;)\s*(?:layout\s*\([^)]*\)\s*)?(uniform|in)\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+))");
-        std::string text(source);
+        std::string text = compiledLines(source);
         // Comments say nothing about the interface.
         text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
         std::replace(text.begin(), text.end(), '\n', ';');

@@ -128,6 +128,8 @@ private:
         GLint first = 0;
         GLsizei count = 0;
         bool coversScreen = false;  // opaque over the whole screen: nothing drawn before it shows
+        bool upright = false;       // neither turned nor scaled: its quad is the box of its pixels
+        bool opaque = false;        // an untextured colour of alpha 1
     };
 
     // The outline of a mesh's bounds as one camera sees them.
@@ -205,6 +207,9 @@ private:
     std::optional<size_t> collectUi(Engine& engine, Vec2 screen);
     void collectUiObject(Engine& engine, Object& object, const Mat4& parentTransform, Vec2 screen);
     void drawUi(Vec2 screen, size_t firstShown);
+    // Draws an upright shape as the box inside it where its coverage is one plain value and the
+    // strips around that box; false (nothing drawn) when it is too small for that to pay.
+    bool drawShapeInParts(const UiDraw& draw, Vec2 screen);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     void forgetPicturesOfAnotherScene(Engine& engine);
@@ -223,10 +228,10 @@ private:
     std::string m_deviceName;
     int m_wantedSamples = 0;
     ProgramCache m_programCache;
-    UiProgram m_ui;
+    UiPrograms m_ui;
     // Made when a frame first draws 3D objects or smooths them: a start screen that is all page
     // does not wait for them.
-    std::unique_ptr<MeshProgram> m_mesh;
+    std::unique_ptr<MeshPrograms> m_mesh;
     std::unique_ptr<SmoothProgram> m_smooth;
     // Made at the first frame shown in a window: draws the output over the window's surface.
     std::unique_ptr<GlProgram> m_presentProgram;

@@ -1,5 +1,5 @@
 // The caption over everything (the demo's progress): a rounded dark box at the top of the
-// screen with one bold line, drawn with the UI program right after the UI.
+// screen with one bold line, drawn with the UI programs right after the UI.
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -22,11 +22,9 @@ void Renderer::drawCaption(Vec2 screen) {
     Vec2 low((screen.x - boxW) * 0.5f, screen.y - boxH - 3.0f);
     Color box{0.05f, 0.07f, 0.12f, 0.72f};
 
-    glUniform1i(m_ui.mode, 0);
-    glUniform1i(m_ui.shape, 1);
-    glUniform1i(m_ui.textured, 0);
-    glUniform2f(m_ui.halfSize, boxW * 0.5f, boxH * 0.5f);
-    glUniform1f(m_ui.radius, boxH * 0.5f);
+    const UiProgram& rounded = m_ui.use(false, 1, false, screen);
+    glUniform2f(rounded.halfSize, boxW * 0.5f, boxH * 0.5f);
+    glUniform1f(rounded.radius, boxH * 0.5f);
     glBindVertexArray(m_uiVao);
     glBindTexture(GL_TEXTURE_2D, m_textures.white().id);
     std::vector<float> v;
@@ -58,7 +56,7 @@ void Renderer::drawCaption(Vec2 screen) {
         }
         pen += q.advance;
     }
-    glUniform1i(m_ui.mode, 1);  // the atlas is on unit 1 since drawUi
+    m_ui.use(true, 0, false, screen);  // the atlas is on unit 1 since drawUi
     drawUiVertices(v);
     glBindVertexArray(0);
 }

@@ -297,7 +297,7 @@ void Renderer::clearCamera(const Camera& camera, PixelBox own) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    m_mesh->program.use();
+    m_mesh->resetInUse();
 }
 
 void Renderer::maskTo(GLuint bit) {

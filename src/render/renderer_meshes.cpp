@@ -41,9 +41,7 @@ Renderer::PixelBox Renderer::cameraBox(const Camera& camera, Vec2 screen) {
 }
 
 void Renderer::drawCameras(Vec2 screen) {
-    if (!m_mesh) m_mesh = std::make_unique<MeshProgram>(&m_programCache);
-    m_mesh->program.use();
-    glUniform1i(m_mesh->texture, 0);
+    if (!m_mesh) m_mesh = std::make_unique<MeshPrograms>(&m_programCache);
     glActiveTexture(GL_TEXTURE0);
     // Closed meshes show their outside only, which also keeps a transparent body to one layer.
     glEnable(GL_CULL_FACE);
@@ -91,8 +89,7 @@ void Renderer::drawCameras(Vec2 screen) {
         Mat4 view = camera->viewMatrix();
         Mat4 viewProjection = camera->projectionMatrix(rect.z / std::max(rect.w, 1.0f)) * view;
         Vec3 eye = camera->object().transform.worldPosition();
-        glUniformMatrix4fv(m_mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3f(m_mesh->cameraPosition, eye.x, eye.y, eye.z);
+        m_mesh->setCamera(viewProjection, eye);
 
         m_opaque.clear();
         m_transparent.clear();
@@ -174,7 +171,8 @@ void Renderer::drawMesh(const MeshItem& item) {
     const Material& m = *item.renderer->material;
     GpuMesh& gpu = gpuMesh(item.renderer->mesh);
     if (gpu.count == 0) return;
-    const MeshProgram& p = *m_mesh;
+    bool textured = !m.texture.empty();
+    const MeshProgram& p = m_mesh->use(m.shading == Shading::Lit, textured, m.specular != 0.0f);
     glm::mat3 linear(item.model);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // A mirroring scale turns the winding of the triangles around.
@@ -185,10 +183,7 @@ void Renderer::drawMesh(const MeshItem& item) {
     glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
     glUniform1f(p.specular, m.specular);
     glUniform1f(p.shininess, m.shininess);
-    glUniform1i(p.lit, m.shading == Shading::Lit ? 1 : 0);
-    bool textured = !m.texture.empty();
-    glUniform1i(p.textured, textured ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, textured ? m_textures.picture(m.texture).id : m_textures.white().id);
+    if (textured) glBindTexture(GL_TEXTURE_2D, m_textures.picture(m.texture).id);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
 }

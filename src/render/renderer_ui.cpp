@@ -4,6 +4,8 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/text.h"
@@ -112,9 +114,11 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
                 };
                 forEachQuadCorner(corner);
                 draw.count = vertexCount() - draw.first;
+                draw.upright = transform == Mat4(1.0f);
+                draw.opaque = !texture && color.a >= 1.0f;
                 // A plain opaque rectangle, not turned or scaled, over the whole screen.
-                draw.coversScreen = draw.shape == 0 && !texture && color.a >= 1.0f && transform == Mat4(1.0f) &&
-                                    low.x <= 0 && low.y <= 0 && high.x >= screen.x && high.y >= screen.y;
+                draw.coversScreen = draw.shape == 0 && draw.opaque && draw.upright && low.x <= 0 && low.y <= 0 &&
+                                    high.x >= screen.x && high.y >= screen.y;
                 m_uiDraws.push_back(draw);
             }
         }
@@ -140,10 +144,6 @@ void Renderer::collectUiObject(Engine& engine, Object& object, const Mat4& paren
 }
 
 void Renderer::drawUi(Vec2 screen, size_t firstShown) {
-    m_ui.program.use();
-    glUniform2f(m_ui.screen, screen.x, screen.y);
-    glUniform1i(m_ui.texture, 0);
-    glUniform1i(m_ui.atlas, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_textures.glyphAtlas().id);
     glActiveTexture(GL_TEXTURE0);
@@ -158,20 +158,95 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(float)), m_uiVertices.data(),
                      GL_STREAM_DRAW);
     }
+    m_ui.resetInUse();
+    // An opaque colour that covers its pixels fully replaces what is below: blending it (by one
+    // minus its alpha of 1) would give the same bytes.
+    bool blending = true;
+    auto blend = [&](bool on) {
+        if (on == blending) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = on;
+    };
     for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
         const UiDraw& draw = m_uiDraws[i];
-        glUniform1i(m_ui.mode, draw.mode);
-        if (draw.mode == 0) {
-            glUniform1i(m_ui.shape, draw.shape);
-            glUniform1i(m_ui.textured, draw.textured ? 1 : 0);
-            glUniform2f(m_ui.halfSize, draw.halfSize.x, draw.halfSize.y);
-            glUniform1f(m_ui.radius, draw.radius);
-            glUniform1f(m_ui.ringInner, draw.ringInner);
-            glBindTexture(GL_TEXTURE_2D, draw.texture);
+        blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque);
+        if (draw.mode == 1) {
+            m_ui.use(true, 0, false, screen);
+            glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+            continue;
         }
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        // Single-sampled only: a multisampled frame is drawn by a GPU, which shades a shape's
+        // pixels at no more cost than a plain colour's; drawn in parts there, a frame drawn in
+        // part came out unlike the same frame drawn in full along a part's seam.
+        if (draw.shape != 0 && draw.upright && m_wantedSamples == 0 && drawShapeInParts(draw, screen)) continue;
+        const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
+        glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
+        glUniform1f(program.radius, draw.radius);
+        glUniform1f(program.ringInner, draw.ringInner);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
+    blend(true);
     glBindVertexArray(0);
+}
+
+// Inside a shape, away from its edge by more than about a pixel, every pixel has one coverage: 1
+// in a rounded rectangle or a circle, 0 in a ring's hole. There the shape is drawn as a plain
+// rectangle of the same colour and picture (in a ring's hole, not at all: nothing would change),
+// and only the strips around that box with the shape's own coverage. Each part is the whole quad
+// scissored to the part's pixels, so every pixel is shaded once, from the same triangles as the
+// quad drawn whole, and comes out the same. Leaves blending on.
+bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
+    const float* first = &m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats];
+    const Vec2 low(first[0], first[1]), high(first[2 * kUiFloats], first[2 * kUiFloats + 1]);
+    const Vec2 centre = (low + high) * 0.5f;
+    constexpr float kHalfDiagonal = 0.70710678f;
+    // The half size of the box about the centre where the coverage is one. In a rounded
+    // rectangle, at `margin` inside its sides the signed distance is at most -1.36 (along a side,
+    // -margin; in a corner's square, sqrt(2) (r - margin) - r < -1.9), well inside full coverage,
+    // which begins at -0.5. In a circle (or a ring's hole) of radius r, the box's corners lie at
+    // r - 1.6 from the centre, inside the full (or no) coverage that ends at r - 0.5.
+    Vec2 half;
+    if (draw.shape == 1) {
+        half = draw.halfSize - (draw.radius * (1.0f - kHalfDiagonal) + 1.36f);
+    } else {
+        const float r = draw.shape == 2 ? std::min(draw.halfSize.x, draw.halfSize.y) : draw.ringInner;
+        half = Vec2((r - 1.6f) * kHalfDiagonal);
+    }
+    // The pixels whose centres lie in that box.
+    auto inner = [&](float middle, float reach) {
+        return std::pair(static_cast<GLint>(std::ceil(middle - reach - 0.5f)),
+                         static_cast<GLint>(std::floor(middle + reach - 0.5f)) + 1);
+    };
+    const auto [x0, x1] = inner(centre.x, half.x);
+    const auto [y0, y1] = inner(centre.y, half.y);
+    constexpr GLint kLeast = 16;  // a smaller box is not worth the draws
+    if (x1 - x0 < kLeast || y1 - y0 < kLeast) return false;
+    const GLint left = static_cast<GLint>(std::floor(low.x)) - 1, right = static_cast<GLint>(std::ceil(high.x)) + 1;
+    const GLint bottom = static_cast<GLint>(std::floor(low.y)) - 1, top = static_cast<GLint>(std::ceil(high.y)) + 1;
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+
+    if (draw.shape != 3) {
+        m_ui.use(false, 0, draw.textured, screen);
+        scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
+        if (draw.opaque) glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+        if (draw.opaque) glEnable(GL_BLEND);
+    }
+    const UiProgram& shaped = m_ui.use(false, draw.shape, draw.textured, screen);
+    glUniform2f(shaped.halfSize, draw.halfSize.x, draw.halfSize.y);
+    glUniform1f(shaped.radius, draw.radius);
+    glUniform1f(shaped.ringInner, draw.ringInner);
+    const PixelBox border[] = {{left, bottom, right - left, y0 - bottom},
+                               {left, y1, right - left, top - y1},
+                               {left, y0, x0 - left, y1 - y0},
+                               {x1, y0, right - x1, y1 - y0}};
+    for (const PixelBox& strip : border) {
+        scissorTo(strip, m_outputDamage);
+        glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    }
+    scissorTo(whole, m_outputDamage);
+    return true;
 }
 
 }  // namespace survexa::render

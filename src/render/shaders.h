@@ -5,63 +5,103 @@ namespace survexa::render::shaders {
 
 // 3D objects: a key light from the upper left, a cool fill light from the opposite side, a sky
 // and ground ambient, Blinn-Phong highlights; unlit materials show their colour as it is.
+// The variants: MESH_LIT (lit or unlit), MESH_TEXTURED (the colour times the picture), and, for
+// the fragment shader, MESH_HIGHLIGHTS (0 where the material's specular strength is 0, whose
+// highlights add nothing), each 1 unless defined before. A software rasterizer runs every branch
+// of a shader for every pixel: each kind of material gets a program that does only its own work,
+// and declares only what it uses.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
+#ifndef MESH_LIT
+#define MESH_LIT 1
+#endif
+#ifndef MESH_TEXTURED
+#define MESH_TEXTURED 1
+#endif
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+#if MESH_LIT
+layout(location = 1) in vec3 aNormal;
 uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
+#if MESH_TEXTURED
+layout(location = 2) in vec2 aUv;
 out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#if MESH_LIT
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+#if MESH_TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 300 es
+#ifndef MESH_LIT
+#define MESH_LIT 1
+#endif
+#ifndef MESH_TEXTURED
+#define MESH_TEXTURED 1
+#endif
+#ifndef MESH_HIGHLIGHTS
+#define MESH_HIGHLIGHTS 1
+#endif
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#if MESH_LIT
+in vec3 vWorld;
+in vec3 vNormal;
 uniform vec3 uCameraPosition;
+#endif
+#if MESH_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if MESH_LIT
+#if MESH_HIGHLIGHTS
 uniform float uSpecular;
 uniform float uShininess;
-uniform int uLit;
-uniform int uTextured;
-uniform sampler2D uTexture;
+#endif
+#endif
 out vec4 fragColor;
 const vec3 kKeyRaw = vec3(-0.48, 0.77, -0.42);
 const vec3 kKeyColor = vec3(1.0, 0.96, 0.90);
 const vec3 kFillRaw = vec3(0.62, 0.31, 0.72);
 const vec3 kFillColor = vec3(0.50, 0.56, 0.68);
 void main() {
+    vec4 base = uColor;
+#if MESH_TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+    vec3 rgb = base.rgb;
+#if MESH_LIT
     vec3 keyDirection = normalize(kKeyRaw);
     vec3 fillDirection = normalize(kFillRaw);
-    vec4 base = uColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        if (dot(n, toEye) < 0.0) n = -n;
-        float key = max(dot(n, keyDirection), 0.0);
-        float fill = max(dot(n, fillDirection), 0.0);
-        vec3 ambient = mix(vec3(0.20, 0.19, 0.17), vec3(0.34, 0.37, 0.42), 0.5 + 0.5 * n.y);
-        vec3 halfway = normalize(keyDirection + toEye);
-        float highlight = key > 0.0 ? pow(max(dot(n, halfway), 0.0), max(uShininess, 1.0)) * uSpecular : 0.0;
-        vec3 fillHalf = normalize(fillDirection + toEye);
-        float fillHighlight = fill > 0.0 ? pow(max(dot(n, fillHalf), 0.0), max(uShininess, 1.0)) * uSpecular * 0.3 : 0.0;
-        rgb = base.rgb * (ambient + key * kKeyColor * 0.82 + fill * kFillColor * 0.38)
-            + highlight * kKeyColor + fillHighlight * kFillColor;
-    }
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    if (dot(n, toEye) < 0.0) n = -n;
+    float key = max(dot(n, keyDirection), 0.0);
+    float fill = max(dot(n, fillDirection), 0.0);
+    vec3 ambient = mix(vec3(0.20, 0.19, 0.17), vec3(0.34, 0.37, 0.42), 0.5 + 0.5 * n.y);
+#if MESH_HIGHLIGHTS
+    vec3 halfway = normalize(keyDirection + toEye);
+    float highlight = key > 0.0 ? pow(max(dot(n, halfway), 0.0), max(uShininess, 1.0)) * uSpecular : 0.0;
+    vec3 fillHalf = normalize(fillDirection + toEye);
+    float fillHighlight = fill > 0.0 ? pow(max(dot(n, fillHalf), 0.0), max(uShininess, 1.0)) * uSpecular * 0.3 : 0.0;
+    rgb = base.rgb * (ambient + key * kKeyColor * 0.82 + fill * kFillColor * 0.38)
+        + highlight * kKeyColor + fillHighlight * kFillColor;
+#else
+    rgb = base.rgb * (ambient + key * kKeyColor * 0.82 + fill * kFillColor * 0.38);
+#endif
+#endif
     rgb += uEmission;
     rgb = min(rgb, vec3(1.0));
     fragColor = vec4(rgb * base.a, base.a);
@@ -69,64 +109,105 @@ void main() {
 )";
 
 // UI: pictures and colours in shapes, anti-aliased by a signed distance in pixels, and glyphs
-// from the coverage atlas. Output is premultiplied. The atlas has a unit of its own, so every
-// UI draw runs with the same kinds of textures bound: a software rasterizer then compiles the
-// shader once instead of once for glyphs and once for pictures.
+// from the coverage atlas. Output is premultiplied. The atlas has a unit of its own (1), the
+// picture unit 0. The variants, each 0 unless defined before: UI_GLYPHS (1: glyphs), else
+// UI_SHAPE (0 rectangle, 1 rounded, 2 circle, 3 ring) and UI_TEXTURED (1: the colour times the
+// picture); for both shaders UI_UV (the draw reads a texture) and UI_LOCAL (it has a shape).
+// Every kind of draw gets a program that does only its own work, and declares only what it uses.
 inline constexpr const char* kUiVertex = R"(#version 300 es
+#ifndef UI_UV
+#define UI_UV 0
+#endif
+#ifndef UI_LOCAL
+#define UI_LOCAL 0
+#endif
 layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
 uniform vec2 uScreen;
-out vec2 vUv;
 out vec4 vColor;
+#if UI_UV
+layout(location = 1) in vec2 aUv;
+out vec2 vUv;
+#endif
+#if UI_LOCAL
+layout(location = 3) in vec2 aLocal;
 out vec2 vLocal;
+#endif
 void main() {
+#if UI_UV
     vUv = aUv;
+#endif
     vColor = aColor;
+#if UI_LOCAL
     vLocal = aLocal;
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 inline constexpr const char* kUiFragment = R"(#version 300 es
+#ifndef UI_GLYPHS
+#define UI_GLYPHS 0
+#endif
+#ifndef UI_SHAPE
+#define UI_SHAPE 0
+#endif
+#ifndef UI_TEXTURED
+#define UI_TEXTURED 0
+#endif
 precision highp float;
-in vec2 vUv;
 in vec4 vColor;
+#if UI_GLYPHS
+in vec2 vUv;
+uniform sampler2D uAtlas;   // unit 1: the glyph atlas
+#else
+#if UI_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture; // unit 0: the picture
+#endif
+#if UI_SHAPE >= 1
 in vec2 vLocal;
-uniform int uMode;        // 0 image, 1 glyphs
-uniform int uShape;       // 0 rectangle, 1 rounded, 2 circle, 3 ring
-uniform int uTextured;
-uniform vec2 uHalfSize;   // pixels
-uniform float uRadius;    // corner radius, pixels
-uniform float uRingInner; // inner radius of a ring, pixels
-uniform sampler2D uTexture; // unit 0: the picture, or white
-uniform sampler2D uAtlas;   // unit 1: the glyph atlas, bound for every draw
+uniform vec2 uHalfSize;     // pixels
+#endif
+#if UI_SHAPE == 1
+uniform float uRadius;      // corner radius, pixels
+#endif
+#if UI_SHAPE == 3
+uniform float uRingInner;   // inner radius of a ring, pixels
+#endif
+#endif
 out vec4 fragColor;
 float coverage() {
-    if (uShape == 1) {
-        vec2 q = abs(vLocal) - uHalfSize + uRadius;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        return clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (uShape >= 2) {
-        float r = min(uHalfSize.x, uHalfSize.y);
-        float dist = length(vLocal);
-        float outer = clamp(0.5 - (dist - r), 0.0, 1.0);
-        if (uShape == 2) return outer;
-        return outer * clamp(0.5 + dist - uRingInner, 0.0, 1.0);
-    }
+#if UI_SHAPE == 1
+    vec2 q = abs(vLocal) - uHalfSize + uRadius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    return clamp(0.5 - d, 0.0, 1.0);
+#elif UI_SHAPE >= 2
+    float r = min(uHalfSize.x, uHalfSize.y);
+    float dist = length(vLocal);
+    float outer = clamp(0.5 - (dist - r), 0.0, 1.0);
+#if UI_SHAPE == 2
+    return outer;
+#else
+    return outer * clamp(0.5 + dist - uRingInner, 0.0, 1.0);
+#endif
+#else
     return 1.0;
+#endif
 }
 void main() {
     vec4 color = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) {
-        float a = texture(uAtlas, vUv).r;
-        fragColor = color * a;
-        return;
-    }
-    vec4 texel = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
+#if UI_GLYPHS
+    float a = texture(uAtlas, vUv).r;
+    fragColor = color * a;
+#else
+#if UI_TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+#else
+    vec4 texel = vec4(1.0);
+#endif
     fragColor = texel * color * coverage();
+#endif
 }
 )";
 

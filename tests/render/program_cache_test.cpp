@@ -89,8 +89,8 @@ TEST_F(RenderTest, ProgramsFromKeptBinariesDrawTheSameFrame) {
         renderer = std::make_unique<render::Renderer>(render::builtPictureFolder(), 0, nullptr, dir.path());
         EXPECT_TRUE(draw().rgba == compiled.rgba) << "start " << start;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4)
-        << "UI, mesh, edge finding, edge smoothing";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 6)
+        << "glyphs, a circle's edge and its plain inside, lit mesh, edge finding, edge smoothing";
 }
 
 }  // namespace

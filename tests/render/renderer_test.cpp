@@ -1,6 +1,7 @@
 // The renderer draws a fixture scene offscreen; the tests read pixels of known objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -72,6 +73,59 @@ TEST_F(RenderTest, ShapesAreFilledInsideAndAntiAliasedAtTheirEdges) {
         between |= p.g > 20 && p.g < 235;
     }
     EXPECT_TRUE(between);
+}
+
+// A large upright shape is drawn as the box inside it of one coverage (full, or none in a ring's
+// hole) and the strips around that box: every pixel is covered once, as the shape's distance
+// says, whatever the radius and however the shape lies across the pixels.
+TEST_F(RenderTest, ALargeShapeCoversEachPixelOnceAsItsDistanceSays) {
+    struct Case {
+        ImageShape shape;
+        Vec2 centre, size;
+        float radius;  // of the corners, or the ring's width
+    };
+    // No pixel's centre lies on a side of the quad, which is the shape's box.
+    const Case cases[] = {{ImageShape::Rounded, {100.3f, 150.6f}, {150.6f, 90.6f}, 20},
+                          {ImageShape::Rounded, {99.7f, 120.25f}, {160, 40}, 20},
+                          {ImageShape::Rounded, {100, 150}, {120.7f, 200.3f}, 3},
+                          {ImageShape::Circle, {100.3f, 150.6f}, {150.6f, 120.4f}, 0},
+                          {ImageShape::Ring, {99.6f, 149.8f}, {180.4f, 180.4f}, 0.1f}};
+    const Color glass{1, 1, 1, 0.6f};
+    for (const Case& c : cases) {
+        const Vec2 half = c.size * 0.5f;
+        const float round = std::min(half.x, half.y), hole = round * (1 - c.radius);
+        load([&](Scene& scene) {
+            backdropCamera(scene, "Camera", kSky);
+            Image& image = shape(pixelCanvas(scene), "Shape", c.centre, c.size, glass, c.shape);
+            image.cornerRadius = c.radius;
+            image.ringWidth = c.radius;
+        });
+        Frame f = draw();
+        const Pixel sky = expected(kSky);
+        int wrong = 0;
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x) {
+                Vec2 local = Vec2(x + 0.5f, y + 0.5f) - c.centre;
+                float coverage = 0;
+                if (c.shape == ImageShape::Rounded) {
+                    Vec2 q = glm::abs(local) - half + c.radius;
+                    float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - c.radius;
+                    coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                } else {
+                    float dist = glm::length(local);
+                    coverage = std::clamp(0.5f - (dist - round), 0.0f, 1.0f);
+                    if (c.shape == ImageShape::Ring) coverage *= std::clamp(0.5f + dist - hole, 0.0f, 1.0f);
+                }
+                bool inside = std::abs(local.x) < half.x && std::abs(local.y) < half.y;
+                float cover = inside ? glass.a * coverage : 0.0f;
+                auto mix = [&](int below) { return static_cast<int>(std::lround(below * (1 - cover) + 255 * cover)); };
+                Pixel p = f.at(x, y);
+                if (!near(p, {mix(sky.r), mix(sky.g), mix(sky.b)}, 3) && wrong++ < 5)
+                    ADD_FAILURE() << "case " << (&c - cases) << " at " << x << "," << y << ": " << p;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "case " << (&c - cases);
+    }
 }
 
 TEST_F(RenderTest, ButtonStateColoursTintTheirImage) {

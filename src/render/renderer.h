@@ -187,6 +187,9 @@ private:
     void maskTo(GLuint bit);
     // Scissors the next draws to `box` within the part of the frame being drawn anew.
     void scissorTo(PixelBox box, const PixelBox& damage);
+    // The corners of a mesh's bounds as `mvp` projects them into the camera's rectangle `own`, in
+    // screen pixels; false when a corner lies at or behind the eye.
+    static bool projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]);
     // The box of screen pixels a mesh can cover, from its bounds' corners as `mvp` projects them
     // into the camera's rectangle `own`: grows `x0`..`y1`; false when a corner lies at or behind
     // the eye (it may then cover any pixel of the camera).
@@ -210,6 +213,8 @@ private:
     // Draws an upright shape as the box inside it where its coverage is one plain value and the
     // strips around that box; false (nothing drawn) when it is too small for that to pay.
     bool drawShapeInParts(const UiDraw& draw, Vec2 screen);
+    // Puts in use the program of a picture or colour draw's shape, with the shape's measures.
+    void useShapeProgram(const UiDraw& draw, Vec2 screen);
     void drawCaption(Vec2 screen);
     GpuMesh& gpuMesh(const std::shared_ptr<Mesh>& mesh);
     void forgetPicturesOfAnotherScene(Engine& engine);

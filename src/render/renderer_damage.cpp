@@ -108,19 +108,27 @@ Color Renderer::clearedAs(Color color) {
     return stored;
 }
 
-bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
-                            float& y1) {
+bool Renderer::projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]) {
     for (int corner = 0; corner < 8; ++corner) {
         Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
                (corner & 4) ? gpu.high.z : gpu.low.z);
         Vec4 clip = mvp * Vec4(p, 1.0f);
         if (clip.w <= 1e-6f) return false;
-        float sx = own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w;
-        float sy = own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h;
-        x0 = std::min(x0, sx);
-        y0 = std::min(y0, sy);
-        x1 = std::max(x1, sx);
-        y1 = std::max(y1, sy);
+        corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
+                           own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
+    }
+    return true;
+}
+
+bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
+                            float& y1) {
+    Vec2 corners[8];
+    if (!projectCorners(gpu, mvp, own, corners)) return false;
+    for (Vec2 c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
     }
     return true;
 }
@@ -141,19 +149,10 @@ void Renderer::outlineMeshes(Vec2 screen) {
             if (gpu.count == 0) continue;
             MeshOutline& outline = m_meshOutlines[c * meshes + i];
             outline.camera = own;
-            outline.kind = MeshOutline::Corners;
+            // A corner at or behind the eye: the mesh may cover any pixel of its camera.
             const Mat4 mvp = viewProjection * r->object().transform.worldMatrix();
-            for (int corner = 0; corner < 8; ++corner) {
-                Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
-                       (corner & 4) ? gpu.high.z : gpu.low.z);
-                Vec4 clip = mvp * Vec4(p, 1.0f);
-                if (clip.w <= 1e-6f) {
-                    outline.kind = MeshOutline::WholeCamera;  // it may cover any pixel of its camera
-                    break;
-                }
-                outline.corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
-                                           own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
-            }
+            outline.kind = projectCorners(gpu, mvp, own, outline.corners) ? MeshOutline::Corners
+                                                                          : MeshOutline::WholeCamera;
         }
     }
 }

@@ -180,14 +180,18 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         // pixels at no more cost than a plain colour's; drawn in parts there, a frame drawn in
         // part came out unlike the same frame drawn in full along a part's seam.
         if (draw.shape != 0 && draw.upright && m_wantedSamples == 0 && drawShapeInParts(draw, screen)) continue;
-        const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
-        glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
-        glUniform1f(program.radius, draw.radius);
-        glUniform1f(program.ringInner, draw.ringInner);
+        useShapeProgram(draw, screen);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
     blend(true);
     glBindVertexArray(0);
+}
+
+void Renderer::useShapeProgram(const UiDraw& draw, Vec2 screen) {
+    const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
+    glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
+    glUniform1f(program.radius, draw.radius);
+    glUniform1f(program.ringInner, draw.ringInner);
 }
 
 // Inside a shape, away from its edge by more than about a pixel, every pixel has one coverage: 1
@@ -233,10 +237,7 @@ bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
         if (draw.opaque) glEnable(GL_BLEND);
     }
-    const UiProgram& shaped = m_ui.use(false, draw.shape, draw.textured, screen);
-    glUniform2f(shaped.halfSize, draw.halfSize.x, draw.halfSize.y);
-    glUniform1f(shaped.radius, draw.radius);
-    glUniform1f(shaped.ringInner, draw.ringInner);
+    useShapeProgram(draw, screen);
     const PixelBox border[] = {{left, bottom, right - left, y0 - bottom},
                                {left, y1, right - left, top - y1},
                                {left, y0, x0 - left, y1 - y0},

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -83,30 +82,94 @@ GLenum glslType(const std::string& name) {
     return it == kTypes.end() ? 0 : it->second;
 }
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A cursor over one line or statement, read without regular expressions: a shader's sources are
+// read at every start, and std::regex took a millisecond of the first frame for them.
+struct Reader {
+    std::string_view text;
+    size_t at = 0;
+
+    bool done() const { return at >= text.size(); }
+    void skipSpace() {
+        while (!done() && isSpace(text[at])) ++at;
+    }
+    // Spaces of at least one character.
+    bool space() {
+        const size_t from = at;
+        skipSpace();
+        return at > from;
+    }
+    std::string_view word() {
+        const size_t from = at;
+        while (!done() && isWordChar(text[at])) ++at;
+        return text.substr(from, at - from);
+    }
+    bool take(std::string_view s) {
+        if (text.substr(at, s.size()) != s) return false;
+        at += s.size();
+        return true;
+    }
+    // An optional minus and one to nine digits.
+    bool number(long& value) {
+        const size_t from = at;
+        take("-");
+        const size_t digits = at;
+        while (!done() && isDigit(text[at])) ++at;
+        if (at == digits || at - digits > 9) {
+            at = from;
+            return false;
+        }
+        value = std::stol(std::string(text.substr(from, at - from)));
+        return true;
+    }
+};
+
+// `text` without the spaces at its ends.
+std::string_view trimmed(std::string_view text) {
+    size_t a = 0, b = text.size();
+    while (a < b && isSpace(text[a])) ++a;
+    while (b > a && isSpace(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
 // The lines of `source` its preprocessor compiles: those of the branches of #if, #elif, #else,
 // #ifdef and #ifndef not taken are dropped, with the names #define gives a number. A condition
 // read as neither a name nor a name compared with a number leaves the source as it is (all its
 // declarations then count, and a program whose branches drop some is not kept).
 std::string compiledLines(std::string_view source) {
-    static const std::regex directive(R"(^\s*#\s*(\w+)\s*(.*?)\s*$)");
-    static const std::regex condition(R"(^(\w+)(?:\s*(==|!=|>=|<=|>|<)\s*(-?\d{1,9}))?$)");
-    std::map<std::string, long> defines;
-    auto valueOf = [&](const std::string& word) {
-        if (std::isdigit(static_cast<unsigned char>(word[0]))) return word.size() < 10 ? std::stol(word) : 0L;
+    std::map<std::string, long, std::less<>> defines;
+    auto valueOf = [&](std::string_view word) {
+        if (isDigit(word[0])) return word.size() < 10 ? std::stol(std::string(word)) : 0L;
         auto it = defines.find(word);
         return it == defines.end() ? 0L : it->second;
     };
     bool readable = true;
-    auto holds = [&](const std::string& text) {
-        std::smatch m;
-        if (!std::regex_match(text, m, condition)) {
+    // A name, or a name compared with a number (==, !=, >=, <=, > or <), and nothing more.
+    auto holds = [&](std::string_view text) {
+        Reader r{text};
+        const std::string_view name = r.word();
+        if (name.empty()) {
             readable = false;
             return true;
         }
-        const long value = valueOf(m[1]);
-        if (!m[2].matched) return value != 0;
-        const long than = std::stol(m[3]);
-        const std::string op = m[2];
+        const long value = valueOf(name);
+        if (r.done()) return value != 0;
+        r.skipSpace();
+        std::string_view op;
+        for (std::string_view o : {"==", "!=", ">=", "<=", ">", "<"})
+            if (r.take(o)) {
+                op = o;
+                break;
+            }
+        r.skipSpace();
+        long than = 0;
+        if (op.empty() || !r.number(than) || !r.done()) {
+            readable = false;
+            return true;
+        }
         return op == "=="   ? value == than
                : op == "!=" ? value != than
                : op == ">=" ? value >= than
@@ -124,15 +187,21 @@ std::string compiledLines(std::string_view source) {
     while (at < source.size() && readable) {
         size_t end = source.find('\n', at);
         if (end == std::string_view::npos) end = source.size();
-        const std::string line(source.substr(at, end - at));
+        const std::string_view line = source.substr(at, end - at);
         at = end + 1;
-        std::smatch m;
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] != '#' || !std::regex_match(line, m, directive)) {
-            if (kept()) out += line + "\n";
+        // A directive: spaces, '#', spaces, its name, then the rest without the spaces at its ends.
+        Reader r{line};
+        r.skipSpace();
+        std::string_view name;
+        if (r.take("#")) {
+            r.skipSpace();
+            name = r.word();
+        }
+        if (name.empty()) {
+            if (kept()) out.append(line).append("\n");
             continue;
         }
-        const std::string name = m[1], rest = m[2];
+        const std::string_view rest = trimmed(line.substr(r.at));
         if (name == "if" || name == "ifdef" || name == "ifndef") {
             const bool outer = kept();
             const bool yes = name == "if" ? holds(rest) : (defines.count(rest) > 0) == (name == "ifdef");
@@ -149,29 +218,97 @@ std::string compiledLines(std::string_view source) {
                 b.taken = b.taken || yes;
             }
         } else if (name == "define" && kept()) {
-            std::smatch d;
-            static const std::regex definition(R"(^(\w+)(?:\s+(-?\d{1,9}))?$)");
-            if (std::regex_match(rest, d, definition)) defines[d[1]] = d[2].matched ? std::stol(d[2]) : 1;
+            // A name, with a number after spaces or none (which defines it as 1).
+            Reader d{rest};
+            const std::string_view defined = d.word();
+            long value = 1;
+            if (!defined.empty() && (d.done() || (d.space() && d.number(value) && d.done())))
+                defines[std::string(defined)] = value;
         } else if (kept()) {
-            out += line + "\n";
+            out.append(line).append("\n");
         }
     }
     return readable && branches.empty() ? out : std::string(source);
+}
+
+// A declaration at the start of `r`: spaces, an optional layout(...), `uniform` or `in`, an
+// optional precision, a type and a name. Gives the kind, type and name, and leaves `r` after the
+// name.
+bool declaration(Reader& r, std::string_view& kind, std::string_view& type, std::string_view& name) {
+    const size_t start = r.at;
+    r.skipSpace();
+    auto qualified = [&](Reader& q) {
+        if (q.take("uniform")) kind = "uniform";
+        else if (q.take("in")) kind = "in";
+        else return false;
+        if (!q.space()) return false;
+        // With a precision first, else with the precision's word read as the type.
+        for (bool precision : {true, false}) {
+            Reader t = q;
+            if (precision) {
+                const std::string_view p = t.word();
+                if ((p != "lowp" && p != "mediump" && p != "highp") || !t.space()) continue;
+            }
+            type = t.word();
+            if (type.empty() || !t.space()) continue;
+            name = t.word();
+            if (name.empty()) continue;
+            q = t;
+            return true;
+        }
+        return false;
+    };
+    const size_t afterSpace = r.at;
+    if (r.take("layout")) {
+        Reader q = r;
+        q.skipSpace();
+        if (q.take("(")) {
+            const size_t close = q.text.find(')', q.at);
+            if (close != std::string_view::npos) {
+                q.at = close + 1;
+                q.skipSpace();
+                if (qualified(q)) {
+                    r = q;
+                    return true;
+                }
+            }
+        }
+    }
+    r.at = afterSpace;
+    if (qualified(r)) return true;
+    r.at = start;
+    return false;
 }
 
 // What the sources declare: every `uniform` of both stages and every `in` of the vertex stage.
 Interface declared(std::string_view vertexSource, std::string_view fragmentSource) {
     Interface out;
     auto scan = [&](std::string_view source, bool inputs) {
-        static const std::regex declaration(
-            R"((?:^|;)\s*(?:layout\s*\([^)]*\)\s*)?(uniform|in)\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+))");
-        std::string text = compiledLines(source);
-        // Comments say nothing about the interface.
-        text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
-        std::replace(text.begin(), text.end(), '\n', ';');
-        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
-            if ((*it)[1] == "in" && !inputs) continue;
-            out.insert({(*it)[3], glslType((*it)[2])});
+        // Comments say nothing about the interface; the lines are one run of statements.
+        std::string text;
+        const std::string lines = compiledLines(source);
+        for (size_t at = 0; at < lines.size();) {
+            size_t end = lines.find('\n', at);
+            if (end == std::string::npos) end = lines.size();
+            std::string_view line = std::string_view(lines).substr(at, end - at);
+            line = line.substr(0, line.find("//"));
+            text.append(line);
+            if (end < lines.size()) text.push_back(';');
+            at = end + 1;
+        }
+        // A declaration starts the text or follows a semicolon.
+        Reader r{text};
+        size_t from = 0;
+        while (from <= text.size()) {
+            r.at = from;
+            std::string_view kind, type, name;
+            if (declaration(r, kind, type, name)) {
+                if (kind == "uniform" || inputs) out.insert({std::string(name), glslType(std::string(type))});
+                from = r.at;
+            }
+            const size_t semicolon = text.find(';', from);
+            if (semicolon == std::string::npos) break;
+            from = semicolon + 1;
         }
     };
     scan(vertexSource, true);

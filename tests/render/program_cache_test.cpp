@@ -7,6 +7,7 @@
 
 #include "render/gl_program.h"
 #include "render/program_cache.h"
+#include "render/renderer_programs.h"
 #include "render/shaders.h"
 #include "render_support.h"
 #include "scenes/build.h"
@@ -63,6 +64,34 @@ TEST_F(RenderTest, AProgramIsLinkedFromItsKeptBinaryUntilTheBinaryIsDamaged) {
         EXPECT_TRUE(again.valid());
         EXPECT_FALSE(again.fromCache());
         EXPECT_TRUE(render::GlProgram(vs, fs, "UI", &cache).fromCache()) << "the good binary was kept again";
+    }
+}
+
+// Each kind of the renderer's programs, its sources cut down by their defines, has the interface
+// the cache reads from those sources: a second start links every one from its kept binary.
+TEST_F(RenderTest, EveryKindOfTheRenderersProgramsIsLinkedFromItsKeptBinary) {
+    TempDir dir;
+    render::ProgramCache cache(dir.file("programs"));
+    for (int start = 0; start < 2; ++start) {
+        const bool kept = start == 1;
+        for (int shape = 0; shape < 4; ++shape)
+            for (bool textured : {false, true}) {
+                render::UiProgram ui(&cache, false, shape, textured);
+                EXPECT_EQ(ui.program.fromCache(), kept) << "UI shape " << shape << (textured ? ", textured" : "");
+            }
+        EXPECT_EQ(render::UiProgram(&cache, true, 0, false).program.fromCache(), kept) << "glyphs";
+        for (bool lit : {false, true})
+            for (bool textured : {false, true})
+                for (bool highlights : {false, true}) {
+                    if (highlights && !lit) continue;
+                    render::MeshProgram mesh(&cache, lit, textured, highlights);
+                    EXPECT_EQ(mesh.program.fromCache(), kept)
+                        << "mesh" << (lit ? ", lit" : "") << (textured ? ", textured" : "")
+                        << (highlights ? ", highlights" : "");
+                }
+        render::SmoothProgram smooth(&cache);
+        EXPECT_EQ(smooth.edges.fromCache(), kept) << "edge finding";
+        EXPECT_EQ(smooth.program.fromCache(), kept) << "edge smoothing";
     }
 }
 

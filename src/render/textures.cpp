@@ -1,5 +1,6 @@
 #include "render/textures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,19 +14,28 @@ namespace survexa::render {
 namespace {
 
 // A new texture of level 0 and the smaller levels, averaged on the CPU (see mip_chain.h for why
-// not glGenerateMipmap), sampled trilinearly and clamped at its edges.
+// not glGenerateMipmap), sampled trilinearly and clamped at its edges. Its storage is made for
+// all levels at once: given level by level, the driver made and copied it again as the levels came
+// (about half a millisecond of each picture's upload, and the glyph atlas's, before a first frame).
 Texture uploadLevels(const unsigned char* pixels, int width, int height, const std::vector<MipLevel>& levels,
                      GLenum internal, GLenum format) {
     static uint64_t uploads = 0;
     Texture t{0, width, height, ++uploads};
+    // Levels past 1x1 (a chain given longer than the size halves to) are never sampled.
+    int possible = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++possible;
+    const int count = std::min(static_cast<int>(levels.size()) + 1, possible);
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    for (size_t i = 0; i < levels.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internal), levels[i].width,
-                     levels[i].height, 0, format, GL_UNSIGNED_BYTE, levels[i].pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+    glTexStorage2D(GL_TEXTURE_2D, count, internal, width, height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    for (int i = 1; i < count; ++i) {
+        const MipLevel& level = levels[static_cast<size_t>(i - 1)];
+        glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, format, GL_UNSIGNED_BYTE,
+                        level.pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

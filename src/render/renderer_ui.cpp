@@ -12,6 +12,16 @@
 #include "platform/ui.h"
 
 namespace survexa::render {
+namespace {
+
+// The first frame a renderer draws takes a plain colour for a picture: the white picture times
+// the colour, blended (by one minus its alpha of 1), gives the same bytes. A software rasterizer
+// builds its code for each kind of draw at its first use, and a plain colour's would be one kind
+// more (about 5 ms) before the first picture is up. Later frames draw it plainly, the cheaper per
+// pixel.
+bool plainAsPicture(long framesDrawn) { return framesDrawn == 1; }
+
+}  // namespace
 
 void Renderer::pushUiVertex(std::vector<float>& out, const Mat4& transform, Vec2 position, Vec2 uv, const Color& color,
                             Vec2 local) {
@@ -169,7 +179,7 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
     };
     for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
         const UiDraw& draw = m_uiDraws[i];
-        blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque);
+        blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque || plainAsPicture(m_framesDrawn));
         if (draw.mode == 1) {
             m_ui.use(true, 0, false, screen);
             glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
@@ -188,7 +198,8 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
 }
 
 void Renderer::useShapeProgram(const UiDraw& draw, Vec2 screen) {
-    const UiProgram& program = m_ui.use(false, draw.shape, draw.textured, screen);
+    const bool textured = draw.textured || (draw.shape == 0 && plainAsPicture(m_framesDrawn));
+    const UiProgram& program = m_ui.use(false, draw.shape, textured, screen);
     glUniform2f(program.halfSize, draw.halfSize.x, draw.halfSize.y);
     glUniform1f(program.radius, draw.radius);
     glUniform1f(program.ringInner, draw.ringInner);
@@ -231,11 +242,12 @@ bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
 
     if (draw.shape != 3) {
-        m_ui.use(false, 0, draw.textured, screen);
+        const bool asPicture = plainAsPicture(m_framesDrawn);
+        m_ui.use(false, 0, draw.textured || asPicture, screen);
         scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
-        if (draw.opaque) glDisable(GL_BLEND);
+        if (draw.opaque && !asPicture) glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
-        if (draw.opaque) glEnable(GL_BLEND);
+        if (draw.opaque && !asPicture) glEnable(GL_BLEND);
     }
     useShapeProgram(draw, screen);
     const PixelBox border[] = {{left, bottom, right - left, y0 - bottom},

@@ -75,6 +75,25 @@ TEST_F(RenderTest, ShapesAreFilledInsideAndAntiAliasedAtTheirEdges) {
     EXPECT_TRUE(between);
 }
 
+// A renderer's first frame draws its plain colours as pictures are drawn (times the white
+// picture, blended); later frames draw them plainly. The bytes are the same: opaque and
+// translucent rectangles, and a large rounded shape whose plain inside is drawn apart from its edge.
+TEST_F(RenderTest, AFirstFrameDrawsPlainColoursAsLaterFramesDo) {
+    useSamples(0);
+    load([](Scene& scene) {
+        backdropCamera(scene, "Camera", kSky);
+        Object& ui = pixelCanvas(scene);
+        shape(ui, "Plain", {60, 240}, {90, 70}, {0.8f, 0.3f, 0.1f, 1}, ImageShape::Rectangle);
+        shape(ui, "Glass", {130, 200}, {90, 90}, {0.2f, 0.6f, 1, 0.45f}, ImageShape::Rectangle);
+        shape(ui, "Card", {100, 90}, {160, 110}, {0.1f, 0.5f, 0.2f, 1}, ImageShape::Rounded).cornerRadius = 18;
+    });
+    Frame first = draw();
+    renderer->setRedrawUnchanged(true);
+    Frame later = draw();
+    EXPECT_EQ(renderer->framesDrawn(), 2);
+    EXPECT_TRUE(first.rgba == later.rgba);
+}
+
 // A large upright shape is drawn as the box inside it of one coverage (full, or none in a ring's
 // hole) and the strips around that box: every pixel is covered once, as the shape's distance
 // says, whatever the radius and however the shape lies across the pixels.

@@ -143,6 +143,8 @@ TEST(KeptResults, ARestartWithTheSamePackAndNameLosesNothingUnexported) {
     s = again.step("tap TasksBtn\ntap ExportResultsBtn");
     std::string line = s["objects"]["ResultsText"]["text"];
     ASSERT_EQ(line.rfind("Saved 2 results to ", 0), 0u) << line;
+    const Json& saved = s["objects"]["ResultsText"]["color"];
+    EXPECT_GT(saved[1].get<double>(), saved[0].get<double>()) << "a saved export reads as done: " << saved;
     Result<assignments::Results> exported = assignments::readResults(line.substr(19));
     ASSERT_TRUE(exported) << exported.error();
     EXPECT_EQ(exported.value().records.size(), 2u);
@@ -188,6 +190,8 @@ TEST_P(DamagedKeptResults, AreRefusedInOneLineAndSetAsideAndTheLearnerStartsAfre
     EXPECT_EQ(testing::readFile(kept + ".damaged-1"), "an earlier one");
     EXPECT_EQ(s["objects"]["ResultsText"]["text"],
               "Your kept results could not be read back; they were set aside and the results start afresh.");
+    const Json& notice = s["objects"]["ResultsText"]["color"];
+    EXPECT_GT(notice[0].get<double>(), notice[1].get<double>()) << "a notice reads as a warning: " << notice;
     // The next record starts a kept file afresh.
     again.level();
     Result<assignments::Results> r = assignments::readResults(kept);

@@ -11,6 +11,7 @@
 #include "assignments/pack.h"
 #include "assignments/results.h"
 #include "field_practice/field_session.h"
+#include "platform/file_lock.h"
 #include "platform/result.h"
 
 namespace survexa {
@@ -25,6 +26,7 @@ struct Assignment {
     int current = -1;              // the pack's task in hand, -1: a free task
     std::string notice;            // a line for the task list (kept results refused, a keep that failed)
     bool keepBlocked = false;      // refused kept results could not be set aside: never written over
+    FileLock keptLock;             // held on the kept results while this run takes them back and writes them
 };
 // The pack stays for the whole run, across the scenes.
 Assignment& assignment();

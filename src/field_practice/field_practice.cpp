@@ -64,6 +64,10 @@ constexpr std::array<double, 3> kPoleSteps{1.0, 0.1, 0.01};
 // A drag across the 3D view turns the instrument by this share of a coarse step per pixel.
 constexpr double kDragPerPixel = 0.05;
 constexpr const char* kSiteKey = "FieldPractice.Site";
+// The results line under the pack's tasks: green for a saved export, red for what the learner
+// must act on (a name to type, an export that failed, results that could not be kept).
+constexpr Color kResultsGood{0.16f, 0.40f, 0.25f, 1};
+constexpr Color kResultsWarning{0.66f, 0.15f, 0.10f, 1};
 
 const char* kTaskTitles[] = {"LEVELLING", "OBSERVATION", "SETTING OUT", "RESECTION", "TWO-FACE CHECK"};
 
@@ -728,7 +732,10 @@ void FieldPracticeTS::refreshTaskList() {
     if (PackTitle)
         PackTitle->setText(a.pack->title + (a.pack->due.empty() ? "" : "  \u00b7  due " + a.pack->due) +
                            (learner.empty() ? "" : "\n" + learner));
-    if (ResultsText && !a.notice.empty()) ResultsText->setText(a.notice);
+    if (ResultsText && !a.notice.empty()) {
+        ResultsText->setText(a.notice);
+        ResultsText->color = kResultsWarning;
+    }
     const std::size_t pages = (a.pack->tasks.size() + kPackRows - 1) / kPackRows;
     m_packPage = std::min(m_packPage, pages - 1);
     if (PackPager) PackPager->setActive(pages > 1);
@@ -787,6 +794,7 @@ void FieldPracticeTS::ExportResults() {
     Preferences& prefs = engine().preferences();
     std::string learner = field::learnerName(prefs);
     std::string line;
+    bool saved = false;
     if (learner.empty()) {
         line = "Type your name first.";
     } else {
@@ -798,17 +806,21 @@ void FieldPracticeTS::ExportResults() {
         std::error_code ec;
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
         std::string text = assignments::toJson(a.results);
-        Status saved = writeFileAtomically(path.string(), text);
+        Status written = writeFileAtomically(path.string(), text);
+        saved = static_cast<bool>(written);
         std::string results = std::to_string(a.results.records.size()) + " results";
-        line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + saved.error();
+        line = saved ? "Saved " + results + " to " + path.string() : "Export failed: " + written.error();
         // In a page the saved file also goes to the learner's downloads.
         std::string name = path.filename().string();
         if (saved && offerDownload(name, text, "application/json"))
             line = "Saved " + results + ": " + name + " is in your downloads";
         if (saved) engine().log().info("results exported to " + path.string());
-        else engine().log().warning("results export to " + path.string() + " failed: " + saved.error());
+        else engine().log().warning("results export to " + path.string() + " failed: " + written.error());
     }
-    if (ResultsText) ResultsText->setText(line);
+    if (ResultsText) {
+        ResultsText->setText(line);
+        ResultsText->color = saved ? kResultsGood : kResultsWarning;
+    }
 }
 
 // Only where the browser's picker is there (the page); the chosen pack comes back through it.

@@ -36,6 +36,16 @@ std::string asideName(const std::string& path) {
     return {};
 }
 
+// Takes the lock of the kept file at `path` unless this run holds it already.
+Status lockKept(const std::string& path, Assignment& a) {
+    const std::string lockPath = path + ".lock";
+    if (a.keptLock.held() && a.keptLock.path() == lockPath) return {};
+    Result<FileLock> lock = FileLock::take(lockPath);
+    if (!lock) return Failure{"the lock " + lockPath + " is " + lock.error()};
+    a.keptLock = std::move(lock).value();
+    return {};
+}
+
 }  // namespace
 
 std::string keptResultsPath(const std::string& preferencesPath, const assignments::Pack& pack,
@@ -47,7 +57,7 @@ std::string keptResultsPath(const std::string& preferencesPath, const assignment
     return (folder / name).string();
 }
 
-Status keepResults(const std::string& preferencesPath, const Assignment& a) {
+Status keepResults(const std::string& preferencesPath, Assignment& a) {
     if (!a.pack) return Failure{"keepResults: no pack is open"};
     if (a.keepBlocked) return Failure{"refused kept results stand in the way and could not be set aside"};
     std::string path = keptResultsPath(preferencesPath, *a.pack, a.results.learner);
@@ -55,6 +65,14 @@ Status keepResults(const std::string& preferencesPath, const Assignment& a) {
     std::error_code ec;
     if (auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, ec);
+    const bool ours = a.keptLock.held() && a.keptLock.path() == path + ".lock";
+    if (Status locked = lockKept(path, a); !locked) return locked;
+    // A kept file this run neither took back nor wrote was written by another run since this one
+    // started: its records are not this run's to write over.
+    if (!ours && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        a.keptLock = {};
+        return Failure{"another run's kept results have been written there since this run started"};
+    }
     return writeFileAtomically(path, assignments::toJson(a.results));
 }
 
@@ -63,6 +81,14 @@ void resumeResults(const std::string& preferencesPath, const std::string& learne
     std::string path = keptResultsPath(preferencesPath, *a.pack, learner);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    if (Status locked = lockKept(path, a); !locked) {
+        log.warning("results: the kept results " + path + " are not taken back (" + locked.error() +
+                    "); this run's results are not kept there");
+        a.notice =
+            "Your kept results are open in another run: this run's results are not kept on this device, "
+            "export them before you leave.";
+        return;
+    }
     Result<assignments::Results> kept = assignments::readResults(path);
     std::string why = kept ? mismatch(kept.value(), *a.pack, learner) : kept.error();
     if (why.empty()) {

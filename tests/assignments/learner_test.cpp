@@ -13,6 +13,7 @@
 #include "field_practice/field_practice.h"
 #include "field_practice/kept_results.h"
 #include "field_practice/learner_name.h"
+#include "platform/log.h"
 #include "support/field_steps.h"
 #include "support/harness.h"
 
@@ -143,11 +144,51 @@ TEST(KeptResults, ARestartWithTheSamePackAndNameLosesNothingUnexported) {
     s = again.step("tap TasksBtn\ntap ExportResultsBtn");
     std::string line = s["objects"]["ResultsText"]["text"];
     ASSERT_EQ(line.rfind("Saved 2 results to ", 0), 0u) << line;
+    const Json& saved = s["objects"]["ResultsText"]["color"];
+    EXPECT_GT(saved[1].get<double>(), saved[0].get<double>()) << "a saved export reads as done: " << saved;
     Result<assignments::Results> exported = assignments::readResults(line.substr(19));
     ASSERT_TRUE(exported) << exported.error();
     EXPECT_EQ(exported.value().records.size(), 2u);
     EXPECT_EQ(assignments::brokenLink(exported.value()), -1) << "the chain runs on across the restart";
     EXPECT_EQ(testing::readFile(kept), assignments::toJson(exported.value()));
+}
+
+TEST(KeptResults, ARunBesideAnotherOfThePackAndLearnerNeitherTakesThemBackNorWritesOverThem) {
+    TempDir dir;
+    std::string prefs = named(dir, "Ann");
+    PackRun first(prefs);
+    first.level();
+    const std::string kept = field::keptResultsPath(prefs, *field::assignment().pack, "Ann");
+    const std::string before = testing::readFile(kept);
+    // A second run of the same pack and learner while the first is open.
+    Log log;
+    field::Assignment second;
+    second.pack = field::assignment().pack;
+    field::resumeResults(prefs, "Ann", second, log);
+    EXPECT_TRUE(second.results.records.empty());
+    ASSERT_EQ(log.recent().size(), 1u);
+    EXPECT_NE(log.recent()[0].find("are not taken back (the lock " + kept + ".lock is held by another run)"),
+              std::string::npos)
+        << log.recent()[0];
+    EXPECT_NE(second.notice.find("open in another run"), std::string::npos) << second.notice;
+    second.results.pack = second.pack->hash;
+    second.results.learner = "Ann";
+    Status written = field::keepResults(prefs, second);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("held by another run"), std::string::npos) << written.error();
+    // Once the first run has ended, the second still does not write over the file it never took back.
+    field::assignment().keptLock = {};
+    written = field::keepResults(prefs, second);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("another run's kept results"), std::string::npos) << written.error();
+    EXPECT_FALSE(second.keptLock.held()) << "a refused write lets the lock go";
+    EXPECT_EQ(testing::readFile(kept), before);
+    // A run started after the first takes them back.
+    field::Assignment third;
+    third.pack = second.pack;
+    field::resumeResults(prefs, "Ann", third, log);
+    EXPECT_EQ(third.results.records.size(), 1u);
+    EXPECT_TRUE(third.keptLock.held());
 }
 
 struct Damage {
@@ -188,6 +229,8 @@ TEST_P(DamagedKeptResults, AreRefusedInOneLineAndSetAsideAndTheLearnerStartsAfre
     EXPECT_EQ(testing::readFile(kept + ".damaged-1"), "an earlier one");
     EXPECT_EQ(s["objects"]["ResultsText"]["text"],
               "Your kept results could not be read back; they were set aside and the results start afresh.");
+    const Json& notice = s["objects"]["ResultsText"]["color"];
+    EXPECT_GT(notice[0].get<double>(), notice[1].get<double>()) << "a notice reads as a warning: " << notice;
     // The next record starts a kept file afresh.
     again.level();
     Result<assignments::Results> r = assignments::readResults(kept);

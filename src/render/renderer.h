@@ -294,6 +294,7 @@ private:
     // one with its edges smoothed (which leaves the output bound, for the UI).
     void resolveView();
     void smoothView();
+    void presentAsPicture(int drawableWidth, int drawableHeight);
 
     FrameTargets m_frame;  // of the frame being drawn
     std::string m_caption;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "render/png_file.h"
 
@@ -195,10 +196,6 @@ void Renderer::smoothView() {
 
 void Renderer::present(int drawableWidth, int drawableHeight) {
     if (!m_frame.outputFbo) throw std::logic_error("Renderer::present(): no frame has been drawn yet");
-    if (!m_presentProgram) {
-        m_presentProgram = std::make_unique<GlProgram>(kPresentVertex, kPresentFragment, "present", &m_programCache);
-        m_presentOutput = m_presentProgram->uniformLocation("uPresented");
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -213,13 +210,41 @@ void Renderer::present(int drawableWidth, int drawableHeight) {
     const GLint filter = drawableWidth == m_frame.width && drawableHeight == m_frame.height ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    m_presentProgram->use();
-    glUniform1i(m_presentOutput, 0);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (m_framesDrawn == 1) {
+        presentAsPicture(drawableWidth, drawableHeight);
+    } else {
+        if (!m_presentProgram) {
+            m_presentProgram = std::make_unique<GlProgram>(kPresentVertex, kPresentFragment, "present",
+                                                           &m_programCache);
+            m_presentOutput = m_presentProgram->uniformLocation("uPresented");
+        }
+        m_presentProgram->use();
+        glUniform1i(m_presentOutput, 0);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_BLEND);
+}
+
+// The first frame's output goes to the window as a picture over the whole surface, drawn with
+// the UI's picture program: the software rasterizer has built that program's code for the frame's
+// own pictures already, where the present program's would be built first (about 4 ms more before
+// the first frame is up). The picture times white is the picture: the same bytes as the present
+// program, which later frames use for doing less for each pixel.
+void Renderer::presentAsPicture(int drawableWidth, int drawableHeight) {
+    const Vec2 surface(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    m_ui.resetInUse();
+    m_ui.use(false, 0, true, surface);
+    std::vector<float> v;
+    const Mat4 identity(1.0f);
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    forEachQuadCorner([&](float x, float y) {
+        pushUiVertex(v, identity, Vec2(x, y) * surface, {x, y}, white, {0, 0});
+    });
+    glBindVertexArray(m_uiVao);
+    drawUiVertices(v);
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {

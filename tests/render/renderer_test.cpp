@@ -658,6 +658,25 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
 
 // Misuse of the renderer and shaders that do not build fail with one message naming the function
 // that was called (and, for a shader, which one and the driver's reason).
+// What the window's surface shows, its top row first.
+Frame shown(int width, int height) {
+    Frame f;
+    f.width = width;
+    f.height = height;
+    std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
+    using namespace render;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // Read bottom row first; the frame keeps its top row first.
+    f.rgba.resize(rows.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &f.rgba[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+    return f;
+}
+
 // What the window's surface shows after a present: the output upright, pixel for pixel where the
 // sizes agree and scaled where they do not (a corner of each colour tells a flip or a shift).
 TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
@@ -670,23 +689,6 @@ TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
         shape(ui, "Disc", {150, 75}, {40, 40}, {1, 1, 1, 1}, ImageShape::Circle);
     });
     draw();
-    auto shown = [](int width, int height) {
-        Frame f;
-        f.width = width;
-        f.height = height;
-        std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
-        using namespace render;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        // Read bottom row first; the frame keeps its top row first.
-        f.rgba.resize(rows.size());
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &f.rgba[static_cast<size_t>(y) * row]);
-        for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
-        return f;
-    };
     int width = 0, height = 0;
     window.drawableSize(width, height);
     ASSERT_EQ(width, 64);
@@ -706,6 +708,41 @@ TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
     renderer->present(64, 64);
     const Frame same = shown(64, 64);
     EXPECT_TRUE(same.rgba == square.rgba);
+}
+
+// A renderer's first frame goes to the surface with the UI's picture program, later frames with
+// a program of their own: the surface shows the same, pixel for pixel where the sizes agree (a
+// translucent colour, a picture, glyphs and a shape's edge in the frame) and scaled where not.
+TEST_F(RenderTest, AFirstFrameIsPresentedAsLaterFramesAre) {
+    for (const auto& [width, height] : {std::pair(64, 64), std::pair(200, 300)}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        useSamples(0);
+        engine.screen().setBaseSize(width, height);
+        load([](Scene& scene) {
+            backdropCamera(scene, "Camera", kSky);
+            Object& ui = build::canvas(scene, "Ui", 0, {64, 64}, 0.0f);
+            shape(ui, "Glass", {20, 40}, {30, 30}, {0.2f, 0.6f, 1, 0.45f}, ImageShape::Rectangle);
+            shape(ui, "Disc", {44, 20}, {24, 24}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::Circle);
+            Object& photo = ui.addChild("Photo");
+            photo.add<UiRect>().at({0, 0}, {24, 24}, {44, 48});
+            photo.add<Image>().picture = "onboarding_welcome";
+            Object& label = ui.addChild("Label");
+            label.add<UiRect>().at({0, 0}, {60, 16}, {32, 8});
+            build::label(label, "Level", 12, TextAnchor::MiddleCenter, {1, 1, 1, 1});
+        });
+        draw();
+        renderer->present(64, 64);
+        const Frame first = shown(64, 64);
+        renderer->setRedrawUnchanged(true);
+        const Frame drawn = draw();
+        renderer->present(64, 64);
+        const Frame later = shown(64, 64);
+        EXPECT_EQ(renderer->framesDrawn(), 2);
+        EXPECT_TRUE(first.rgba == later.rgba);
+        if (width == 64) {
+            EXPECT_TRUE(later.rgba == drawn.rgba);
+        }
+    }
 }
 
 TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {

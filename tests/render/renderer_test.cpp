@@ -637,8 +637,25 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
     }
 }
 
-// Misuse of the renderer and shaders that do not build fail with one message naming the function
-// that was called (and, for a shader, which one and the driver's reason).
+// What the window's surface (the bound default framebuffer) holds, as a frame.
+Frame shown(int width, int height) {
+    Frame f;
+    f.width = width;
+    f.height = height;
+    std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
+    using namespace render;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // Read bottom row first; the frame keeps its top row first.
+    f.rgba.resize(rows.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &f.rgba[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+    return f;
+}
+
 // What the window's surface shows after a present: the output upright, pixel for pixel where the
 // sizes agree and scaled where they do not (a corner of each colour tells a flip or a shift).
 TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
@@ -651,23 +668,6 @@ TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
         shape(ui, "Disc", {150, 75}, {40, 40}, {1, 1, 1, 1}, ImageShape::Circle);
     });
     draw();
-    auto shown = [](int width, int height) {
-        Frame f;
-        f.width = width;
-        f.height = height;
-        std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
-        using namespace render;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        // Read bottom row first; the frame keeps its top row first.
-        f.rgba.resize(rows.size());
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &f.rgba[static_cast<size_t>(y) * row]);
-        for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
-        return f;
-    };
     int width = 0, height = 0;
     window.drawableSize(width, height);
     ASSERT_EQ(width, 64);
@@ -689,6 +689,75 @@ TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
     EXPECT_TRUE(same.rgba == square.rgba);
 }
 
+// Presented with the last present kept on the surface, a frame is drawn there only inside the box
+// around what changed since, also over several frames drawn in between and when scaled to the
+// surface; the surface then holds what a present in full would show.
+TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndShowsTheWholeFrame) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Main", kSky);
+        Material& grey = build::material(scene, "Grey", {0.7f, 0.7f, 0.72f, 1}, 0.5f, 24);
+        build::part(scene.create("Turning"), "", meshes::box({0.5f, 0.8f, 0.4f}), &grey, {0.4f, 0, 0});
+        build::part(scene.create("HighLeft"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {-1.2f, 2.2f, 0});
+        build::part(scene.create("LowRight"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {1.1f, -2.2f, 0});
+        shape(pixelCanvas(scene), "Panel", {100, 40}, {180, 60}, {1, 1, 1, 0.85f}, ImageShape::Rounded);
+    });
+    auto turn = [&](const char* name, int step) {
+        const float angle = glm::radians(9.0f * static_cast<float>(step));
+        engine.find(name)->transform.localRotation = glm::angleAxis(angle, Vec3(0.3f, 1, 0.1f));
+    };
+    const int surfaceArea = 64 * 64;
+    // The frame at the surface's size, and larger than the surface (scaled down to it). The small
+    // frame is multisampled: the smoothing pass of a frame without would widen each change
+    // across most of it.
+    const struct { int width, height, samples; } cases[] = {{64, 64, 4}, {200, 300, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        useSamples(c.samples);
+        engine.screen().setBaseSize(c.width, c.height);
+        engine.frame();
+        draw();
+        // A new size of the frame is presented in full; then a present with nothing drawn since
+        // draws nothing.
+        render::Renderer::PixelBox box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, surfaceArea);
+        box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, 0);
+        for (int step = 1; step <= 8; ++step) {
+            SCOPED_TRACE(step);
+            turn("Turning", step);
+            draw();
+            // Now and then two frames are drawn before one is presented: the first one's change
+            // far from the second's.
+            if (step % 3 == 0) {
+                turn(step % 2 ? "HighLeft" : "LowRight", step);
+                draw();
+                turn("Turning", -step);
+                draw();
+            }
+            box = renderer->present(64, 64, true);
+            EXPECT_GT(box.w * box.h, 0);
+            EXPECT_LT(box.w * box.h, surfaceArea / 2);
+            const Frame kept = shown(64, 64);
+            const render::Renderer::PixelBox whole = renderer->present(64, 64);
+            EXPECT_EQ(whole.w * whole.h, surfaceArea);
+            ASSERT_TRUE(kept.rgba == shown(64, 64).rgba) << "the surface shows a part of an earlier frame";
+        }
+        // A frame drawn in full (the UI changed) is presented in full.
+        engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f + 0.1f * static_cast<float>(c.samples)};
+        engine.frame();
+        draw();
+        box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, surfaceArea);
+    }
+    // Without the last present kept, a present is in full whatever changed.
+    turn("Turning", 20);
+    draw();
+    const render::Renderer::PixelBox box = renderer->present(64, 64);
+    EXPECT_EQ(box.w * box.h, surfaceArea);
+}
+
+// Misuse of the renderer and shaders that do not build fail with one message naming the function
+// that was called (and, for a shader, which one and the driver's reason).
 TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
     constexpr const char*
         kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";

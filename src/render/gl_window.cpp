@@ -7,10 +7,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "render/gl.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+// Xlib's macros that would stand for the engine's own names.
+#undef Status
+#undef None
+#undef Bool
+#endif
+
 namespace survexa::render {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+struct GlWindow::PartCopy {
+    using Copy = void (*)(Display*, XID drawable, int x, int y, int width, int height);
+    using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+    using Sync = int (*)(Display*, int discard);
+    Copy copy = nullptr;
+    SetErrorHandler setErrorHandler = nullptr;
+    Sync sync = nullptr;
+    Display* display = nullptr;
+    XID drawable = 0;
+};
+
+namespace {
+
+// Set by the error handler that is in place while a part is copied (Xlib's handler has no room
+// for data of its own).
+bool xRefused = false;
+
+int noteRefusal(Display*, XErrorEvent*) {
+    xRefused = true;
+    return 0;
+}
+
+}  // namespace
+#else
+struct GlWindow::PartCopy {};
+#endif
 
 namespace {
 
@@ -36,7 +73,21 @@ void keepDriversLoaded() {
 #endif
 }
 
+// Whether the space-separated list `names` holds `name`.
+[[maybe_unused]] bool listed(const char* names, std::string_view name) {
+    if (!names) return false;
+    std::string_view rest = names;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find(' '), rest.size());
+        if (rest.substr(0, end) == name) return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
 }  // namespace
+
+GlWindow::GlWindow() = default;
 
 GlWindow::~GlWindow() {
     if (m_context) SDL_GL_DeleteContext(m_context);
@@ -86,7 +137,40 @@ Status GlWindow::open(Surface surface, int width, int height) {
     if (auto loaded = loadGlFunctions(SDL_GL_GetProcAddress); !loaded) return Failure{loaded.error()};
     keepDriversLoaded();
     if (!offscreen()) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
+    if (!offscreen()) findPartCopy();
     return {};
+}
+
+void GlWindow::findPartCopy() {
+    m_partCopy.reset();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // SDL makes the context with GLX or with EGL; it is GLX's when GLX draws into this window.
+    using CurrentDrawable = XID (*)();
+    using Extensions = const char* (*)(Display*, int);
+    auto currentDrawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<PartCopy::Copy>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    Display* display = info.info.x11.display;
+    if (!currentDrawable || !extensions || !copy || currentDrawable() != info.info.x11.window) return;
+    // GLX hands out an entry for any of its functions; the driver's list says whether it works.
+    if (!listed(extensions(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) return;
+    // A copy the X server refuses is an X error, which ends the program unless a handler takes
+    // it: Xlib's own functions (SDL loaded the library) put one in place around each copy.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    auto part = std::make_unique<PartCopy>();
+    part->setErrorHandler = reinterpret_cast<PartCopy::SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    part->sync = reinterpret_cast<PartCopy::Sync>(dlsym(xlib, "XSync"));
+    dlclose(xlib);  // SDL holds the library
+    if (!part->setErrorHandler || !part->sync) return;
+    part->copy = copy;
+    part->display = display;
+    part->drawable = info.info.x11.window;
+    m_partCopy = std::move(part);
+#endif
 }
 
 void GlWindow::resize(int width, int height) {
@@ -133,6 +217,22 @@ bool GlWindow::displayMode(SDL_DisplayMode& mode) const {
 
 void GlWindow::swap() {
     if (m_window && !offscreen()) SDL_GL_SwapWindow(m_window);
+}
+
+bool GlWindow::showPart(int x, int y, int width, int height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!m_partCopy || width <= 0 || height <= 0) return true;
+    PartCopy& p = *m_partCopy;
+    xRefused = false;
+    const XErrorHandler previous = p.setErrorHandler(noteRefusal);
+    p.copy(p.display, p.drawable, x, y, width, height);
+    p.sync(p.display, 0);  // the copy's answer is in before the handler is put back
+    p.setErrorHandler(previous);
+    return !xRefused;
+#else
+    (void)x, (void)y, (void)width, (void)height;
+    return true;
+#endif
 }
 
 }  // namespace survexa::render

@@ -117,8 +117,39 @@ bool Host::present(Engine& engine) {
     if (!m_offscreen && (drawn || m_uncovered)) {
         int dw = 0, dh = 0;
         m_window.drawableSize(dw, dh);
-        m_renderer->present(dw, dh);
-        m_window.swap();
+        // A software rasterizer's swap copies the whole picture to the window and waits for no
+        // refresh (the loop paces the frames). Where the window can show a part of its back
+        // buffer, a frame there is drawn into it and shown only where it changed, the rest kept
+        // from the picture shown last. The driver looks up the window's size for its back buffer
+        // only at the first drawing after a swap, so the first frame at a size is swapped, after
+        // a swap of its own where parts were shown since the last one (the frame is drawn at the
+        // new size then). The back buffer holds no known picture after a swap, so the next frame
+        // is drawn whole; once it is shown the back buffer holds what the window shows, for as
+        // long as the window lost nothing of it.
+        if (m_window.showsParts() && isSoftwareRasterizer(m_renderer->deviceName())) {
+            const bool swap = dw != m_swappedWidth || dh != m_swappedHeight;
+            const bool keptLast = !swap && m_backShown && !m_uncovered;
+            if (swap && m_partsShown) m_window.swap();
+            const Renderer::PixelBox box = m_renderer->present(dw, dh, keptLast);
+            m_backShown = false;
+            if (swap) {
+                m_window.swap();
+                m_swappedWidth = dw;
+                m_swappedHeight = dh;
+                m_partsShown = false;
+            } else {
+                m_partsShown = true;
+                if (!m_window.showPart(box.x, box.y, box.w, box.h)) {
+                    m_swappedWidth = m_swappedHeight = 0;  // the next frame is swapped, and shown even if unchanged
+                    m_uncovered = true;
+                    return drawn;
+                }
+                m_backShown = true;
+            }
+        } else {
+            m_renderer->present(dw, dh);
+            m_window.swap();
+        }
         m_uncovered = false;
     }
     return drawn;

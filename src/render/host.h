@@ -95,6 +95,11 @@ private:
     int m_width = 0, m_height = 0;
     bool m_closed = false;
     bool m_uncovered = false;  // the window was uncovered: the next frame is shown whatever it draws
+    // Where frames are shown in parts (see present): the drawable size of the last swap, and
+    // whether the back buffer holds what the window shows.
+    int m_swappedWidth = 0, m_swappedHeight = 0;
+    bool m_backShown = false;
+    bool m_partsShown = false;  // a part was shown (or refused) since the last swap
     bool m_finger = false;
     SDL_FingerID m_fingerId = 0;
     MouseDrag m_mouse;                  // the mouse as a finger on the screen

@@ -119,6 +119,7 @@ void Renderer::draw(Engine& engine) {
         return;
     }
     ++m_framesDrawn;
+    keepUnpresented();
 
     const bool multisampled = m_wantedSamples > 0;
     if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget();

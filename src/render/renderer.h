@@ -73,9 +73,12 @@ public:
 
     // Draws the engine's current frame at the engine's screen size (which must have pixels).
     void draw(Engine& engine);
-    // Copies the last frame to the bound default framebuffer of that size (the window). A frame
-    // must have been drawn.
-    void present(int drawableWidth, int drawableHeight);
+    // Draws the last frame into the bound default framebuffer of that size (the window's back
+    // buffer), scaled to it: all of it, or with `keptLast` (the back buffer holds the frame
+    // presented last) only the box around what the frames drawn since changed. Returns the box of
+    // the surface drawn (origin bottom-left; of no size when nothing changed). A frame must have
+    // been drawn.
+    PixelBox present(int drawableWidth, int drawableHeight, bool keptLast = false);
     // Waits until the GPU has finished every command given so far.
     void finish();
     // The last frame as RGBA rows, top row first; false when no frame has been drawn.
@@ -241,6 +244,12 @@ private:
     // Made at the first frame shown in a window: draws the output over the window's surface.
     std::unique_ptr<GlProgram> m_presentProgram;
     GLint m_presentOutput = -1;
+    // The output's part changed since the last present: all of it, or the box around it (of no
+    // size: none).
+    bool m_unpresentedWhole = true;
+    PixelBox m_unpresented;
+    // Adds the part of the output the frame just drawn changed to m_unpresented.
+    void keepUnpresented();
     GLuint m_emptyVao = 0;
     TextureCache m_textures;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;

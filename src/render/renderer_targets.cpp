@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -194,11 +195,47 @@ void Renderer::smoothView() {
     glEnable(GL_BLEND);
 }
 
-void Renderer::present(int drawableWidth, int drawableHeight) {
+void Renderer::keepUnpresented() {
+    if (!m_partial) m_unpresentedWhole = true;
+    const PixelBox& d = m_outputDamage;
+    if (m_unpresentedWhole || d.w <= 0 || d.h <= 0) return;
+    if (m_unpresented.w <= 0 || m_unpresented.h <= 0) {
+        m_unpresented = d;
+        return;
+    }
+    PixelBox& u = m_unpresented;
+    const GLint x0 = std::min(u.x, d.x), y0 = std::min(u.y, d.y);
+    const GLint x1 = std::max(u.x + u.w, d.x + d.w), y1 = std::max(u.y + u.h, d.y + d.h);
+    u = {x0, y0, x1 - x0, y1 - y0};
+}
+
+// One box around the output's change, rather than its runs: each part shown costs the driver a
+// wait for the drawing and a copy to the window on its own, which outweighs the pixels saved.
+Renderer::PixelBox Renderer::present(int drawableWidth, int drawableHeight, bool keptLast) {
     if (!m_frame.outputFbo) throw std::logic_error("Renderer::present(): no frame has been drawn yet");
+    const bool sameSize = drawableWidth == m_frame.width && drawableHeight == m_frame.height;
+    const bool whole = !keptLast || m_unpresentedWhole;
+    PixelBox box{0, 0, drawableWidth, drawableHeight};
+    if (!whole) {
+        // The output's box in the surface's pixels, rounded outward; scaled, with one output
+        // pixel more on each side, which the linear filter reads into the surface's pixels
+        // beside it.
+        const PixelBox& b = m_unpresented;
+        const double sx = static_cast<double>(drawableWidth) / m_frame.width;
+        const double sy = static_cast<double>(drawableHeight) / m_frame.height;
+        const int grow = sameSize || b.w == 0 || b.h == 0 ? 0 : 1;
+        const int x0 = std::max(0, static_cast<int>(std::floor((b.x - grow) * sx)));
+        const int y0 = std::max(0, static_cast<int>(std::floor((b.y - grow) * sy)));
+        const int x1 = std::min(drawableWidth, static_cast<int>(std::ceil((b.x + b.w + grow) * sx)));
+        const int y1 = std::min(drawableHeight, static_cast<int>(std::ceil((b.y + b.h + grow) * sy)));
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    m_unpresentedWhole = false;
+    m_unpresented = {};
+    if (box.w == 0 || box.h == 0) return box;
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
@@ -207,9 +244,15 @@ void Renderer::present(int drawableWidth, int drawableHeight) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame.outputTexture);
     // Pixel for pixel when the sizes agree; smoothly scaled where the surface is larger or smaller.
-    const GLint filter = drawableWidth == m_frame.width && drawableHeight == m_frame.height ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = sameSize ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.w, box.h);
+    }
     if (m_framesDrawn == 1) {
         presentAsPicture(drawableWidth, drawableHeight);
     } else {
@@ -223,9 +266,11 @@ void Renderer::present(int drawableWidth, int drawableHeight) {
         glBindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_BLEND);
+    return box;
 }
 
 // The first frame's output goes to the window as a picture over the whole surface, drawn with

@@ -656,9 +656,7 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
     }
 }
 
-// Misuse of the renderer and shaders that do not build fail with one message naming the function
-// that was called (and, for a shader, which one and the driver's reason).
-// What the window's surface shows, its top row first.
+// What the window's surface (the bound default framebuffer) holds, as a frame.
 Frame shown(int width, int height) {
     Frame f;
     f.width = width;
@@ -745,6 +743,75 @@ TEST_F(RenderTest, AFirstFrameIsPresentedAsLaterFramesAre) {
     }
 }
 
+// Presented with the last present kept on the surface, a frame is drawn there only inside the box
+// around what changed since, also over several frames drawn in between and when scaled to the
+// surface; the surface then holds what a present in full would show.
+TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndShowsTheWholeFrame) {
+    load([](Scene& scene) {
+        backdropCamera(scene, "Main", kSky);
+        Material& grey = build::material(scene, "Grey", {0.7f, 0.7f, 0.72f, 1}, 0.5f, 24);
+        build::part(scene.create("Turning"), "", meshes::box({0.5f, 0.8f, 0.4f}), &grey, {0.4f, 0, 0});
+        build::part(scene.create("HighLeft"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {-1.2f, 2.2f, 0});
+        build::part(scene.create("LowRight"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {1.1f, -2.2f, 0});
+        shape(pixelCanvas(scene), "Panel", {100, 40}, {180, 60}, {1, 1, 1, 0.85f}, ImageShape::Rounded);
+    });
+    auto turn = [&](const char* name, int step) {
+        const float angle = glm::radians(9.0f * static_cast<float>(step));
+        engine.find(name)->transform.localRotation = glm::angleAxis(angle, Vec3(0.3f, 1, 0.1f));
+    };
+    const int surfaceArea = 64 * 64;
+    // The frame at the surface's size, and larger than the surface (scaled down to it). The small
+    // frame is multisampled: the smoothing pass of a frame without would widen each change
+    // across most of it.
+    const struct { int width, height, samples; } cases[] = {{64, 64, 4}, {200, 300, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        useSamples(c.samples);
+        engine.screen().setBaseSize(c.width, c.height);
+        engine.frame();
+        draw();
+        // A new size of the frame is presented in full; then a present with nothing drawn since
+        // draws nothing.
+        render::Renderer::PixelBox box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, surfaceArea);
+        box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, 0);
+        for (int step = 1; step <= 8; ++step) {
+            SCOPED_TRACE(step);
+            turn("Turning", step);
+            draw();
+            // Now and then two frames are drawn before one is presented: the first one's change
+            // far from the second's.
+            if (step % 3 == 0) {
+                turn(step % 2 ? "HighLeft" : "LowRight", step);
+                draw();
+                turn("Turning", -step);
+                draw();
+            }
+            box = renderer->present(64, 64, true);
+            EXPECT_GT(box.w * box.h, 0);
+            EXPECT_LT(box.w * box.h, surfaceArea / 2);
+            const Frame kept = shown(64, 64);
+            const render::Renderer::PixelBox whole = renderer->present(64, 64);
+            EXPECT_EQ(whole.w * whole.h, surfaceArea);
+            ASSERT_TRUE(kept.rgba == shown(64, 64).rgba) << "the surface shows a part of an earlier frame";
+        }
+        // A frame drawn in full (the UI changed) is presented in full.
+        engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f + 0.1f * static_cast<float>(c.samples)};
+        engine.frame();
+        draw();
+        box = renderer->present(64, 64, true);
+        EXPECT_EQ(box.w * box.h, surfaceArea);
+    }
+    // Without the last present kept, a present is in full whatever changed.
+    turn("Turning", 20);
+    draw();
+    const render::Renderer::PixelBox box = renderer->present(64, 64);
+    EXPECT_EQ(box.w * box.h, surfaceArea);
+}
+
+// Misuse of the renderer and shaders that do not build fail with one message naming the function
+// that was called (and, for a shader, which one and the driver's reason).
 TEST_F(RenderTest, MisuseAndBrokenShadersNameTheFunctionCalled) {
     constexpr const char*
         kVertex = "#version 300 es\nout vec4 vTint;\nvoid main() { vTint = vec4(1.0); gl_Position = vec4(0.0); }\n";

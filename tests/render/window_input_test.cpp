@@ -2,7 +2,7 @@
 // (xdotool, through the X server's input): a returning learner closes the welcome and reaches
 // every choice of the menu; the tilt exercise is levelled by mouse drags, a rightward drag moving
 // the bubble back; the window turned to landscape stays on the screen, centred where it was; a
-// field practice task is done by mouse to its result page.
+// field practice task is done by mouse to its result page; the window shows the frame drawn.
 // Where to press is asked of a headless twin of the app that is worked the same way; what the
 // window shows is read from captures of the X screen (xwd).
 #include <gtest/gtest.h>
@@ -384,6 +384,52 @@ TEST(WindowInput, TheTwoFaceCheckIsDoneByMouseToItsResultPage) {
     int green = 0;
     for (const Pixel& p : result->pixels) green += near(p, expected({0.16f, 0.55f, 0.30f, 1}), 6);
     EXPECT_GT(green, 400 * 70) << "no passed banner on the result page";
+}
+
+// What the window shows is the frame drawn, also where frames are shown only in the part they
+// changed: after the menu's turning instrument and the window turned to landscape, and after
+// turning back to portrait. Both come to rest; the program is stopped as it reports the script's
+// end, and its window is compared with its own screenshot of that frame.
+TEST(WindowInput, TheWindowShowsTheFrameDrawnAfterTurningInstrumentsAndTurnedWindows) {
+    if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed";
+    const std::string toLandscape =
+        "tap OnboardingBtn\nwait 2\ntap StationOrientationBtn\nframes 5\ntap SkipBtn\nframes 5\n"
+        "call Guidance changeOrientation\nframes 8\n";
+    const struct {
+        const char* name;
+        std::string script;
+        int width, height;
+    } cases[] = {{"turned", toLandscape, 960, 540}, {"turned back", toLandscape + "back\nwait 2\n", 540, 960}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.file("script.txt"), c.script + "screenshot " + dir.file("frame.png") + "\ndump\n");
+        writeFile(dir.file("run.sh"),
+                  "D='" + dir.path() + "'\n'" + survexaBinary() +
+                      "' --prefs \"$D/prefs.json\" --script \"$D/script.txt\" --linger 20 >\"$D/out\" 2>\"$D/err\" &\n"
+                      "pid=$!\n"
+                      "i=0; until grep -q '\"frame\"' \"$D/out\"; do i=$((i+1)); [ $i -gt 6000 ] && break;"
+                      " kill -0 $pid 2>/dev/null || break; sleep 0.01; done\n"
+                      "kill -STOP $pid\n"
+                      "W=$(xdotool search --onlyvisible --name '^Survexa$' | head -n 1)\n"
+                      "xwd -silent -id \"$W\" >\"$D/window.xwd\"\n"
+                      "kill -CONT $pid; kill $pid; wait $pid\n");
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + dir.file("run.sh") + "' >'" +
+                                    dir.file("run.out") + "' 2>&1";
+        std::system(command.c_str());
+        const Frame frame = readPng(dir.file("frame.png"));
+        auto window = readXwd(dir.file("window.xwd"));
+        ASSERT_TRUE(window) << readFile(dir.file("err"));
+        ASSERT_EQ(frame.width, c.width);
+        ASSERT_EQ(frame.height, c.height);
+        ASSERT_EQ(window->width, c.width);
+        ASSERT_EQ(window->height, c.height);
+        int differing = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                differing += !near(window->at(x, y), frame.at(x, frame.height - 1 - y), 2);
+        EXPECT_EQ(differing, 0) << "pixels of the window unlike the frame";
+    }
 }
 
 }  // namespace

@@ -216,6 +216,11 @@ private:
     // Draws an upright shape as the box inside it where its coverage is one plain value and the
     // strips around that box; false (nothing drawn) when it is too small for that to pay.
     bool drawShapeInParts(const UiDraw& draw, Vec2 screen);
+    // The box of the pixels a UI draw's triangles can touch.
+    PixelBox uiDrawBox(const UiDraw& draw) const;
+    // The box around the pixels of `box` that a frame drawn in part draws anew (zero size when
+    // there are none).
+    PixelBox redrawnWithin(PixelBox box) const;
     // Puts in use the program of a picture or colour draw's shape, with the shape's measures.
     void useShapeProgram(const UiDraw& draw, Vec2 screen);
     void drawCaption(Vec2 screen);
@@ -278,6 +283,7 @@ private:
     bool m_partial = false;
     DamageRegion m_viewRegion, m_reachRegion;
     PixelBox m_viewDamage, m_outputDamage;
+    PixelBox m_uiScissor;  // the part of the output the UI draw being drawn may change
     long m_pixelsDrawn = 0;
     std::unique_ptr<RegionPrograms> m_regionPrograms;
     GLuint m_regionVao = 0, m_regionVbo = 0;

@@ -177,8 +177,17 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         blending = on;
     };
+    // In a frame drawn in part, each draw is scissored to the pixels of its own that are drawn
+    // anew, and a draw with none is not made: elsewhere the output keeps the same UI's pixels
+    // from the frame before.
+    m_uiScissor = m_outputDamage;
     for (size_t i = firstShown; i < m_uiDraws.size(); ++i) {
         const UiDraw& draw = m_uiDraws[i];
+        if (m_partial) {
+            m_uiScissor = redrawnWithin(uiDrawBox(draw));
+            if (m_uiScissor.w <= 0 || m_uiScissor.h <= 0) continue;
+            scissorTo(m_uiScissor, m_outputDamage);
+        }
         blend(draw.mode == 1 || draw.shape != 0 || !draw.opaque || plainAsPicture(m_framesDrawn));
         if (draw.mode == 1) {
             m_ui.use(true, 0, false, screen);
@@ -194,7 +203,42 @@ void Renderer::drawUi(Vec2 screen, size_t firstShown) {
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
     blend(true);
+    if (m_partial) scissorTo(m_outputDamage, m_outputDamage);
     glBindVertexArray(0);
+}
+
+Renderer::PixelBox Renderer::uiDrawBox(const UiDraw& draw) const {
+    float x0 = m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats], x1 = x0;
+    float y0 = m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats + 1], y1 = y0;
+    for (GLint v = draw.first; v < draw.first + draw.count; ++v) {
+        const float* p = &m_uiVertices[static_cast<size_t>(v) * kUiFloats];
+        x0 = std::min(x0, p[0]);
+        x1 = std::max(x1, p[0]);
+        y0 = std::min(y0, p[1]);
+        y1 = std::max(y1, p[1]);
+    }
+    // A pixel wider on every side than the pixels whose centres the triangles can hold.
+    const GLint left = static_cast<GLint>(std::floor(x0)) - 1, right = static_cast<GLint>(std::ceil(x1)) + 1;
+    const GLint bottom = static_cast<GLint>(std::floor(y0)) - 1, top = static_cast<GLint>(std::ceil(y1)) + 1;
+    return {left, bottom, right - left, top - bottom};
+}
+
+// The output's pixels drawn anew lie in the view's part drawn anew, widened by the edge
+// smoothing's reach where the view is smoothed.
+Renderer::PixelBox Renderer::redrawnWithin(PixelBox box) const {
+    const DamageRegion& region = m_wantedSamples == 0 ? m_reachRegion : m_viewRegion;
+    GLint left = box.x + box.w, bottom = box.y + box.h, right = box.x, top = box.y;
+    region.forEachRect([&](DamageRegion::Rect r) {
+        const GLint x0 = std::max(r.x, box.x), x1 = std::min(r.x + r.w, box.x + box.w);
+        const GLint y0 = std::max(r.y, box.y), y1 = std::min(r.y + r.h, box.y + box.h);
+        if (x0 >= x1 || y0 >= y1) return;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        bottom = std::min(bottom, y0);
+        top = std::max(top, y1);
+    });
+    if (left >= right || bottom >= top) return {0, 0, 0, 0};
+    return {left, bottom, right - left, top - bottom};
 }
 
 void Renderer::useShapeProgram(const UiDraw& draw, Vec2 screen) {
@@ -244,7 +288,7 @@ bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
     if (draw.shape != 3) {
         const bool asPicture = plainAsPicture(m_framesDrawn);
         m_ui.use(false, 0, draw.textured || asPicture, screen);
-        scissorTo({x0, y0, x1 - x0, y1 - y0}, m_outputDamage);
+        scissorTo({x0, y0, x1 - x0, y1 - y0}, m_uiScissor);
         if (draw.opaque && !asPicture) glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
         if (draw.opaque && !asPicture) glEnable(GL_BLEND);
@@ -255,10 +299,10 @@ bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
                                {left, y0, x0 - left, y1 - y0},
                                {x1, y0, right - x1, y1 - y0}};
     for (const PixelBox& strip : border) {
-        scissorTo(strip, m_outputDamage);
+        scissorTo(strip, m_uiScissor);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
-    scissorTo(whole, m_outputDamage);
+    scissorTo(whole, m_uiScissor);
     return true;
 }
 

@@ -615,6 +615,49 @@ TEST_F(RenderTest, AFrameWhereOnlyMeshesMovedIsDrawnOnlyWhereTheyWereAndAreAndMa
     }
 }
 
+// In a frame drawn in part, each UI draw touches only its own pixels drawn anew: shapes and a
+// text that the turning mesh's part crosses, a turned panel whose box is wider than itself, and
+// a panel away from the mesh, come out as in the frame drawn in full.
+TEST_F(RenderTest, TheUiOverAndBesideTurningMeshesIsDrawnInPartAsInFull) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        useSamples(samples);
+        auto full = std::make_unique<render::Renderer>(render::builtPictureFolder(), samples);
+        full->setDrawChangesOnly(false);
+        load([](Scene& scene) {
+            backdropCamera(scene, "Main", kSky);
+            Material& grey = build::material(scene, "Grey", {0.7f, 0.7f, 0.72f, 1}, 0.5f, 24);
+            build::part(scene.create("Turning"), "", meshes::box({0.9f, 1.4f, 0.6f}), &grey, {0.2f, 0, 0});
+            Object& ui = pixelCanvas(scene);
+            shape(ui, "Away", {45, 30}, {70, 40}, {1, 1, 1, 0.85f}, ImageShape::Rounded).cornerRadius = 10;
+            Image& tilted = shape(ui, "Tilted", {100, 160}, {150, 56}, {0.9f, 0.4f, 0.2f, 0.7f}, ImageShape::Rounded);
+            tilted.cornerRadius = 14;
+            tilted.object().transform.localRotation = glm::angleAxis(glm::radians(25.0f), Vec3(0, 0, 1));
+            shape(ui, "Dot", {135, 115}, {48, 48}, {0.2f, 0.8f, 0.3f, 1}, ImageShape::Circle);
+            shape(ui, "Hoop", {65, 200}, {56, 56}, {1, 1, 0.2f, 1}, ImageShape::Ring).ringWidth = 0.3f;
+            shape(ui, "Bar", {100, 250}, {190, 12}, {0.1f, 0.1f, 0.1f, 1}, ImageShape::Rectangle);
+            Object& label = ui.addChild("Label");
+            label.add<UiRect>().at({0, 0}, {190, 40}, {100, 140});
+            build::label(label, "Across", 26, TextAnchor::MiddleCenter, kBlack);
+        });
+        const int area = 200 * 300;
+        draw();
+        full->draw(engine);
+        for (int step = 1; step <= 8; ++step) {
+            SCOPED_TRACE(step);
+            engine.find("Turning")->transform.localRotation = glm::angleAxis(
+                glm::radians(9.0f * static_cast<float>(step)), Vec3(0.2f, 1, 0.3f));
+            Frame changed = draw();
+            EXPECT_LT(renderer->pixelsDrawnLast(), area) << "a frame drawn in part";
+            full->draw(engine);
+            Frame whole;
+            ASSERT_TRUE(full->readPixels(whole.rgba, whole.width, whole.height));
+            ASSERT_TRUE(changed.rgba == whole.rgba) << "the frame drawn in part differs from the one drawn in full";
+        }
+        full.reset();
+    }
+}
+
 // Without multisampling the 3D view's edges are smoothed by a pass over it: a gently sloping
 // edge gets in-between shades along its stairs as with multisampling, while a line two pixels
 // wide keeps its full colour where it crosses a bar and leaves no halo beside the crossing.

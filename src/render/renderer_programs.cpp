@@ -108,10 +108,10 @@ const MeshProgram& MeshPrograms::use(bool lit, bool textured, bool highlights) {
 }
 
 SmoothProgram::SmoothProgram(ProgramCache* cache)
-    : edges(shaders::kSmoothVertex, shaders::kEdgeFragment, "edge finding", cache),
-      program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
-    resolve(edges, {{&edgesView, "uEdgeView"}});
-    resolve(program, {{&view, "uView"}});
+    : edges(shaders::kRegionVertex, shaders::kEdgeFragment, "edge finding", cache),
+      program(shaders::kRegionVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+    resolve(edges, {{&edgesViewport, "uViewport"}, {&edgesView, "uEdgeView"}});
+    resolve(program, {{&viewport, "uViewport"}, {&view, "uView"}});
 }
 
 }  // namespace survexa::render

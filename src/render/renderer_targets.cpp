@@ -116,13 +116,19 @@ void Renderer::resolveView() { copyBox(m_frame.viewFbo, m_frame.outputFbo, m_out
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
-    if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
     // The view is copied as it is; a cheap first pass marks the pixels on an edge in the
     // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
-    // shader for every pixel skips blocks the stencil test rules out before running it.
+    // shader for every pixel skips blocks the stencil test rules out before running it. Both
+    // passes draw only the rectangles of a part that can have edges, within the boxes around
+    // the drawn meshes and the cameras' borders: the rest of the view is flat.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
+    if (!m_partial) {
+        copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
+        outlineEdges();
+    }
+    if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
+    const SmoothProgram& smooth = *m_smooth;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
@@ -130,15 +136,17 @@ void Renderer::smoothView() {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
-    glBindVertexArray(m_emptyVao);
-    // Only where the drawn meshes and the cameras' borders are: the rest of the view is flat.
-    auto eachBox = [&](auto&& draw) {
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    auto eachBox = [&](const RegionDraw& region, const GlProgram& program, GLint viewport) {
         for (const PixelBox& box : m_smoothBoxes) {
             scissorTo(box, m_outputDamage);
-            draw();
+            drawRegion(region, program, viewport, whole);
         }
     };
-    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    smooth.edges.use();
+    glUniform1i(smooth.edgesView, 0);
+    smooth.program.use();
+    glUniform1i(smooth.view, 0);
     glEnable(GL_STENCIL_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -147,13 +155,11 @@ void Renderer::smoothView() {
         // writes the stencil, so it is not tested early: it is drawn as that part's rectangles);
         // elsewhere the last frame's marks hold. The output is drawn anew where the view was
         // and on the edges the smoothing can change.
-        const RegionPrograms& p = *m_regionPrograms;
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
         glStencilMask(kEdgeBit);
-        p.edges.use();
-        glUniform1i(p.edgesView, 0);
-        eachBox([&] { drawRegion(m_viewDraw, p.edges, p.edgesViewport, whole); });
+        eachBox(m_viewDraw, smooth.edges, smooth.edgesViewport);
         glDisable(GL_SCISSOR_TEST);
+        const RegionPrograms& p = *m_regionPrograms;
         glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit);
         glStencilMask(kRedrawBit);
         drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
@@ -162,29 +168,24 @@ void Renderer::smoothView() {
         p.copy.use();
         glUniform1i(p.copyView, 0);
         drawRegion(m_reachDraw, p.copy, p.copyViewport, whole);
-        glBindVertexArray(m_emptyVao);
         glStencilFunc(GL_EQUAL, kEdgeBit | kReachBit, kEdgeBit | kReachBit);
     } else {
         // The whole stencil at once (with the depth, done with now, which is cheaper than the
-        // stencil alone), then the marks where the meshes and borders are: outside them the view
-        // is flat and has no edge.
+        // stencil alone), then the marks.
         glDisable(GL_SCISSOR_TEST);
         glStencilMask(0xff);
         glDepthMask(GL_TRUE);
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
-        m_smooth->edges.use();
-        glUniform1i(m_smooth->edgesView, 0);
-        eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+        eachBox(m_edgeDraw, smooth.edges, smooth.edgesViewport);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
     }
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
-    m_smooth->program.use();
-    glUniform1i(m_smooth->view, 0);
-    eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    // A frame drawn in part changes the output only within the smoothing's reach.
+    eachBox(m_partial ? m_reachDraw : m_edgeDraw, smooth.program, smooth.viewport);
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

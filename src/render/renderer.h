@@ -138,11 +138,11 @@ private:
         Vec2 corners[8];  // the bounds' corners projected to the screen
         PixelBox camera;  // the camera's rectangle
     };
-    // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the output's part
-    // the edge smoothing can change, the pixels on an edge, and the output's pixels drawn anew.
-    // The edge marks are kept from frame to frame (a pixel's mark follows from its neighbours in
-    // the view), and made anew only where the view is drawn anew.
-    static constexpr GLuint kViewBit = 1, kReachBit = 2, kEdgeBit = 4, kRedrawBit = 8;
+    // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the pixels on an
+    // edge, and the output's pixels drawn anew. The edge marks are kept from frame to frame (a
+    // pixel's mark follows from its neighbours in the view), and made anew only where the view
+    // is drawn anew.
+    static constexpr GLuint kViewBit = 1, kEdgeBit = 4, kRedrawBit = 8;
     // The programs that draw a region's rectangles in a frame drawn in part: in one colour at
     // the far depth (a clear that keeps to the region), and the view copied.
     struct RegionPrograms {

@@ -255,7 +255,7 @@ void Renderer::markRegions() {
     // The depth and stencil of the whole view at once, which is cheaper than any part of them;
     // the view's depth is needed only where it is drawn anew. The edge marks are kept.
     glDisable(GL_SCISSOR_TEST);
-    glStencilMask(smoothed ? kViewBit | kReachBit | kRedrawBit : 0xff);
+    glStencilMask(smoothed ? kViewBit | kRedrawBit : 0xff);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -272,13 +272,6 @@ void Renderer::markRegions() {
     glStencilFunc(GL_ALWAYS, kViewBit | kRedrawBit, 0xff);
     glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
-    if (smoothed) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glStencilFunc(GL_ALWAYS, kReachBit, 0xff);
-        glStencilMask(kReachBit);
-        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    }
     glStencilMask(0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDisable(GL_STENCIL_TEST);

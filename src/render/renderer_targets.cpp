@@ -154,21 +154,22 @@ void Renderer::smoothView() {
         // The edges are marked anew where the view was drawn anew (the marking discards and
         // writes the stencil, so it is not tested early: it is drawn as that part's rectangles);
         // elsewhere the last frame's marks hold. The output is drawn anew where the view was
-        // and on the edges the smoothing can change.
+        // and on the edges the smoothing can change, which are those within its reach: the view
+        // is copied there, over the reach's rectangles, on the pixels with either mark (the test
+        // passes where 0 is less than the marks the pixel has), which are marked as drawn anew.
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
         glStencilMask(kEdgeBit);
         eachBox(m_viewDraw, smooth.edges, smooth.edgesViewport);
         glDisable(GL_SCISSOR_TEST);
-        const RegionPrograms& p = *m_regionPrograms;
-        glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit);
-        glStencilMask(kRedrawBit);
-        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        maskTo(kRedrawBit);
+        const RegionPrograms& p = *m_regionPrograms;
+        glStencilFunc(GL_LESS, kRedrawBit, kEdgeBit | kViewBit);
+        glStencilMask(kRedrawBit);
         p.copy.use();
         glUniform1i(p.copyView, 0);
         drawRegion(m_reachDraw, p.copy, p.copyViewport, whole);
-        glStencilFunc(GL_EQUAL, kEdgeBit | kReachBit, kEdgeBit | kReachBit);
+        // The smoothing keeps to the reach's rectangles.
+        glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
     } else {
         // The whole stencil at once (with the depth, done with now, which is cheaper than the
         // stencil alone), then the marks.

@@ -177,9 +177,14 @@ private:
     void prepareRegions();
     // Appends `region`'s rectangles to m_regionVertices, as two triangles each.
     RegionDraw appendRegion(const DamageRegion& region);
+    // Appends the part of `region` within each of the smoothing's boxes (and within `damage`),
+    // so that one draw covers what a scissored draw of the region per box would.
+    RegionDraw appendWithinBoxes(const DamageRegion& region, PixelBox damage);
     void uploadRegions();
     // For a frame drawn in full: the part of the view its edges can be in (the outlines of the
-    // frame's meshes and the borders of its cameras), into m_edgeRegion and m_edgeDraw.
+    // frame's meshes and the borders of its cameras), into m_edgeRegion, and uploads it within
+    // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: uploads the part of the view
+    // drawn anew within those boxes as m_viewEdgesDraw.
     void outlineEdges();
     // Draws `region` with `program` (its viewport uniform at `viewportUniform`) in the pixels of
     // `viewport`.
@@ -286,6 +291,9 @@ private:
     // borders of its cameras, and those pixels' neighbours.
     DamageRegion m_edgeRegion;
     RegionDraw m_edgeDraw;
+    // The part of the view where a frame drawn in part marks edges anew: its part drawn anew,
+    // within the smoothing's boxes.
+    RegionDraw m_viewEdgesDraw;
     bool m_changesOnly = true;
     bool m_redrawUnchanged = false;
     long m_framesDrawn = 0, m_framesReused = 0;

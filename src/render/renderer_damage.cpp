@@ -209,6 +209,27 @@ Renderer::RegionDraw Renderer::appendRegion(const DamageRegion& region) {
     return draw;
 }
 
+Renderer::RegionDraw Renderer::appendWithinBoxes(const DamageRegion& region, PixelBox damage) {
+    RegionDraw draw;
+    draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
+    for (const PixelBox& box : m_smoothBoxes) {
+        const int left = std::max(box.x, damage.x), right = std::min(box.x + box.w, damage.x + damage.w);
+        const int bottom = std::max(box.y, damage.y), top = std::min(box.y + box.h, damage.y + damage.h);
+        if (right <= left || top <= bottom) continue;
+        region.forEachRect([&](DamageRegion::Rect r) {
+            const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
+            const int y0 = std::max(r.y, bottom), y1 = std::min(r.y + r.h, top);
+            if (x1 <= x0 || y1 <= y0) return;
+            forEachQuadCorner([&](float cx, float cy) {
+                m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
+                m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
+            });
+        });
+    }
+    draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
+    return draw;
+}
+
 void Renderer::uploadRegions() {
     glBindVertexArray(m_regionVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
@@ -217,11 +238,17 @@ void Renderer::uploadRegions() {
 }
 
 void Renderer::outlineEdges() {
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    if (m_partial) {
+        // The part drawn anew follows the view's and the reach's rectangles in the buffer.
+        m_viewEdgesDraw = appendWithinBoxes(m_viewRegion, m_outputDamage);
+        uploadRegions();
+        return;
+    }
     // A pixel is on an edge only where it or a neighbour differs from the rest: within the outline
     // of a mesh drawn there, or at the border of a camera's part (elsewhere a camera's part holds
     // its clear colour, or what the cameras before it drew). The outlines of the frame being drawn
     // are the last drawn ones by now.
-    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     const Vec2 screen(static_cast<float>(whole.w), static_cast<float>(whole.h));
     m_edgeRegion.reset(whole.w, whole.h);
     for (const MeshOutline& outline : m_lastMeshOutlines) {
@@ -239,7 +266,7 @@ void Renderer::outlineEdges() {
     }
     prepareRegions();
     m_regionVertices.clear();
-    m_edgeDraw = appendRegion(m_edgeRegion);
+    m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
     uploadRegions();
 }
 

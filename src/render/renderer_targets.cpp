@@ -118,15 +118,15 @@ void Renderer::resolveView() { copyBox(m_frame.viewFbo, m_frame.outputFbo, m_out
 void Renderer::smoothView() {
     // The view is copied as it is; a cheap first pass marks the pixels on an edge in the
     // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
-    // shader for every pixel skips blocks the stencil test rules out before running it. Both
-    // passes draw only the rectangles of a part that can have edges, within the boxes around
-    // the drawn meshes and the cameras' borders: the rest of the view is flat.
+    // shader for every pixel skips blocks the stencil test rules out before running it. The
+    // marking draws, in one go, the rectangles of the part that can have edges within each of the
+    // boxes around the drawn meshes and the cameras' borders (the rest of the view is flat); the
+    // smoothing draws one triangle over each box, as rectangles would shade the blocks on their
+    // diagonals twice.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    if (!m_partial) {
-        copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
-        outlineEdges();
-    }
+    if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
+    outlineEdges();
     if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
     const SmoothProgram& smooth = *m_smooth;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
@@ -137,12 +137,6 @@ void Renderer::smoothView() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
-    auto eachBox = [&](const RegionDraw& region, const GlProgram& program, GLint viewport) {
-        for (const PixelBox& box : m_smoothBoxes) {
-            scissorTo(box, m_outputDamage);
-            drawRegion(region, program, viewport, whole);
-        }
-    };
     smooth.edges.use();
     glUniform1i(smooth.edgesView, 0);
     smooth.program.use();
@@ -159,8 +153,7 @@ void Renderer::smoothView() {
         // passes where 0 is less than the marks the pixel has), which are marked as drawn anew.
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
         glStencilMask(kEdgeBit);
-        eachBox(m_viewDraw, smooth.edges, smooth.edgesViewport);
-        glDisable(GL_SCISSOR_TEST);
+        drawRegion(m_viewEdgesDraw, smooth.edges, smooth.edgesViewport, whole);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const RegionPrograms& p = *m_regionPrograms;
         glStencilFunc(GL_LESS, kRedrawBit, kEdgeBit | kViewBit);
@@ -168,8 +161,8 @@ void Renderer::smoothView() {
         p.copy.use();
         glUniform1i(p.copyView, 0);
         drawRegion(m_reachDraw, p.copy, p.copyViewport, whole);
-        // The smoothing keeps to the reach's rectangles.
-        glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
+        // The smoothing keeps to the reach: its pixels on an edge are those drawn anew.
+        glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit | kRedrawBit);
     } else {
         // The whole stencil at once (with the depth, done with now, which is cheaper than the
         // stencil alone), then the marks.
@@ -179,14 +172,19 @@ void Renderer::smoothView() {
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
-        eachBox(m_edgeDraw, smooth.edges, smooth.edgesViewport);
+        drawRegion(m_edgeDraw, smooth.edges, smooth.edgesViewport, whole);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
     }
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
-    // A frame drawn in part changes the output only within the smoothing's reach.
-    eachBox(m_partial ? m_reachDraw : m_edgeDraw, smooth.program, smooth.viewport);
+    // The stencil keeps the smoothing to the marked pixels.
+    smooth.program.use();
+    glBindVertexArray(m_emptyVao);
+    for (const PixelBox& box : m_smoothBoxes) {
+        scissorTo(box, m_outputDamage);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -212,19 +212,33 @@ Renderer::RegionDraw Renderer::appendRegion(const DamageRegion& region) {
 Renderer::RegionDraw Renderer::appendWithinBoxes(const DamageRegion& region, PixelBox damage) {
     RegionDraw draw;
     draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
+    auto append = [&](int x0, int y0, int x1, int y1) {
+        forEachQuadCorner([&](float cx, float cy) {
+            m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
+            m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
+        });
+    };
+    // What a rectangle costs a rasterizer that shades blocks of 4x4 pixels: its pixels, and the
+    // blocks along its edges and its diagonal, which its two triangles share.
+    auto cost = [](long w, long h) { return w * h + 4 * (w + h) + 16; };
     for (const PixelBox& box : m_smoothBoxes) {
         const int left = std::max(box.x, damage.x), right = std::min(box.x + box.w, damage.x + damage.w);
         const int bottom = std::max(box.y, damage.y), top = std::min(box.y + box.h, damage.y + damage.h);
         if (right <= left || top <= bottom) continue;
-        region.forEachRect([&](DamageRegion::Rect r) {
-            const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
-            const int y0 = std::max(r.y, bottom), y1 = std::min(r.y + r.h, top);
-            if (x1 <= x0 || y1 <= y0) return;
-            forEachQuadCorner([&](float cx, float cy) {
-                m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
-                m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
+        auto eachPart = [&](auto&& visit) {
+            region.forEachRect([&](DamageRegion::Rect r) {
+                const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
+                const int y0 = std::max(r.y, bottom), y1 = std::min(r.y + r.h, top);
+                if (x1 > x0 && y1 > y0) visit(x0, y0, x1, y1);
             });
-        });
+        };
+        // Where the region fills most of the box, the whole box is cheaper than its rectangles
+        // (outside the region the view is flat, and the pass finds nothing there).
+        long parts = 0;
+        eachPart([&](int x0, int y0, int x1, int y1) { parts += cost(x1 - x0, y1 - y0); });
+        if (parts == 0) continue;
+        if (parts >= cost(right - left, top - bottom)) append(left, bottom, right, top);
+        else eachPart(append);
     }
     draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
     return draw;

@@ -141,20 +141,20 @@ private:
         Vec2 corners[8];  // the bounds' corners projected to the screen
         PixelBox camera;  // the camera's rectangle
     };
-    // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the output's part
-    // the edge smoothing can change, the pixels on an edge, and the output's pixels drawn anew.
-    // The edge marks are kept from frame to frame (a pixel's mark follows from its neighbours in
-    // the view), and made anew only where the view is drawn anew.
-    static constexpr GLuint kViewBit = 1, kReachBit = 2, kEdgeBit = 4, kRedrawBit = 8;
-    // The programs that draw a region's rectangles: in one colour at the far depth (a clear
-    // that keeps to the region), the view copied, and the view's edges marked.
+    // The stencil bits of a frame drawn in part: the 3D view's part drawn anew, the pixels on an
+    // edge, and the output's pixels drawn anew. The edge marks are kept from frame to frame (a
+    // pixel's mark follows from its neighbours in the view), and made anew only where the view
+    // is drawn anew.
+    static constexpr GLuint kViewBit = 1, kEdgeBit = 4, kRedrawBit = 8;
+    // The programs that draw a region's rectangles in a frame drawn in part: in one colour at
+    // the far depth (a clear that keeps to the region), and the view copied.
     struct RegionPrograms {
         explicit RegionPrograms(ProgramCache* cache);
         ~RegionPrograms();
         RegionPrograms(const RegionPrograms&) = delete;
         RegionPrograms& operator=(const RegionPrograms&) = delete;
-        GlProgram fill, copy, edges;
-        GLint fillViewport = -1, fillColor = -1, copyViewport = -1, copyView = -1, edgesViewport = -1, edgesView = -1;
+        GlProgram fill, copy;
+        GLint fillViewport = -1, fillColor = -1, copyViewport = -1, copyView = -1;
         // A pixel cleared to learn what a clear stores for a colour, and the colours learnt
         // (each asked, then stored).
         GLuint probeFbo = 0, probeColor = 0;
@@ -176,6 +176,19 @@ private:
     // For a frame drawn in part: uploads the regions' rectangles, clears the view's depth and
     // stencil, marks the regions in the stencil and clears the view's part to black.
     void markRegions();
+    // Makes the buffer of the regions' rectangles, once.
+    void prepareRegions();
+    // Appends `region`'s rectangles to m_regionVertices, as two triangles each.
+    RegionDraw appendRegion(const DamageRegion& region);
+    // Appends the part of `region` within each of the smoothing's boxes (and within `damage`),
+    // so that one draw covers what a scissored draw of the region per box would.
+    RegionDraw appendWithinBoxes(const DamageRegion& region, PixelBox damage);
+    void uploadRegions();
+    // For a frame drawn in full: the part of the view its edges can be in (the outlines of the
+    // frame's meshes and the borders of its cameras), into m_edgeRegion, and uploads it within
+    // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: uploads the part of the view
+    // drawn anew within those boxes as m_viewEdgesDraw.
+    void outlineEdges();
     // Draws `region` with `program` (its viewport uniform at `viewportUniform`) in the pixels of
     // `viewport`.
     void drawRegion(const RegionDraw& region, const GlProgram& program, GLint viewportUniform, PixelBox viewport);
@@ -289,6 +302,13 @@ private:
     GLuint m_regionVao = 0, m_regionVbo = 0;
     std::vector<float> m_regionVertices;
     RegionDraw m_viewDraw, m_reachDraw;
+    // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
+    // borders of its cameras, and those pixels' neighbours.
+    DamageRegion m_edgeRegion;
+    RegionDraw m_edgeDraw;
+    // The part of the view where a frame drawn in part marks edges anew: its part drawn anew,
+    // within the smoothing's boxes.
+    RegionDraw m_viewEdgesDraw;
     bool m_changesOnly = true;
     bool m_redrawUnchanged = false;
     long m_framesDrawn = 0, m_framesReused = 0;

@@ -35,15 +35,9 @@ constexpr int kSmoothAside = 2;
 // The outlines' margin: a pixel for the rounding of the projected corners and one for the edge
 // marks, which look at a pixel's neighbours.
 constexpr float kOutlineMargin = 2.0f;
-
-// A region's rectangles in pixels, as the region programs take them.
-constexpr const char* kRegionVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPixel;
-uniform vec4 uViewport;
-void main() {
-    gl_Position = vec4((aPixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
+// How far from a camera's border, on either side, a frame drawn in full looks for edges: the
+// border is an edge when the camera clears its part in a colour of its own.
+constexpr int kBorderReach = 3;
 
 constexpr const char* kFillFragment = R"(#version 300 es
 precision highp float;
@@ -65,15 +59,12 @@ DamageRegion::Rect toRect(Renderer::PixelBox b) { return {b.x, b.y, b.w, b.h}; }
 }  // namespace
 
 Renderer::RegionPrograms::RegionPrograms(ProgramCache* cache)
-    : fill(kRegionVertex, kFillFragment, "region fill", cache),
-      copy(kRegionVertex, kCopyFragment, "region copy", cache),
-      edges(kRegionVertex, shaders::kEdgeFragment, "region edge finding", cache) {
+    : fill(shaders::kRegionVertex, kFillFragment, "region fill", cache),
+      copy(shaders::kRegionVertex, kCopyFragment, "region copy", cache) {
     fillViewport = fill.uniformLocation("uViewport");
     fillColor = fill.uniformLocation("uColor");
     copyViewport = copy.uniformLocation("uViewport");
     copyView = copy.uniformLocation("uView");
-    edgesViewport = edges.uniformLocation("uViewport");
-    edgesView = edges.uniformLocation("uEdgeView");
 }
 
 Renderer::RegionPrograms::~RegionPrograms() {
@@ -195,41 +186,117 @@ bool Renderer::findDamage() {
     return true;
 }
 
-void Renderer::markRegions() {
-    if (!m_regionPrograms) {
-        m_regionPrograms = std::make_unique<RegionPrograms>(&m_programCache);
-        glGenVertexArrays(1, &m_regionVao);
-        glGenBuffers(1, &m_regionVbo);
-        glBindVertexArray(m_regionVao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    }
-    const bool smoothed = m_wantedSamples == 0;
-    m_regionVertices.clear();
-    auto append = [&](const DamageRegion& region) {
-        RegionDraw draw;
-        draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
-        region.forEachRect([&](DamageRegion::Rect r) {
-            forEachQuadCorner([&](float cx, float cy) {
-                m_regionVertices.push_back(static_cast<float>(r.x + (cx ? r.w : 0)));
-                m_regionVertices.push_back(static_cast<float>(r.y + (cy ? r.h : 0)));
-            });
+void Renderer::prepareRegions() {
+    if (m_regionVao) return;
+    glGenVertexArrays(1, &m_regionVao);
+    glGenBuffers(1, &m_regionVbo);
+    glBindVertexArray(m_regionVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+}
+
+Renderer::RegionDraw Renderer::appendRegion(const DamageRegion& region) {
+    RegionDraw draw;
+    draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
+    region.forEachRect([&](DamageRegion::Rect r) {
+        forEachQuadCorner([&](float cx, float cy) {
+            m_regionVertices.push_back(static_cast<float>(r.x + (cx ? r.w : 0)));
+            m_regionVertices.push_back(static_cast<float>(r.y + (cy ? r.h : 0)));
         });
-        draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
-        return draw;
+    });
+    draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
+    return draw;
+}
+
+Renderer::RegionDraw Renderer::appendWithinBoxes(const DamageRegion& region, PixelBox damage) {
+    RegionDraw draw;
+    draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
+    auto append = [&](int x0, int y0, int x1, int y1) {
+        forEachQuadCorner([&](float cx, float cy) {
+            m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
+            m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
+        });
     };
-    m_viewDraw = append(m_viewRegion);
-    m_reachDraw = smoothed ? append(m_reachRegion) : RegionDraw{};
+    // What a rectangle costs a rasterizer that shades blocks of 4x4 pixels: its pixels, and the
+    // blocks along its edges and its diagonal, which its two triangles share.
+    auto cost = [](long w, long h) { return w * h + 4 * (w + h) + 16; };
+    for (const PixelBox& box : m_smoothBoxes) {
+        const int left = std::max(box.x, damage.x), right = std::min(box.x + box.w, damage.x + damage.w);
+        const int bottom = std::max(box.y, damage.y), top = std::min(box.y + box.h, damage.y + damage.h);
+        if (right <= left || top <= bottom) continue;
+        auto eachPart = [&](auto&& visit) {
+            region.forEachRect([&](DamageRegion::Rect r) {
+                const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
+                const int y0 = std::max(r.y, bottom), y1 = std::min(r.y + r.h, top);
+                if (x1 > x0 && y1 > y0) visit(x0, y0, x1, y1);
+            });
+        };
+        // Where the region fills most of the box, the whole box is cheaper than its rectangles
+        // (outside the region the view is flat, and the pass finds nothing there).
+        long parts = 0;
+        eachPart([&](int x0, int y0, int x1, int y1) { parts += cost(x1 - x0, y1 - y0); });
+        if (parts == 0) continue;
+        if (parts >= cost(right - left, top - bottom)) append(left, bottom, right, top);
+        else eachPart(append);
+    }
+    draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
+    return draw;
+}
+
+void Renderer::uploadRegions() {
     glBindVertexArray(m_regionVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_regionVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_regionVertices.size() * sizeof(float)),
                  m_regionVertices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::outlineEdges() {
+    const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    if (m_partial) {
+        // The part drawn anew follows the view's and the reach's rectangles in the buffer.
+        m_viewEdgesDraw = appendWithinBoxes(m_viewRegion, m_outputDamage);
+        uploadRegions();
+        return;
+    }
+    // A pixel is on an edge only where it or a neighbour differs from the rest: within the outline
+    // of a mesh drawn there, or at the border of a camera's part (elsewhere a camera's part holds
+    // its clear colour, or what the cameras before it drew). The outlines of the frame being drawn
+    // are the last drawn ones by now.
+    const Vec2 screen(static_cast<float>(whole.w), static_cast<float>(whole.h));
+    m_edgeRegion.reset(whole.w, whole.h);
+    for (const MeshOutline& outline : m_lastMeshOutlines) {
+        if (outline.kind == MeshOutline::WholeCamera) m_edgeRegion.addRect(toRect(outline.camera));
+        if (outline.kind == MeshOutline::Corners)
+            m_edgeRegion.addHull(outline.corners, kOutlineMargin, toRect(outline.camera));
+    }
+    for (const Camera* camera : m_cameras) {
+        const PixelBox own = cameraBox(*camera, screen);
+        const int r = kBorderReach;
+        m_edgeRegion.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
+        m_edgeRegion.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
+        m_edgeRegion.addRect({own.x - r, own.y - r, 2 * r, own.h + 2 * r});
+        m_edgeRegion.addRect({own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r});
+    }
+    prepareRegions();
+    m_regionVertices.clear();
+    m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
+    uploadRegions();
+}
+
+void Renderer::markRegions() {
+    if (!m_regionPrograms) m_regionPrograms = std::make_unique<RegionPrograms>(&m_programCache);
+    prepareRegions();
+    const bool smoothed = m_wantedSamples == 0;
+    m_regionVertices.clear();
+    m_viewDraw = appendRegion(m_viewRegion);
+    m_reachDraw = smoothed ? appendRegion(m_reachRegion) : RegionDraw{};
+    uploadRegions();
 
     // The depth and stencil of the whole view at once, which is cheaper than any part of them;
     // the view's depth is needed only where it is drawn anew. The edge marks are kept.
     glDisable(GL_SCISSOR_TEST);
-    glStencilMask(smoothed ? kViewBit | kReachBit | kRedrawBit : 0xff);
+    glStencilMask(smoothed ? kViewBit | kRedrawBit : 0xff);
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -246,13 +313,6 @@ void Renderer::markRegions() {
     glStencilFunc(GL_ALWAYS, kViewBit | kRedrawBit, 0xff);
     glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
-    if (smoothed) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glStencilFunc(GL_ALWAYS, kReachBit, 0xff);
-        glStencilMask(kReachBit);
-        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    }
     glStencilMask(0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDisable(GL_STENCIL_TEST);

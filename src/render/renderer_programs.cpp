@@ -108,9 +108,9 @@ const MeshProgram& MeshPrograms::use(bool lit, bool textured, bool highlights) {
 }
 
 SmoothProgram::SmoothProgram(ProgramCache* cache)
-    : edges(shaders::kSmoothVertex, shaders::kEdgeFragment, "edge finding", cache),
-      program(shaders::kSmoothVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
-    resolve(edges, {{&edgesView, "uEdgeView"}});
+    : edges(shaders::kRegionVertex, shaders::kEdgeFragment, "edge finding", cache),
+      program(shaders::kScreenVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+    resolve(edges, {{&edgesViewport, "uViewport"}, {&edgesView, "uEdgeView"}});
     resolve(program, {{&view, "uView"}});
 }
 

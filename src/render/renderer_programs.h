@@ -70,11 +70,11 @@ private:
 };
 
 // The pass that smooths the edges of a single-sampled 3D view, and the one before it that marks
-// the pixels on an edge.
+// the pixels on an edge, each drawn as a region's rectangles.
 struct SmoothProgram {
     explicit SmoothProgram(ProgramCache* cache);
     GlProgram edges, program;
-    GLint edgesView = -1, view = -1;
+    GLint edgesViewport = -1, edgesView = -1, view = -1;
 };
 
 }  // namespace survexa::render

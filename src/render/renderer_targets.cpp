@@ -118,13 +118,19 @@ void Renderer::resolveView() { copyBox(m_frame.viewFbo, m_frame.outputFbo, m_out
 
 // Draws the single-sampled 3D view into the output with its edges smoothed.
 void Renderer::smoothView() {
-    if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
     // The view is copied as it is; a cheap first pass marks the pixels on an edge in the
     // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
-    // shader for every pixel skips blocks the stencil test rules out before running it.
+    // shader for every pixel skips blocks the stencil test rules out before running it. The
+    // marking draws, in one go, the rectangles of the part that can have edges within each of the
+    // boxes around the drawn meshes and the cameras' borders (the rest of the view is flat); the
+    // smoothing draws one triangle over each box, as rectangles would shade the blocks on their
+    // diagonals twice.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
+    outlineEdges();
+    if (!m_smooth) m_smooth = std::make_unique<SmoothProgram>(&m_programCache);
+    const SmoothProgram& smooth = *m_smooth;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frame.outputFbo);
     glViewport(0, 0, m_frame.width, m_frame.height);
     glDisable(GL_DEPTH_TEST);
@@ -132,15 +138,11 @@ void Renderer::smoothView() {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame.viewTexture);
-    glBindVertexArray(m_emptyVao);
-    // Only where the drawn meshes and the cameras' borders are: the rest of the view is flat.
-    auto eachBox = [&](auto&& draw) {
-        for (const PixelBox& box : m_smoothBoxes) {
-            scissorTo(box, m_outputDamage);
-            draw();
-        }
-    };
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
+    smooth.edges.use();
+    glUniform1i(smooth.edgesView, 0);
+    smooth.program.use();
+    glUniform1i(smooth.view, 0);
     glEnable(GL_STENCIL_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -148,45 +150,43 @@ void Renderer::smoothView() {
         // The edges are marked anew where the view was drawn anew (the marking discards and
         // writes the stencil, so it is not tested early: it is drawn as that part's rectangles);
         // elsewhere the last frame's marks hold. The output is drawn anew where the view was
-        // and on the edges the smoothing can change.
-        const RegionPrograms& p = *m_regionPrograms;
+        // and on the edges the smoothing can change, which are those within its reach: the view
+        // is copied there, over the reach's rectangles, on the pixels with either mark (the test
+        // passes where 0 is less than the marks the pixel has), which are marked as drawn anew.
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
         glStencilMask(kEdgeBit);
-        p.edges.use();
-        glUniform1i(p.edgesView, 0);
-        eachBox([&] { drawRegion(m_viewDraw, p.edges, p.edgesViewport, whole); });
-        glDisable(GL_SCISSOR_TEST);
-        glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit);
-        glStencilMask(kRedrawBit);
-        drawRegion(m_reachDraw, p.fill, p.fillViewport, whole);
+        drawRegion(m_viewEdgesDraw, smooth.edges, smooth.edgesViewport, whole);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        maskTo(kRedrawBit);
+        const RegionPrograms& p = *m_regionPrograms;
+        glStencilFunc(GL_LESS, kRedrawBit, kEdgeBit | kViewBit);
+        glStencilMask(kRedrawBit);
         p.copy.use();
         glUniform1i(p.copyView, 0);
         drawRegion(m_reachDraw, p.copy, p.copyViewport, whole);
-        glBindVertexArray(m_emptyVao);
-        glStencilFunc(GL_EQUAL, kEdgeBit | kReachBit, kEdgeBit | kReachBit);
+        // The smoothing keeps to the reach: its pixels on an edge are those drawn anew.
+        glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit | kRedrawBit);
     } else {
         // The whole stencil at once (with the depth, done with now, which is cheaper than the
-        // stencil alone), then the marks where the meshes and borders are: outside them the view
-        // is flat and has no edge.
+        // stencil alone), then the marks.
         glDisable(GL_SCISSOR_TEST);
         glStencilMask(0xff);
         glDepthMask(GL_TRUE);
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
-        m_smooth->edges.use();
-        glUniform1i(m_smooth->edgesView, 0);
-        eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+        drawRegion(m_edgeDraw, smooth.edges, smooth.edgesViewport, whole);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
     }
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
-    m_smooth->program.use();
-    glUniform1i(m_smooth->view, 0);
-    eachBox([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    // The stencil keeps the smoothing to the marked pixels.
+    smooth.program.use();
+    glBindVertexArray(m_emptyVao);
+    for (const PixelBox& box : m_smoothBoxes) {
+        scissorTo(box, m_outputDamage);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

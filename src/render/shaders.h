@@ -211,20 +211,26 @@ void main() {
 }
 )";
 
-// Edge smoothing of a single-sampled 3D view: one triangle over the screen, which reads the
-// view's colours. A pixel whose brightness differs enough from its four neighbours lies on an
-// edge. The edge runs across the larger second difference; the pixel is blended with its
-// neighbour across the edge by how near it lies to the end of the edge's step (a stair of a
-// sloping edge), found by walking along the edge both ways. A line one pixel thick (darker or brighter than both neighbours
-// across it), such as the crosshair or a scale mark, is kept as it is, and flat areas pass
-// through unchanged.
-inline constexpr const char* kSmoothVertex = R"(#version 300 es
+// A region's rectangles in pixels, drawn by the passes that keep to a part of the frame.
+inline constexpr const char* kRegionVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPixel;
+uniform vec4 uViewport;
+void main() {
+    gl_Position = vec4((aPixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// One triangle over the screen, for a pass that keeps to a box by the scissor.
+inline constexpr const char* kScreenVertex = R"(#version 300 es
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// The edge smoothing of a single-sampled 3D view runs in two passes, each pixel reading the
+// view's colours around it.
+//
 // The pixels the smoothing may change, marked beforehand (in the stencil) by the same first test
 // the smoothing makes: elsewhere, which is nearly everywhere, the smoothing is not run at all.
 // Its view has a name of its own, so that a kept binary of one pass is never taken for the other.
@@ -249,6 +255,12 @@ void main() {
 }
 )";
 
+// A pixel whose brightness differs enough from its four neighbours lies on an edge. The edge
+// runs across the larger second difference; the pixel is blended with its neighbour across the
+// edge by how near it lies to the end of the edge's step (a stair of a sloping edge), found by
+// walking along the edge both ways. A line one pixel thick (darker or brighter than both
+// neighbours across it), such as the crosshair or a scale mark, is kept as it is, and flat areas
+// pass through unchanged.
 inline constexpr const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
 precision highp int;

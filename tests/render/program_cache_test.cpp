@@ -31,9 +31,9 @@ TEST_F(RenderTest, AProgramIsLinkedFromItsKeptBinaryUntilTheBinaryIsDamaged) {
     ASSERT_TRUE(fs::exists(path));
     EXPECT_TRUE(render::GlProgram(vs, fs, "UI", &cache).fromCache());
     // Other sources are kept apart.
-    render::GlProgram smoothing(render::shaders::kSmoothVertex, render::shaders::kSmoothFragment, "smoothing", &cache);
+    render::GlProgram smoothing(render::shaders::kRegionVertex, render::shaders::kSmoothFragment, "smoothing", &cache);
     EXPECT_FALSE(smoothing.fromCache());
-    EXPECT_NE(cache.pathFor(render::shaders::kSmoothVertex, render::shaders::kSmoothFragment), path);
+    EXPECT_NE(cache.pathFor(render::shaders::kRegionVertex, render::shaders::kSmoothFragment), path);
 
     const auto size = fs::file_size(path);
     struct Damage {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "render/gl.h"
+#include "render/rasterizer_threads.h"
 
 using namespace survexa::render;
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The rasterizer's threads as the app fits them to its frame, for a side-by-side figure.
+    survexa::render::fitRasterizerThreads(width, height);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
     if (!window) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/gl.h"
+#include "render/rasterizer_threads.h"
 
 using namespace survexa::render;
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The rasterizer's threads as the app fits them to its frame, for a side-by-side figure.
+    survexa::render::fitRasterizerThreads(width, height);
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;

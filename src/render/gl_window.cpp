@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "render/gl.h"
+#include "render/rasterizer_threads.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <SDL_syswm.h>
@@ -124,6 +125,7 @@ Status GlWindow::open(Surface surface, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own framebuffer; the window needs no depth buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    fitRasterizerThreads(width, height);
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m_window = SDL_CreateWindow("Survexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {

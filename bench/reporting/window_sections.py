@@ -183,8 +183,11 @@ class WindowSections:
                  "frame at 60 frames a second here, the outlines its instrument's parts covered and cover (on the "
                  "menu about a third of the screen with the smoothing's reach around them: the tripod's legs "
                  "turn with it), and so costs that CPU time "
-                 "60 times a second: more than a core on this rasterizer, whose threads each take a share of "
-                 "every frame. Section 9's window start differs from the bare window by the first frame drawn "
+                 "60 times a second: about a core on this rasterizer, whose threads each take a share of "
+                 "every frame. The program gives the software rasterizer one thread for each 172,800 pixels of "
+                 "its frame (3 at 540x960, 12 at 1080x1920; `render/rasterizer_threads.h`) unless "
+                 "`LP_NUM_THREADS` is set, and the floor and the bare program take the same count, so every "
+                 "ratio here and in section 9 is of the same rasterizer. Section 9's window start differs from the bare window by the first frame drawn "
                  "in full (the menu with its pictures and glyphs) and by the audio device, which the program "
                  "opens after that frame.")
         self.add()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace survexa::render {
 
@@ -12,18 +13,21 @@ namespace survexa::render {
 // 540x960 on 15 cores the menu's turning instrument took 17 ms of CPU a frame with 15 threads
 // and 10 ms with 3, and the telescope view in motion 34 ms and 26 ms, while the frame stayed well
 // under a display refresh. So the rasterizer gets one thread for each 172,800 pixels of the frame
-// (3 at 540x960, 12 at 1080x1920), 2 at least, unless whoever runs the program chose a count
-// (LP_NUM_THREADS set). The driver reads it when the first GL context is made, so this is called
-// before the window is; a GPU's driver ignores it.
-inline int rasterizerThreadsFor(int width, int height) {
+// (3 at 540x960, 12 at 1080x1920), 2 at least, and never more than the machine's `cores` (0: not
+// known), unless whoever runs the program chose a count (LP_NUM_THREADS set). The driver reads
+// it when the first GL context is made, so this is called before the window is; a GPU's driver
+// ignores it.
+inline int rasterizerThreadsFor(int width, int height, unsigned cores) {
     const long long pixels = static_cast<long long>(std::max(width, 0)) * std::max(height, 0);
-    return static_cast<int>(std::clamp<long long>((pixels + 86'400) / 172'800, 2, 16));
+    const long long wanted = std::clamp<long long>((pixels + 86'400) / 172'800, 2, 16);
+    return static_cast<int>(cores > 0 ? std::min<long long>(wanted, cores) : wanted);
 }
 
 inline void fitRasterizerThreads(int width, int height) {
 #if !defined(__EMSCRIPTEN__)
     if (std::getenv("LP_NUM_THREADS")) return;
-    setenv("LP_NUM_THREADS", std::to_string(rasterizerThreadsFor(width, height)).c_str(), 0);
+    setenv("LP_NUM_THREADS",
+           std::to_string(rasterizerThreadsFor(width, height, std::thread::hardware_concurrency())).c_str(), 0);
 #else
     (void)width, (void)height;
 #endif

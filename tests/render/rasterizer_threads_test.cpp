@@ -3,18 +3,23 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "render/rasterizer_threads.h"
 
 namespace survexa::render {
 namespace {
 
-TEST(RasterizerThreads, FollowTheFramesPixelsWithinTwoAndSixteen) {
+TEST(RasterizerThreads, FollowTheFramesPixelsWithinTwoAndSixteenAndTheCores) {
     const struct {
-        int width, height, threads;
-    } cases[] = {{540, 960, 3}, {960, 540, 3}, {1080, 1920, 12}, {64, 64, 2}, {0, 0, 2}, {4000, 4000, 16}};
+        int width, height;
+        unsigned cores;
+        int threads;
+    } cases[] = {{540, 960, 15, 3},    {960, 540, 15, 3}, {1080, 1920, 15, 12}, {64, 64, 15, 2},    {0, 0, 15, 2},
+                 {4000, 4000, 64, 16}, {540, 960, 2, 2},  {1080, 1920, 4, 4},   {1080, 1920, 0, 12}};
     for (const auto& c : cases)
-        EXPECT_EQ(rasterizerThreadsFor(c.width, c.height), c.threads) << c.width << "x" << c.height;
+        EXPECT_EQ(rasterizerThreadsFor(c.width, c.height, c.cores), c.threads)
+            << c.width << "x" << c.height << " on " << c.cores << " cores";
 }
 
 // A count chosen by whoever runs the program stands; without one, the frame's count is set.
@@ -26,7 +31,9 @@ TEST(RasterizerThreads, ACountAlreadySetIsKept) {
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
     unsetenv("LP_NUM_THREADS");
     fitRasterizerThreads(1080, 1920);
-    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "12");
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_EQ(std::getenv("LP_NUM_THREADS"),
+              std::to_string(rasterizerThreadsFor(1080, 1920, std::thread::hardware_concurrency())));
     if (before) {
         setenv("LP_NUM_THREADS", kept.c_str(), 1);
     } else {

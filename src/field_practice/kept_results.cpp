@@ -36,10 +36,15 @@ std::string asideName(const std::string& path) {
     return {};
 }
 
+// Whether this run holds the lock of the kept file at `path`.
+bool holdsKept(const std::string& path, const Assignment& a) {
+    return a.keptLock.held() && a.keptLock.path() == path + ".lock";
+}
+
 // Takes the lock of the kept file at `path` unless this run holds it already.
 Status lockKept(const std::string& path, Assignment& a) {
+    if (holdsKept(path, a)) return {};
     const std::string lockPath = path + ".lock";
-    if (a.keptLock.held() && a.keptLock.path() == lockPath) return {};
     Result<FileLock> lock = FileLock::take(lockPath);
     if (!lock) return Failure{"the lock " + lockPath + " is " + lock.error()};
     a.keptLock = std::move(lock).value();
@@ -65,7 +70,7 @@ Status keepResults(const std::string& preferencesPath, Assignment& a) {
     std::error_code ec;
     if (auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, ec);
-    const bool ours = a.keptLock.held() && a.keptLock.path() == path + ".lock";
+    const bool ours = holdsKept(path, a);
     if (Status locked = lockKept(path, a); !locked) return locked;
     // A kept file this run neither took back nor wrote was written by another run since this one
     // started: its records are not this run's to write over.

@@ -126,7 +126,7 @@ bool Host::present(Engine& engine) {
         // new size then). The back buffer holds no known picture after a swap, so the next frame
         // is drawn whole; once it is shown the back buffer holds what the window shows, for as
         // long as the window lost nothing of it.
-        if (m_window.showsParts() && isSoftwareRasterizer(m_renderer->deviceName())) {
+        if (m_window.showsParts() && m_renderer->softwareRasterizer()) {
             const bool swap = dw != m_swappedWidth || dh != m_swappedHeight;
             const bool keptLast = !swap && m_backShown && !m_uncovered;
             if (swap && m_partsShown) m_window.swap();

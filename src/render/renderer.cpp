@@ -40,19 +40,20 @@ std::string glRendererName() {
     return name ? name : "";
 }
 
-int chooseSamples(int wanted, const std::string& device) {
+int chooseSamples(int wanted, bool softwareRasterizer) {
     if (wanted != Renderer::kAutoSamples) return wanted;
-    return isSoftwareRasterizer(device) ? 0 : 4;
+    return softwareRasterizer ? 0 : 4;
 }
 
 }  // namespace
 
 Renderer::Renderer(std::string pictureFolder, int samples, PicturePrefetch* prefetch, std::string programCacheFolder)
     : m_deviceName(glRendererName()),
+      m_softwareRasterizer(isSoftwareRasterizer(m_deviceName)),
       m_programCache(std::move(programCacheFolder)),
       m_ui(&m_programCache),
       m_textures(std::move(pictureFolder), prefetch) {
-    m_wantedSamples = chooseSamples(samples, m_deviceName);
+    m_wantedSamples = chooseSamples(samples, m_softwareRasterizer);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_wantedSamples = std::clamp(m_wantedSamples, 0, static_cast<int>(maxSamples));

@@ -88,6 +88,8 @@ public:
 
     // The GL driver's name for the device it draws with (GL_RENDERER).
     const std::string& deviceName() const { return m_deviceName; }
+    // Whether that device is a software rasterizer.
+    bool softwareRasterizer() const { return m_softwareRasterizer; }
     // How many pictures are loaded now.
     size_t picturesLoaded() const { return m_textures.picturesLoaded(); }
     // The multisampling frames are drawn with (0: none, edges smoothed instead).
@@ -178,6 +180,8 @@ private:
     void markRegions();
     // Makes the buffer of the regions' rectangles, once.
     void prepareRegions();
+    // Appends the rectangle from (x0, y0) to (x1, y1) to m_regionVertices, as two triangles.
+    void appendRect(int x0, int y0, int x1, int y1);
     // Appends `region`'s rectangles to m_regionVertices, as two triangles each.
     RegionDraw appendRegion(const DamageRegion& region);
     // Appends the part of `region` within each of the smoothing's boxes (and within `damage`),
@@ -252,6 +256,7 @@ private:
     }
 
     std::string m_deviceName;
+    bool m_softwareRasterizer = false;
     int m_wantedSamples = 0;
     ProgramCache m_programCache;
     UiPrograms m_ui;

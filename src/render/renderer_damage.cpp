@@ -196,15 +196,17 @@ void Renderer::prepareRegions() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 }
 
+void Renderer::appendRect(int x0, int y0, int x1, int y1) {
+    forEachQuadCorner([&](float cx, float cy) {
+        m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
+        m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
+    });
+}
+
 Renderer::RegionDraw Renderer::appendRegion(const DamageRegion& region) {
     RegionDraw draw;
     draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
-    region.forEachRect([&](DamageRegion::Rect r) {
-        forEachQuadCorner([&](float cx, float cy) {
-            m_regionVertices.push_back(static_cast<float>(r.x + (cx ? r.w : 0)));
-            m_regionVertices.push_back(static_cast<float>(r.y + (cy ? r.h : 0)));
-        });
-    });
+    region.forEachRect([&](DamageRegion::Rect r) { appendRect(r.x, r.y, r.x + r.w, r.y + r.h); });
     draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
     return draw;
 }
@@ -212,12 +214,6 @@ Renderer::RegionDraw Renderer::appendRegion(const DamageRegion& region) {
 Renderer::RegionDraw Renderer::appendWithinBoxes(const DamageRegion& region, PixelBox damage) {
     RegionDraw draw;
     draw.first = static_cast<GLint>(m_regionVertices.size() / 2);
-    auto append = [&](int x0, int y0, int x1, int y1) {
-        forEachQuadCorner([&](float cx, float cy) {
-            m_regionVertices.push_back(static_cast<float>(cx ? x1 : x0));
-            m_regionVertices.push_back(static_cast<float>(cy ? y1 : y0));
-        });
-    };
     // What a rectangle costs a rasterizer that shades blocks of 4x4 pixels: its pixels, and the
     // blocks along its edges and its diagonal, which its two triangles share.
     auto cost = [](long w, long h) { return w * h + 4 * (w + h) + 16; };
@@ -237,8 +233,8 @@ Renderer::RegionDraw Renderer::appendWithinBoxes(const DamageRegion& region, Pix
         long parts = 0;
         eachPart([&](int x0, int y0, int x1, int y1) { parts += cost(x1 - x0, y1 - y0); });
         if (parts == 0) continue;
-        if (parts >= cost(right - left, top - bottom)) append(left, bottom, right, top);
-        else eachPart(append);
+        if (parts >= cost(right - left, top - bottom)) appendRect(left, bottom, right, top);
+        else eachPart([&](int x0, int y0, int x1, int y1) { appendRect(x0, y0, x1, y1); });
     }
     draw.count = static_cast<GLsizei>(m_regionVertices.size() / 2) - draw.first;
     return draw;

@@ -231,26 +231,42 @@ void main() {
 // The edge smoothing of a single-sampled 3D view runs in two passes, each pixel reading the
 // view's colours around it.
 //
-// The pixels the smoothing may change, marked beforehand (in the stencil) by the same first test
-// the smoothing makes: elsewhere, which is nearly everywhere, the smoothing is not run at all.
+// The pixels the smoothing may change, marked beforehand (in the stencil) by the first test the
+// smoothing makes, with a margin (it reads three pixels where the smoothing reads five, and takes
+// the other two from differences): elsewhere, which is nearly everywhere, the smoothing is not
+// run at all.
 // Its view has a name of its own, so that a kept binary of one pass is never taken for the other.
 inline constexpr const char* kEdgeFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
 uniform sampler2D uEdgeView;
 out vec4 fragColor;
-ivec2 gLast;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(ivec2 p) { return texelFetch(uEdgeView, clamp(p, ivec2(0), gLast), 0).rgb; }
 void main() {
-    gLast = textureSize(uEdgeView, 0) - 1;
+    ivec2 last = textureSize(uEdgeView, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
-    float m = luma(texelFetch(uEdgeView, p, 0).rgb);
-    float n = luma(at(p + ivec2(0, 1))), s = luma(at(p - ivec2(0, 1)));
-    float e = luma(at(p + ivec2(1, 0))), w = luma(at(p - ivec2(1, 0)));
-    float high = max(m, max(max(n, s), max(e, w)));
-    float low = min(m, min(min(n, s), min(e, w)));
-    if (high - low < max(0.0312, high * 0.125)) discard;
+    float m = luma(texelFetch(uEdgeView, clamp(p, ivec2(0), last), 0).rgb);
+    // The rasterizer shades pixels in 2x2 quads, and a derivative is the difference across the
+    // quad: the neighbour within the quad along each axis comes from it, and only the neighbour
+    // outside the quad is read. Which side of the quad a pixel is on follows from the
+    // derivatives of its own coordinates, whatever the quad's alignment and orientation.
+    vec2 at = vec2(p);
+    vec2 parity = vec2(p & 1);
+    vec2 step = vec2(dFdx(at.x), dFdy(at.y));          // from the quad's first pixel to its second
+    vec2 flip = vec2(dFdx(parity.x), dFdy(parity.y));  // the parity's change that way
+    // The pixel is the quad's first along an axis when its parity plus that change is the other's.
+    bvec2 first = equal(flip, vec2(1.0) - 2.0 * parity);
+    float dx = dFdx(m), dy = dFdy(m);
+    float inX = first.x ? m + dx : m - dx;
+    float inY = first.y ? m + dy : m - dy;
+    ivec2 outward = ivec2(first.x ? -step.x : step.x, first.y ? -step.y : step.y);
+    float outX = luma(texelFetch(uEdgeView, clamp(p + ivec2(outward.x, 0), ivec2(0), last), 0).rgb);
+    float outY = luma(texelFetch(uEdgeView, clamp(p + ivec2(0, outward.y), ivec2(0), last), 0).rgb);
+    float high = max(m, max(max(inX, outX), max(inY, outY)));
+    float low = min(m, min(min(inX, outX), min(inY, outY)));
+    // A neighbour found by a difference may be off by a rounding: the marks keep a margin, so
+    // that every pixel the smoothing takes for an edge is marked.
+    if (high - low < max(0.0312, high * 0.125) - 1.0e-5) discard;
     fragColor = vec4(0.0);
 }
 )";

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/rendering.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "render/gl_program.h"
+#include "render/shaders.h"
 #include "render_support.h"
 #include "scenes/build.h"
 #include "scenes/meshes.h"
@@ -696,6 +700,107 @@ TEST_F(RenderTest, SlopingEdgesAreSmoothedAndThinLinesKeptWithOrWithoutMultisamp
             EXPECT_TRUE(near(f.at(x, barY), {255, 0, 0}, 8)) << x << " " << f.at(x, barY);
             EXPECT_TRUE(near(f.at(x, barY + 8), {0, 0, 0}, 8)) << x << " " << f.at(x, barY + 8);
         }
+    }
+}
+
+// The edge marks are a cheaper first look than the smoothing's own test: every pixel that test
+// takes for an edge must be marked, whichever place it holds in the rasterizer's 2x2 quads, at
+// the view's borders too (odd sizes), and few others. The view is a pattern of steps, single
+// pixels and a ramp; the marking draws black over a white target where it marks.
+TEST_F(RenderTest, TheEdgeMarksHoldEveryPixelTheSmoothingTakesForAnEdge) {
+    using namespace render;
+    for (auto [width, height] : {std::pair{37, 29}, std::pair{40, 32}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        std::vector<unsigned char> view(static_cast<size_t>(width) * height * 4, 0);
+        std::vector<float> luma(static_cast<size_t>(width) * height);
+        unsigned seed = 12345;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const unsigned r = (seed >> 16) & 0xff;
+                // Flat patches of a few levels, lone pixels, and a ramp whose steps lie just about
+                // the threshold.
+                int level = ((x / 5 + y / 3) % 3) * 90;
+                if (r < 12) level = 255 - level;
+                if (y > height - 8) level = 100 + x * 4 + (r & 3);
+                unsigned char* p = &view[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = static_cast<unsigned char>(level);
+                p[1] = static_cast<unsigned char>(std::clamp(level + static_cast<int>(r % 7) - 3, 0, 255));
+                p[2] = static_cast<unsigned char>(255 - level);
+                p[3] = 255;
+                luma[static_cast<size_t>(y) * width + x] =
+                    0.299f * p[0] / 255.0f + 0.587f * p[1] / 255.0f + 0.114f * p[2] / 255.0f;
+            }
+        GLuint textures[2], fbo;
+        glGenTextures(2, textures);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, view.data());
+        glBindTexture(GL_TEXTURE_2D, textures[1]);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        GlProgram marks(shaders::kRegionVertex, shaders::kEdgeFragment, "edge finding");
+        marks.use();
+        glUniform4f(marks.uniformLocation("uViewport"), 0, 0, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(marks.uniformLocation("uEdgeView"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const float corners[] = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h};
+        GLuint vao, vbo;
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        std::vector<unsigned char> marked(static_cast<size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, marked.data());
+        glBindVertexArray(0);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(2, textures);
+
+        // The smoothing's test: the four neighbours, clamped to the view.
+        auto lumaAt = [&](int x, int y) {
+            return luma[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width + std::clamp(x, 0, width - 1)];
+        };
+        int edges = 0, missed = 0, extra = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float values[] = {lumaAt(x, y), lumaAt(x + 1, y), lumaAt(x - 1, y), lumaAt(x, y + 1),
+                                        lumaAt(x, y - 1)};
+                const float high = *std::max_element(std::begin(values), std::end(values));
+                const float low = *std::min_element(std::begin(values), std::end(values));
+                const float threshold = std::max(0.0312f, high * 0.125f);
+                const bool isMarked = marked[(static_cast<size_t>(y) * width + x) * 4] == 0;
+                if (high - low >= threshold) {
+                    ++edges;
+                    if (!isMarked) {
+                        ++missed;
+                        ADD_FAILURE() << "edge pixel (" << x << ", " << y << ") is not marked";
+                    }
+                } else if (isMarked && high - low < threshold - 0.001f) {
+                    ++extra;
+                }
+            }
+        EXPECT_GT(edges, width * height / 4) << "the pattern has edges";
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(extra, 0) << "pixels marked well inside the threshold";
     }
 }
 

@@ -728,8 +728,8 @@ TEST_F(RenderTest, TheEdgeMarksHoldEveryPixelTheSmoothingTakesForAnEdge) {
                 p[1] = static_cast<unsigned char>(std::clamp(level + static_cast<int>(r % 7) - 3, 0, 255));
                 p[2] = static_cast<unsigned char>(255 - level);
                 p[3] = 255;
-                luma[static_cast<size_t>(y) * width + x] =
-                    0.299f * p[0] / 255.0f + 0.587f * p[1] / 255.0f + 0.114f * p[2] / 255.0f;
+                luma[static_cast<size_t>(y) * width + x] = 0.299f * p[0] / 255.0f + 0.587f * p[1] / 255.0f +
+                                                           0.114f * p[2] / 255.0f;
             }
         GLuint textures[2], fbo;
         glGenTextures(2, textures);

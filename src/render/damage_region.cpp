@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 
 namespace survexa::render {
 
@@ -29,6 +30,33 @@ void DamageRegion::addRect(Rect box) {
     if (box.w <= 0 || box.h <= 0) return;
     const int first = std::max(box.y, 0) / kBand, last = (std::min(box.y + box.h, m_height) - 1) / kBand;
     for (int band = first; band <= last; ++band) add(band, box.x, box.x + box.w);
+}
+
+void DamageRegion::subtract(Rect box) {
+    if (box.w <= 0 || box.h <= 0) return;
+    normalize();
+    const int x0 = box.x, x1 = box.x + box.w;
+    const int first = (std::max(box.y, 0) + kBand - 1) / kBand;
+    for (int band = first; band < static_cast<int>(m_bands.size()); ++band) {
+        const int y1 = std::min((band + 1) * kBand, m_height);
+        if (y1 > box.y + box.h) break;
+        auto& runs = m_bands[static_cast<size_t>(band)];
+        // Runs stay sorted and apart: one that spans the box splits in two, in place.
+        for (size_t i = 0; i < runs.size(); ++i) {
+            Run& run = runs[i];
+            if (run.x1 <= x0 || run.x0 >= x1) continue;
+            if (run.x0 < x0 && run.x1 > x1) {
+                const Run right{x1, run.x1};
+                run.x1 = x0;
+                runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+                break;
+            }
+            if (run.x0 < x0) run.x1 = x0;
+            else if (run.x1 > x1) run.x0 = x1;
+            else run.x1 = run.x0;  // wholly inside: emptied, and dropped below
+        }
+        std::erase_if(runs, [](const Run& r) { return r.x1 <= r.x0; });
+    }
 }
 
 void DamageRegion::addHull(std::span<const Vec2> points, float margin, Rect clip) {

@@ -26,6 +26,9 @@ public:
     void addHull(std::span<const Vec2> points, float margin, Rect clip);
     // Adds the pixels of `box`.
     void addRect(Rect box);
+    // Takes out the pixels of `box` from the bands whose rows it holds whole (the part stays
+    // conservative: of a band it holds in part, nothing is taken out).
+    void subtract(Rect box);
     // Sets `out` to every pixel within `along` pixels of this part along a row or a column and
     // `across` pixels aside: the part widened by a cross, as far as a pass reading a pixel's
     // neighbours along a row or a column reaches.

@@ -235,6 +235,11 @@ private:
     bool drawShapeInParts(const UiDraw& draw, Vec2 screen);
     // The box of the pixels a UI draw's triangles can touch.
     PixelBox uiDrawBox(const UiDraw& draw) const;
+    // The box of the pixels an upright shape covers with one coverage: the whole of a rectangle,
+    // the inside of a rounded rectangle or a circle, the hole of a ring.
+    PixelBox innerBox(const UiDraw& draw) const;
+    // The boxes of the frame's UI that an opaque colour covers whole, into m_uiCovers.
+    void gatherUiCovers();
     // The box around the pixels of `box` that a frame drawn in part draws anew (zero size when
     // there are none).
     PixelBox redrawnWithin(PixelBox box) const;
@@ -271,6 +276,7 @@ private:
     // size: none).
     bool m_unpresentedWhole = true;
     PixelBox m_unpresented;
+    int m_unpresentedDraws = 0;  // frames drawn since the last present
     // Adds the part of the output the frame just drawn changed to m_unpresented.
     void keepUnpresented();
     GLuint m_emptyVao = 0;
@@ -300,6 +306,11 @@ private:
     // the edge smoothing, which reads the view around each pixel it writes); the boxes around them.
     bool m_partial = false;
     DamageRegion m_viewRegion, m_reachRegion;
+    // The part of the view where a frame drawn in part marks edges anew: what it draws anew and
+    // the UI does not cover.
+    DamageRegion m_markRegion;
+    // Where an opaque colour of the UI covers the view: no change of the view shows there.
+    std::vector<PixelBox> m_uiCovers;
     PixelBox m_viewDamage, m_outputDamage;
     PixelBox m_uiScissor;  // the part of the output the UI draw being drawn may change
     long m_pixelsDrawn = 0;

@@ -32,6 +32,9 @@ constexpr int kSmoothReach = 26;
 // How far aside of the edge's run it reads: a neighbour across and the diagonal ones, and the
 // marks of its neighbours.
 constexpr int kSmoothAside = 2;
+// How deep inside an opaque colour of the UI the view need not be drawn anew: no pixel the UI
+// leaves to show reads the view farther in, for its smoothing, its edge mark or its copy.
+constexpr int kCoverDepth = kSmoothReach + kSmoothAside + 1;
 // The outlines' margin: a pixel for the rounding of the projected corners and one for the edge
 // marks, which look at a pixel's neighbours.
 constexpr float kOutlineMargin = 2.0f;
@@ -173,16 +176,29 @@ bool Renderer::findDamage() {
             add(m_lastMeshOutlines[c * meshes + i]);
         }
     }
-    if (m_viewRegion.empty()) return false;  // what changed is drawn by no camera
+    // The UI is as the last frame had it: where an opaque colour of it covers the view, the
+    // output shows the same. The view is not drawn anew there, but for a band along the cover's
+    // border that the pixels beside it read; neither are the output's pixels the cover holds.
+    gatherUiCovers();
+    const bool smoothed = m_wantedSamples == 0;
+    const int depth = smoothed ? kCoverDepth : 0;
+    for (const PixelBox& c : m_uiCovers)
+        m_viewRegion.subtract({c.x + depth, c.y + depth, c.w - 2 * depth, c.h - 2 * depth});
+    if (m_viewRegion.empty()) return false;  // what changed is drawn by no camera, or hidden
     m_viewDamage = toPixelBox(m_viewRegion.bounds());
-    if (m_wantedSamples > 0) {
+    if (!smoothed) {
         m_outputDamage = m_viewDamage;
         m_pixelsDrawn = m_viewRegion.pixels();
-    } else {
-        m_viewRegion.widenInto(kSmoothReach, kSmoothAside, m_reachRegion);
-        m_outputDamage = toPixelBox(m_reachRegion.bounds());
-        m_pixelsDrawn = m_reachRegion.pixels();
+        return true;
     }
+    m_viewRegion.widenInto(kSmoothReach, kSmoothAside, m_reachRegion);
+    m_markRegion = m_viewRegion;
+    for (const PixelBox& c : m_uiCovers) {
+        m_reachRegion.subtract(toRect(c));
+        m_markRegion.subtract(toRect(c));
+    }
+    m_outputDamage = toPixelBox(m_reachRegion.bounds());
+    m_pixelsDrawn = m_reachRegion.pixels();
     return true;
 }
 
@@ -251,7 +267,7 @@ void Renderer::outlineEdges() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     if (m_partial) {
         // The part drawn anew follows the view's and the reach's rectangles in the buffer.
-        m_viewEdgesDraw = appendWithinBoxes(m_viewRegion, m_outputDamage);
+        m_viewEdgesDraw = appendWithinBoxes(m_markRegion, m_outputDamage);
         uploadRegions();
         return;
     }
@@ -303,10 +319,11 @@ void Renderer::markRegions() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     const RegionPrograms& p = *m_regionPrograms;
     p.fill.use();
-    // The view's part, black as a clear leaves it; its output pixels are drawn anew, and its
-    // edges marked anew.
+    // The view's part, black as a clear leaves it; its edges are marked anew. Its output pixels
+    // are drawn anew: here when the view is resolved into the output as it is, else as the
+    // smoothing's reach (which leaves out those an opaque colour of the UI covers) is copied.
     glUniform4f(p.fillColor, 0, 0, 0, 1);
-    glStencilFunc(GL_ALWAYS, kViewBit | kRedrawBit, 0xff);
+    glStencilFunc(GL_ALWAYS, smoothed ? kViewBit : kViewBit | kRedrawBit, 0xff);
     glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
     glStencilMask(0xff);

@@ -196,6 +196,7 @@ void Renderer::smoothView() {
 }
 
 void Renderer::keepUnpresented() {
+    ++m_unpresentedDraws;
     if (!m_partial) m_unpresentedWhole = true;
     const PixelBox& d = m_outputDamage;
     if (m_unpresentedWhole || d.w <= 0 || d.h <= 0) return;
@@ -230,8 +231,10 @@ Renderer::PixelBox Renderer::present(int drawableWidth, int drawableHeight, bool
         const int y1 = std::min(drawableHeight, static_cast<int>(std::ceil((b.y + b.h + grow) * sy)));
         box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
+    const int draws = m_unpresentedDraws;
     m_unpresentedWhole = false;
     m_unpresented = {};
+    m_unpresentedDraws = 0;
     if (box.w == 0 || box.h == 0) return box;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -253,7 +256,15 @@ Renderer::PixelBox Renderer::present(int drawableWidth, int drawableHeight, bool
         glEnable(GL_SCISSOR_TEST);
         glScissor(box.x, box.y, box.w, box.h);
     }
-    if (m_framesDrawn == 1) {
+    // A frame drawn in part and smoothed changed only the pixels of the smoothing's reach: they
+    // alone are copied into the back buffer, whose other pixels the box shows as they were.
+    const bool byRegion = !whole && sameSize && draws == 1 && m_partial && m_wantedSamples == 0;
+    if (byRegion) {
+        const RegionPrograms& p = *m_regionPrograms;
+        p.copy.use();
+        glUniform1i(p.copyView, 0);
+        drawRegion(m_reachDraw, p.copy, p.copyViewport, {0, 0, drawableWidth, drawableHeight});
+    } else if (m_framesDrawn == 1) {
         presentAsPicture(drawableWidth, drawableHeight);
     } else {
         if (!m_presentProgram) {

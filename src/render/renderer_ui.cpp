@@ -249,24 +249,22 @@ void Renderer::useShapeProgram(const UiDraw& draw, Vec2 screen) {
     glUniform1f(program.ringInner, draw.ringInner);
 }
 
-// Inside a shape, away from its edge by more than about a pixel, every pixel has one coverage: 1
-// in a rounded rectangle or a circle, 0 in a ring's hole. There the shape is drawn as a plain
-// rectangle of the same colour and picture (in a ring's hole, not at all: nothing would change),
-// and only the strips around that box with the shape's own coverage. Each part is the whole quad
-// scissored to the part's pixels, so every pixel is shaded once, from the same triangles as the
-// quad drawn whole, and comes out the same. Leaves blending on.
-bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
+Renderer::PixelBox Renderer::innerBox(const UiDraw& draw) const {
     const float* first = &m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats];
     const Vec2 low(first[0], first[1]), high(first[2 * kUiFloats], first[2 * kUiFloats + 1]);
     const Vec2 centre = (low + high) * 0.5f;
     constexpr float kHalfDiagonal = 0.70710678f;
-    // The half size of the box about the centre where the coverage is one. In a rounded
-    // rectangle, at `margin` inside its sides the signed distance is at most -1.36 (along a side,
-    // -margin; in a corner's square, sqrt(2) (r - margin) - r < -1.9), well inside full coverage,
-    // which begins at -0.5. In a circle (or a ring's hole) of radius r, the box's corners lie at
-    // r - 1.6 from the centre, inside the full (or no) coverage that ends at r - 0.5.
+    // The half size of the box about the centre where the coverage is one. A rectangle covers
+    // every pixel whose centre its quad holds: half a pixel in from its sides is well inside. In a
+    // rounded rectangle, at `margin` inside its sides the signed distance is at most -1.36 (along
+    // a side, -margin; in a corner's square, sqrt(2) (r - margin) - r < -1.9), well inside full
+    // coverage, which begins at -0.5. In a circle (or a ring's hole) of radius r, the box's
+    // corners lie at r - 1.6 from the centre, inside the full (or no) coverage that ends at
+    // r - 0.5.
     Vec2 half;
-    if (draw.shape == 1) {
+    if (draw.shape == 0) {
+        half = draw.halfSize - 0.5f;
+    } else if (draw.shape == 1) {
         half = draw.halfSize - (draw.radius * (1.0f - kHalfDiagonal) + 1.36f);
     } else {
         const float r = draw.shape == 2 ? std::min(draw.halfSize.x, draw.halfSize.y) : draw.ringInner;
@@ -279,8 +277,32 @@ bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
     };
     const auto [x0, x1] = inner(centre.x, half.x);
     const auto [y0, y1] = inner(centre.y, half.y);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Renderer::gatherUiCovers() {
+    m_uiCovers.clear();
+    for (const UiDraw& draw : m_uiDraws) {
+        // A ring's box is its hole, which shows what is below.
+        if (draw.mode != 0 || !draw.opaque || !draw.upright || draw.shape == 3) continue;
+        const PixelBox box = innerBox(draw);
+        if (box.w > 0 && box.h > 0) m_uiCovers.push_back(box);
+    }
+}
+
+// Inside a shape, away from its edge by more than about a pixel, every pixel has one coverage: 1
+// in a rounded rectangle or a circle, 0 in a ring's hole. There the shape is drawn as a plain
+// rectangle of the same colour and picture (in a ring's hole, not at all: nothing would change),
+// and only the strips around that box with the shape's own coverage. Each part is the whole quad
+// scissored to the part's pixels, so every pixel is shaded once, from the same triangles as the
+// quad drawn whole, and comes out the same. Leaves blending on.
+bool Renderer::drawShapeInParts(const UiDraw& draw, Vec2 screen) {
+    const float* first = &m_uiVertices[static_cast<size_t>(draw.first) * kUiFloats];
+    const Vec2 low(first[0], first[1]), high(first[2 * kUiFloats], first[2 * kUiFloats + 1]);
+    const PixelBox box = innerBox(draw);
+    const GLint x0 = box.x, x1 = box.x + box.w, y0 = box.y, y1 = box.y + box.h;
     constexpr GLint kLeast = 16;  // a smaller box is not worth the draws
-    if (x1 - x0 < kLeast || y1 - y0 < kLeast) return false;
+    if (box.w < kLeast || box.h < kLeast) return false;
     const GLint left = static_cast<GLint>(std::floor(low.x)) - 1, right = static_cast<GLint>(std::ceil(high.x)) + 1;
     const GLint bottom = static_cast<GLint>(std::floor(low.y)) - 1, top = static_cast<GLint>(std::ceil(high.y)) + 1;
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};

@@ -115,5 +115,40 @@ TEST(DamageRegion, WidenedItHoldsEveryPixelWithinReachAlongARowOrAColumn) {
     EXPECT_EQ(wide.bounds().w, 0);
 }
 
+// A box taken out leaves every pixel outside it, and takes out its pixels wherever it holds a
+// band's rows whole: a run it spans splits in two, runs it holds go, runs it reaches are cut.
+TEST(DamageRegion, ABoxTakenOutLeavesEverythingOutsideItAndTheBandsItHoldsWholeEmptyWithin) {
+    struct Case {
+        const char* what;
+        DamageRegion::Rect box;
+    };
+    const Case cases[] = {
+        {"within the runs, on band rows", {20, 16, 30, 24}},
+        {"across a band's rows in part", {20, 13, 30, 30}},
+        {"over a whole run and past the frame", {-10, 8, 60, 200}},
+        {"reaching into a run from the left", {0, 0, 24, 80}},
+        {"empty", {30, 30, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageRegion region;
+        region.reset(kWidth, kHeight);
+        region.addRect({10, 4, 50, 60});  // rows 4..63: bands 0 to 7
+        region.addRect({70, 20, 20, 20});
+        const std::vector<bool> before = covered(region);
+        region.subtract(c.box);
+        const std::vector<bool> after = covered(region);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inBox = x >= c.box.x && x < c.box.x + c.box.w && y >= c.box.y && y < c.box.y + c.box.h;
+                const int band = y / DamageRegion::kBand;
+                const bool bandWhole = c.box.w > 0 && band * DamageRegion::kBand >= c.box.y &&
+                                       (band + 1) * DamageRegion::kBand <= c.box.y + c.box.h;
+                const bool expect = before[y * kWidth + x] && !(inBox && bandWhole);
+                ASSERT_EQ(after[y * kWidth + x], expect) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace survexa::render

@@ -637,6 +637,9 @@ TEST_F(RenderTest, TheUiOverAndBesideTurningMeshesIsDrawnInPartAsInFull) {
             Image& tilted = shape(ui, "Tilted", {100, 160}, {150, 56}, {0.9f, 0.4f, 0.2f, 0.7f}, ImageShape::Rounded);
             tilted.cornerRadius = 14;
             tilted.object().transform.localRotation = glm::angleAxis(glm::radians(25.0f), Vec3(0, 0, 1));
+            // An opaque panel over the mesh's lower half: the view behind it is drawn only along
+            // its border, which the pixels beside it read.
+            shape(ui, "Panel", {105, 105}, {150, 100}, {0.1f, 0.16f, 0.3f, 1}, ImageShape::Rounded).cornerRadius = 12;
             shape(ui, "Dot", {135, 115}, {48, 48}, {0.2f, 0.8f, 0.3f, 1}, ImageShape::Circle);
             shape(ui, "Hoop", {65, 200}, {56, 56}, {1, 1, 0.2f, 1}, ImageShape::Ring).ringWidth = 0.3f;
             shape(ui, "Bar", {100, 250}, {190, 12}, {0.1f, 0.1f, 0.1f, 1}, ImageShape::Rectangle);
@@ -901,6 +904,11 @@ TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndSho
         build::part(scene.create("Turning"), "", meshes::box({0.5f, 0.8f, 0.4f}), &grey, {0.4f, 0, 0});
         build::part(scene.create("HighLeft"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {-1.2f, 2.2f, 0});
         build::part(scene.create("LowRight"), "", meshes::box({0.3f, 0.3f, 0.3f}), &grey, {1.1f, -2.2f, 0});
+        // A sloping edge behind the turning box: where the box hides it, its stairs end, and the
+        // smoothing changes pixels of it beyond the box's outlines, within the smoothing's reach.
+        Material& white = build::material(scene, "White", {1, 1, 1, 1}, 0, 1, Shading::Unlit);
+        Object& slab = build::part(scene.create("Slab"), "", meshes::box({10, 0.6f, 0.1f}), &white, {0, 0.1f, -0.6f});
+        slab.transform.localRotation = glm::angleAxis(glm::radians(4.0f), Vec3(0, 0, 1));
         shape(pixelCanvas(scene), "Panel", {100, 40}, {180, 60}, {1, 1, 1, 0.85f}, ImageShape::Rounded);
     });
     auto turn = [&](const char* name, int step) {
@@ -909,11 +917,11 @@ TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndSho
     };
     const int surfaceArea = 64 * 64;
     // The frame at the surface's size, and larger than the surface (scaled down to it). The small
-    // frame is multisampled: the smoothing pass of a frame without would widen each change
-    // across most of it.
-    const struct { int width, height, samples; } cases[] = {{64, 64, 4}, {200, 300, 0}};
+    // frame is multisampled, and smoothed: the smoothing's reach widens each change across most
+    // of it, and only the pixels within that reach are copied into the box shown.
+    const struct { int width, height, samples; } cases[] = {{64, 64, 4}, {64, 64, 0}, {200, 300, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + " samples " + std::to_string(c.samples));
         useSamples(c.samples);
         engine.screen().setBaseSize(c.width, c.height);
         engine.frame();
@@ -938,14 +946,14 @@ TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndSho
             }
             box = renderer->present(64, 64, true);
             EXPECT_GT(box.w * box.h, 0);
-            EXPECT_LT(box.w * box.h, surfaceArea / 2);
+            if (c.width != 64 || c.samples > 0) EXPECT_LT(box.w * box.h, surfaceArea / 2);
             const Frame kept = shown(64, 64);
             const render::Renderer::PixelBox whole = renderer->present(64, 64);
             EXPECT_EQ(whole.w * whole.h, surfaceArea);
             ASSERT_TRUE(kept.rgba == shown(64, 64).rgba) << "the surface shows a part of an earlier frame";
         }
         // A frame drawn in full (the UI changed) is presented in full.
-        engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f + 0.1f * static_cast<float>(c.samples)};
+        engine.find("Panel")->get<Image>()->color = {1, 1, 1, 0.5f + 0.1f * static_cast<float>(&c - cases)};
         engine.frame();
         draw();
         box = renderer->present(64, 64, true);

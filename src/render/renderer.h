@@ -318,6 +318,8 @@ private:
     GLuint m_regionVao = 0, m_regionVbo = 0;
     std::vector<float> m_regionVertices;
     RegionDraw m_viewDraw, m_reachDraw;
+    // The camera whose clear the view's part was filled with as the regions were marked.
+    const Camera* m_filledAs = nullptr;
     // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
     // borders of its cameras, and those pixels' neighbours.
     DamageRegion m_edgeRegion;

@@ -298,6 +298,21 @@ void Renderer::outlineEdges() {
 
 void Renderer::markRegions() {
     if (!m_regionPrograms) m_regionPrograms = std::make_unique<RegionPrograms>(&m_programCache);
+    // The view's part is filled black, as a clear leaves it, unless the first camera clears all
+    // of the frame in a colour of its own: then it is filled in that colour at once (the depth
+    // is the far one either way), and the camera does not fill it again.
+    m_filledAs = nullptr;
+    Color fill{0, 0, 0, 1};
+    if (!m_cameras.empty()) {
+        const Camera& first = *m_cameras.front();
+        const PixelBox own = cameraBox(first, {static_cast<float>(m_frame.width), static_cast<float>(m_frame.height)});
+        if (first.clearFlags == ClearFlags::Color && own.x <= 0 && own.y <= 0 && own.x + own.w >= m_frame.width &&
+            own.y + own.h >= m_frame.height) {
+            fill = clearedAs(first.clearColor);
+            m_filledAs = &first;
+            glBindFramebuffer(GL_FRAMEBUFFER, m_frame.viewFbo);
+        }
+    }
     prepareRegions();
     const bool smoothed = m_wantedSamples == 0;
     m_regionVertices.clear();
@@ -319,10 +334,10 @@ void Renderer::markRegions() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     const RegionPrograms& p = *m_regionPrograms;
     p.fill.use();
-    // The view's part, black as a clear leaves it; its edges are marked anew. Its output pixels
-    // are drawn anew: here when the view is resolved into the output as it is, else as the
-    // smoothing's reach (which leaves out those an opaque colour of the UI covers) is copied.
-    glUniform4f(p.fillColor, 0, 0, 0, 1);
+    // The view's part, filled; its edges are marked anew. Its output pixels are drawn anew: here
+    // when the view is resolved into the output as it is, else as the smoothing's reach (which
+    // leaves out those an opaque colour of the UI covers) is copied.
+    glUniform4f(p.fillColor, fill.r, fill.g, fill.b, 1);
     glStencilFunc(GL_ALWAYS, smoothed ? kViewBit : kViewBit | kRedrawBit, 0xff);
     glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
@@ -352,6 +367,7 @@ void Renderer::clearCamera(const Camera& camera, PixelBox own) {
         glClear(color ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
         return;
     }
+    if (&camera == m_filledAs) return;  // filled as the regions were marked
     // A clear ignores the stencil: the view's part is filled instead, in the camera's colour at
     // the far depth, within the scissor the caller set.
     const Color stored = clearedAs(c);

@@ -109,9 +109,9 @@ const MeshProgram& MeshPrograms::use(bool lit, bool textured, bool highlights) {
 
 SmoothProgram::SmoothProgram(ProgramCache* cache)
     : edges(shaders::kRegionVertex, shaders::kEdgeFragment, "edge finding", cache),
-      program(shaders::kScreenVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
+      program(shaders::kRegionVertex, shaders::kSmoothFragment, "edge smoothing", cache) {
     resolve(edges, {{&edgesViewport, "uViewport"}, {&edgesView, "uEdgeView"}});
-    resolve(program, {{&view, "uView"}});
+    resolve(program, {{&viewport, "uViewport"}, {&view, "uView"}});
 }
 
 }  // namespace survexa::render

@@ -74,7 +74,7 @@ private:
 struct SmoothProgram {
     explicit SmoothProgram(ProgramCache* cache);
     GlProgram edges, program;
-    GLint edgesViewport = -1, edgesView = -1, view = -1;
+    GLint edgesViewport = -1, edgesView = -1, viewport = -1, view = -1;
 };
 
 }  // namespace survexa::render

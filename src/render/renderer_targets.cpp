@@ -122,9 +122,8 @@ void Renderer::smoothView() {
     // stencil, and the smoothing runs only there: a rasterizer that runs every branch of a
     // shader for every pixel skips blocks the stencil test rules out before running it. The
     // marking draws, in one go, the rectangles of the part that can have edges within each of the
-    // boxes around the drawn meshes and the cameras' borders (the rest of the view is flat); the
-    // smoothing draws one triangle over each box, as rectangles would shade the blocks on their
-    // diagonals twice.
+    // boxes around the drawn meshes and the cameras' borders (the rest of the view is flat), and
+    // the smoothing draws the same rectangles (in a frame drawn in part, the smoothing's reach).
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);
@@ -180,13 +179,10 @@ void Renderer::smoothView() {
     }
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
-    // The stencil keeps the smoothing to the marked pixels.
-    smooth.program.use();
-    glBindVertexArray(m_emptyVao);
-    for (const PixelBox& box : m_smoothBoxes) {
-        scissorTo(box, m_outputDamage);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    // The stencil keeps the smoothing to the marked pixels, and the marks lie in the rectangles
+    // marked: in a frame drawn in part, those the smoothing's reach holds.
+    scissorTo(whole, m_outputDamage);
+    drawRegion(m_partial ? m_reachDraw : m_edgeDraw, smooth.program, smooth.viewport, whole);
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -15,8 +15,8 @@ TEST(RasterizerThreads, FollowTheFramesPixelsWithinTwoAndSixteenAndTheCores) {
         int width, height;
         unsigned cores;
         int threads;
-    } cases[] = {{540, 960, 15, 3},    {960, 540, 15, 3}, {1080, 1920, 15, 12}, {64, 64, 15, 2},    {0, 0, 15, 2},
-                 {4000, 4000, 64, 16}, {540, 960, 2, 2},  {1080, 1920, 4, 4},   {1080, 1920, 0, 12}};
+    } cases[] = {{540, 960, 15, 2}, {960, 540, 15, 2},    {1080, 1920, 15, 8}, {720, 1280, 15, 4}, {64, 64, 15, 2},
+                 {0, 0, 15, 2},     {4000, 4000, 64, 16}, {540, 960, 1, 1},    {1080, 1920, 4, 4}, {1080, 1920, 0, 8}};
     for (const auto& c : cases)
         EXPECT_EQ(rasterizerThreadsFor(c.width, c.height, c.cores), c.threads)
             << c.width << "x" << c.height << " on " << c.cores << " cores";

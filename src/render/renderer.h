@@ -191,7 +191,7 @@ private:
     // For a frame drawn in full: the part of the view its edges can be in (the outlines of the
     // frame's meshes and the borders of its cameras), into m_edgeRegion, and uploads it within
     // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: uploads the part of the view
-    // drawn anew within those boxes as m_viewEdgesDraw.
+    // whose edges are marked anew (m_markRegion) within those boxes as m_viewEdgesDraw.
     void outlineEdges();
     // Draws `region` with `program` (its viewport uniform at `viewportUniform`) in the pixels of
     // `viewport`.
@@ -222,6 +222,10 @@ private:
     void gatherScene(Engine& engine);
     // The pixels of a camera's rectangle on the screen.
     static PixelBox cameraBox(const Camera& camera, Vec2 screen);
+    // Whether `box` holds the whole frame.
+    bool coversFrame(PixelBox box) const {
+        return box.x <= 0 && box.y <= 0 && box.x + box.w >= m_frame.width && box.y + box.h >= m_frame.height;
+    }
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
     void drawMesh(const MeshItem& item);
@@ -324,8 +328,7 @@ private:
     // borders of its cameras, and those pixels' neighbours.
     DamageRegion m_edgeRegion;
     RegionDraw m_edgeDraw;
-    // The part of the view where a frame drawn in part marks edges anew: its part drawn anew,
-    // within the smoothing's boxes.
+    // m_markRegion within the smoothing's boxes, as drawn.
     RegionDraw m_viewEdgesDraw;
     bool m_changesOnly = true;
     bool m_redrawUnchanged = false;

@@ -305,9 +305,8 @@ void Renderer::markRegions() {
     Color fill{0, 0, 0, 1};
     if (!m_cameras.empty()) {
         const Camera& first = *m_cameras.front();
-        const PixelBox own = cameraBox(first, {static_cast<float>(m_frame.width), static_cast<float>(m_frame.height)});
-        if (first.clearFlags == ClearFlags::Color && own.x <= 0 && own.y <= 0 && own.x + own.w >= m_frame.width &&
-            own.y + own.h >= m_frame.height) {
+        const Vec2 screen(static_cast<float>(m_frame.width), static_cast<float>(m_frame.height));
+        if (first.clearFlags == ClearFlags::Color && coversFrame(cameraBox(first, screen))) {
             fill = clearedAs(first.clearColor);
             m_filledAs = &first;
             glBindFramebuffer(GL_FRAMEBUFFER, m_frame.viewFbo);

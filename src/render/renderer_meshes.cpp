@@ -152,9 +152,7 @@ void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown
     if (meshes.w > 0 && meshes.h > 0) m_smoothBoxes.push_back(meshes);
     // The border of a part cleared in its own colour is an edge too, seen from both sides.
     const int width = m_frame.width, height = m_frame.height;
-    if (camera.clearFlags != ClearFlags::Color ||
-        (own.x <= 0 && own.y <= 0 && own.x + own.w >= width && own.y + own.h >= height))
-        return;
+    if (camera.clearFlags != ClearFlags::Color || coversFrame(own)) return;
     auto band = [&](GLint x, GLint y, GLint w, GLint h) {
         GLint left = std::max(0, x), bottom = std::max(0, y);
         GLint right = std::min(width, x + w), top = std::min(height, y + h);

@@ -220,14 +220,6 @@ void main() {
 }
 )";
 
-// One triangle over the screen, for a pass that keeps to a box by the scissor.
-inline constexpr const char* kScreenVertex = R"(#version 300 es
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // The edge smoothing of a single-sampled 3D view runs in two passes, each pixel reading the
 // view's colours around it.
 //

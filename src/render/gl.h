@@ -57,6 +57,7 @@ namespace survexa::render {
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays) \
     X(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib) \
     X(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform) \
+    X(PFNGLGETFLOATVPROC, glGetFloatv) \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv) \
     X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary) \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog) \
@@ -65,6 +66,7 @@ namespace survexa::render {
     X(PFNGLGETSHADERIVPROC, glGetShaderiv) \
     X(PFNGLGETSTRINGPROC, glGetString) \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation) \
+    X(PFNGLLINEWIDTHPROC, glLineWidth) \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram) \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei) \
     X(PFNGLPROGRAMBINARYPROC, glProgramBinary) \

@@ -16,6 +16,8 @@ GpuMesh::~GpuMesh() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ibo) glDeleteBuffers(1, &ibo);
+    if (edgeVao) glDeleteVertexArrays(1, &edgeVao);
+    if (edgeIbo) glDeleteBuffers(1, &edgeIbo);
 }
 
 void GpuMesh::follow(const Mesh& mesh) {
@@ -33,12 +35,7 @@ void GpuMesh::follow(const Mesh& mesh) {
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
         data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});
     }
-    std::vector<uint32_t> indices = mesh.indices;
-    if (indices.empty())
-        for (uint32_t i = 0; i < n; ++i) indices.push_back(i);
-    // Indices past the vertices would read outside the buffer.
-    std::erase_if(indices, [n](uint32_t i) { return i >= n; });
-    indices.resize(indices.size() / 3 * 3);
+    const std::vector<uint32_t> indices = drawnTriangles(mesh);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
@@ -54,6 +51,29 @@ void GpuMesh::follow(const Mesh& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     count = static_cast<GLsizei>(indices.size());
+}
+
+const MeshEdges& GpuMesh::edges(const Mesh& mesh) {
+    if (m_edgesVersion == version) return m_edges;
+    m_edgesVersion = version;
+    m_edges = findMeshEdges(mesh);
+    return m_edges;
+}
+
+void GpuMesh::uploadEdgeIndices(const uint32_t* indices, size_t count) {
+    if (!edgeVao) {
+        glGenVertexArrays(1, &edgeVao);
+        glGenBuffers(1, &edgeIbo);
+        glBindVertexArray(edgeVao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeIbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    } else {
+        glBindVertexArray(edgeVao);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, GL_STREAM_DRAW);
+    glBindVertexArray(0);
 }
 
 }  // namespace survexa::render

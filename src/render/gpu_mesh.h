@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/math.h"
+#include "render/mesh_edges.h"
 
 namespace survexa {
 struct Mesh;
@@ -23,6 +25,10 @@ struct GpuMesh {
 
     // Uploads the mesh if it changed since the last upload.
     void follow(const Mesh& mesh);
+    // The mesh's edges (of the upload followed last), found when first asked for.
+    const MeshEdges& edges(const Mesh& mesh);
+    // Uploads the indices `edgeVao` draws the mesh's positions with (lines, then points).
+    void uploadEdgeIndices(const uint32_t* indices, size_t count);
 
     std::weak_ptr<Mesh> source;
     uint64_t serial = 0;
@@ -30,6 +36,11 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;     // indices to draw
     Vec3 low{0}, high{0};  // the box around the positions uploaded
+    GLuint edgeVao = 0, edgeIbo = 0;
+
+private:
+    MeshEdges m_edges;
+    uint32_t m_edgesVersion = 0;  // of the mesh the edges were found for; 0 before
 };
 
 }  // namespace survexa::render

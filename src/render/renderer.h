@@ -13,7 +13,8 @@
 //
 // The renderer's files: renderer.cpp (the frame in order), renderer_targets.cpp (the frame's
 // framebuffers, resolving and presenting them, read-back), renderer_meshes.cpp (the cameras and
-// their meshes), renderer_ui.cpp (the UI laid out into one batch of vertices and drawn),
+// their meshes), renderer_lines.cpp (edge marks along the lines of meshes of flat colours),
+// renderer_ui.cpp (the UI laid out into one batch of vertices and drawn),
 // renderer_caption.cpp (the caption), renderer_record.cpp (the record that tells an unchanged
 // frame), renderer_damage.cpp (the part of a frame that changed).
 #include "render/gl.h"
@@ -108,6 +109,11 @@ public:
     // The pixels of the part of the last drawn frame that was drawn anew (all of them for a frame
     // drawn in full; without multisampling, the part the edge smoothing can change).
     long pixelsDrawnLast() const { return m_pixelsDrawn; }
+    // Without multisampling, a frame drawn in full marks the edges of meshes of flat colours
+    // along their lines rather than over all they cover (off: over all, to compare the two);
+    // and how many meshes the last frame marked so.
+    void setMarkAlongLines(bool on) { m_markAlongLines = on; }
+    int meshesMarkedAlongLines() const { return static_cast<int>(m_lineMarks.size()); }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -119,7 +125,8 @@ private:
     struct MeshItem {
         MeshRenderer* renderer;
         Mat4 model;
-        float depth;  // view-space z, negative in front of the camera
+        float depth;   // view-space z, negative in front of the camera
+        size_t index;  // in m_renderers
     };
     // One UI draw: a range of the frame's UI vertices and what it is drawn with.
     struct UiDraw {
@@ -210,6 +217,10 @@ private:
     // The corners of a mesh's bounds as `mvp` projects them into the camera's rectangle `own`, in
     // screen pixels; false when a corner lies at or behind the eye.
     static bool projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]);
+    static bool projectCorners(Vec3 low, Vec3 high, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]);
+    // Whether a mesh's bounds lie wholly outside the view volume of `mvp` (it draws no pixel).
+    static bool outsideView(const GpuMesh& gpu, const Mat4& mvp);
+    static bool outsideView(Vec3 low, Vec3 high, const Mat4& mvp);
     // The box of screen pixels a mesh can cover, from its bounds' corners as `mvp` projects them
     // into the camera's rectangle `own`: grows `x0`..`y1`; false when a corner lies at or behind
     // the eye (it may then cover any pixel of the camera).
@@ -219,6 +230,20 @@ private:
     // meshes `items` (the view-projection `viewProjection`): around the meshes' boxes and, for a
     // camera that clears a part of the screen, along that part's border.
     void addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection);
+    // For a smoothed frame drawn in full: which of the meshes the camera (the `cameraIndex`th)
+    // just drew into `shown` have their edges marked along their lines, into m_lineMarks and
+    // m_outlineMarking, with the sides each shows uploaded. A mesh of flat colours qualifies
+    // (untextured, and unlit, or lit with flat faces of one convex body whose highlights barely
+    // change from pixel to pixel) when no near or far plane cuts it in view and its lines cost
+    // less than its outline. Where two that qualify may pass through each other (their boxes
+    // meet in view), the box they share is marked over all it covers (into m_meetOutlines), but
+    // for two of one plain colour; where that box reaches behind the eye, the one of them
+    // covering less is marked over its outline instead.
+    void chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBox own, PixelBox shown, const Mat4& view,
+                         const Mat4& viewProjection);
+    // Marks the edges along the lines of m_lineMarks and their ends, with the marking's stencil
+    // state set.
+    void markAlongLines();
     void gatherScene(Engine& engine);
     // The pixels of a camera's rectangle on the screen.
     static PixelBox cameraBox(const Camera& camera, Vec2 screen);
@@ -273,6 +298,7 @@ private:
     // does not wait for them.
     std::unique_ptr<MeshPrograms> m_mesh;
     std::unique_ptr<SmoothProgram> m_smooth;
+    std::unique_ptr<LineMarkProgram> m_lineMarking;
     // Made at the first frame shown in a window: draws the output over the window's surface.
     std::unique_ptr<GlProgram> m_presentProgram;
     GLint m_presentOutput = -1;
@@ -325,9 +351,40 @@ private:
     // The camera whose clear the view's part was filled with as the regions were marked.
     const Camera* m_filledAs = nullptr;
     // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
-    // borders of its cameras, and those pixels' neighbours.
-    DamageRegion m_edgeRegion;
-    RegionDraw m_edgeDraw;
+    // borders of its cameras, and those pixels' neighbours; the smoothing runs there. The part
+    // it marks over all it holds: the same, but for the meshes marked along their lines, and with
+    // where two of those may meet.
+    DamageRegion m_edgeRegion, m_outlineRegion;
+    RegionDraw m_edgeDraw, m_markDraw;
+    // How each outline of m_lastMeshOutlines is marked in a smoothed frame drawn in full: over
+    // all it holds, along the mesh's lines, or not at all (a mesh the camera does not draw).
+    enum class EdgeMarking : unsigned char { Outline, Lines, Nothing };
+    std::vector<EdgeMarking> m_outlineMarking;
+    struct LineMark {
+        const GpuMesh* gpu;
+        GLsizei lines, points;  // indices of each in the mesh's edge indices
+        Mat4 model, viewProjection;
+        PixelBox own, shown;
+    };
+    std::vector<LineMark> m_lineMarks;
+    // The outlines of the boxes where two meshes marked along their lines may meet (marked over
+    // all they hold).
+    std::vector<MeshOutline> m_meetOutlines;
+    // A candidate of chooseLineMarks: the item's place in the camera's items, its box in the
+    // world, the pixels of its outline (-1 once it is marked over it), and its sides in view
+    // (`lines` indices of m_lineIndices from `first`, then `points`).
+    struct LineCandidate {
+        size_t item;
+        Vec3 low, high;
+        long outlinePixels;
+        size_t first, lines, points;
+    };
+    std::vector<LineCandidate> m_lineCandidates;
+    std::vector<Vec3> m_lineNormals;
+    std::vector<uint32_t> m_lineIndices, m_sideIndices;
+    std::vector<unsigned char> m_sideFacing, m_sideEnds;
+    bool m_markAlongLines = true;
+    int m_linesSupported = -1;  // wide lines and points: -1 not asked yet
     // m_markRegion within the smoothing's boxes, as drawn.
     RegionDraw m_viewEdgesDraw;
     bool m_changesOnly = true;

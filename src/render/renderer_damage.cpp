@@ -103,15 +103,36 @@ Color Renderer::clearedAs(Color color) {
 }
 
 bool Renderer::projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]) {
+    return projectCorners(gpu.low, gpu.high, mvp, own, corners);
+}
+
+bool Renderer::projectCorners(Vec3 low, Vec3 high, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]) {
     for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p((corner & 1) ? gpu.high.x : gpu.low.x, (corner & 2) ? gpu.high.y : gpu.low.y,
-               (corner & 4) ? gpu.high.z : gpu.low.z);
+        Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
         Vec4 clip = mvp * Vec4(p, 1.0f);
         if (clip.w <= 1e-6f) return false;
         corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
                            own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
     }
     return true;
+}
+
+bool Renderer::outsideView(const GpuMesh& gpu, const Mat4& mvp) { return outsideView(gpu.low, gpu.high, mvp); }
+
+bool Renderer::outsideView(Vec3 low, Vec3 high, const Mat4& mvp) {
+    // Outside when every corner lies beyond one of the planes of the view volume.
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        Vec4 clip = mvp * Vec4(p, 1.0f);
+        beyond[0] += clip.x < -clip.w;
+        beyond[1] += clip.x > clip.w;
+        beyond[2] += clip.y < -clip.w;
+        beyond[3] += clip.y > clip.w;
+        beyond[4] += clip.z < -clip.w;
+        beyond[5] += clip.z > clip.w;
+    }
+    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
 }
 
 bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
@@ -145,6 +166,7 @@ void Renderer::outlineMeshes(Vec2 screen) {
             outline.camera = own;
             // A corner at or behind the eye: the mesh may cover any pixel of its camera.
             const Mat4 mvp = viewProjection * r->object().transform.worldMatrix();
+            if (outsideView(gpu, mvp)) continue;  // it draws no pixel
             outline.kind = projectCorners(gpu, mvp, own, outline.corners) ? MeshOutline::Corners
                                                                           : MeshOutline::WholeCamera;
         }
@@ -199,6 +221,14 @@ bool Renderer::findDamage() {
     }
     m_outputDamage = toPixelBox(m_reachRegion.bounds());
     m_pixelsDrawn = m_reachRegion.pixels();
+    // A frame drawn in part that draws more than two thirds of the frame anew costs more than one
+    // drawn in full, which copies the view in one go and marks the edges of meshes of flat
+    // colours along their lines (a turning focus screw in the telescope view: about 0.71 of it).
+    if (m_pixelsDrawn * 3 > static_cast<long>(whole.w) * whole.h * 2) {
+        m_partial = false;
+        m_viewDamage = m_outputDamage = whole;
+        m_pixelsDrawn = static_cast<long>(whole.w) * whole.h;
+    }
     return true;
 }
 
@@ -276,23 +306,41 @@ void Renderer::outlineEdges() {
     // its clear colour, or what the cameras before it drew). The outlines of the frame being drawn
     // are the last drawn ones by now.
     const Vec2 screen(static_cast<float>(whole.w), static_cast<float>(whole.h));
-    m_edgeRegion.reset(whole.w, whole.h);
-    for (const MeshOutline& outline : m_lastMeshOutlines) {
-        if (outline.kind == MeshOutline::WholeCamera) m_edgeRegion.addRect(toRect(outline.camera));
-        if (outline.kind == MeshOutline::Corners)
-            m_edgeRegion.addHull(outline.corners, kOutlineMargin, toRect(outline.camera));
-    }
-    for (const Camera* camera : m_cameras) {
-        const PixelBox own = cameraBox(*camera, screen);
-        const int r = kBorderReach;
-        m_edgeRegion.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
-        m_edgeRegion.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
-        m_edgeRegion.addRect({own.x - r, own.y - r, 2 * r, own.h + 2 * r});
-        m_edgeRegion.addRect({own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r});
-    }
+    // The smoothing runs over all of that. The marking keeps to the part where the meshes marked
+    // along their lines are left out, but for where two of them may meet.
+    auto outline = [&](DamageRegion& region, bool alongLinesToo) {
+        region.reset(whole.w, whole.h);
+        for (size_t i = 0; i < m_lastMeshOutlines.size(); ++i) {
+            const MeshOutline& o = m_lastMeshOutlines[i];
+            const EdgeMarking marking = m_outlineMarking[i];
+            if (marking == EdgeMarking::Nothing || (marking == EdgeMarking::Lines && !alongLinesToo)) continue;
+            if (o.kind == MeshOutline::WholeCamera) region.addRect(toRect(o.camera));
+            if (o.kind == MeshOutline::Corners) region.addHull(o.corners, kOutlineMargin, toRect(o.camera));
+        }
+        if (!alongLinesToo)
+            for (const MeshOutline& o : m_meetOutlines) region.addHull(o.corners, kOutlineMargin, toRect(o.camera));
+        for (const Camera* camera : m_cameras) {
+            const PixelBox own = cameraBox(*camera, screen);
+            const int r = kBorderReach;
+            region.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
+            region.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
+            region.addRect({own.x - r, own.y - r, 2 * r, own.h + 2 * r});
+            region.addRect({own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r});
+        }
+        // An opaque colour of the UI is drawn over what the smoothing would write there.
+        for (const PixelBox& c : m_uiCovers) region.subtract(toRect(c));
+    };
+    gatherUiCovers();
+    outline(m_edgeRegion, true);
     prepareRegions();
     m_regionVertices.clear();
     m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
+    if (m_lineMarks.empty()) {
+        m_markDraw = m_edgeDraw;
+    } else {
+        outline(m_outlineRegion, false);
+        m_markDraw = appendWithinBoxes(m_outlineRegion, whole);
+    }
     uploadRegions();
 }
 

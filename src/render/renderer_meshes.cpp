@@ -49,6 +49,10 @@ void Renderer::drawCameras(Vec2 screen) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     m_smoothBoxes.clear();
+    const bool marksLines = !m_partial && m_wantedSamples == 0 && m_markAlongLines;
+    m_lineMarks.clear();
+    m_meetOutlines.clear();
+    m_outlineMarking.assign(m_lastMeshOutlines.size(), EdgeMarking::Outline);
     auto box = [&](const Camera* camera) { return cameraBox(*camera, screen); };
     // What is left of a camera's rectangle once the later cameras that clear a band of its full
     // width at its top or bottom have drawn over it (the scene camera under the telescope view).
@@ -77,7 +81,13 @@ void Renderer::drawCameras(Vec2 screen) {
         GLsizei w = own.w, h = own.h;
         if (w <= 0 || h <= 0) continue;
         PixelBox shown = shownPart(index, own);
-        if (shown.h <= 0) continue;
+        if (shown.h <= 0) {
+            // Nothing it would draw shows: its meshes make no edge.
+            if (marksLines)
+                std::fill_n(m_outlineMarking.begin() + static_cast<long>(index * m_renderers.size()),
+                            m_renderers.size(), EdgeMarking::Nothing);
+            continue;
+        }
         glViewport(x, y, w, h);
         scissorTo(own, m_viewDamage);
         clearCamera(*camera, own);
@@ -93,15 +103,19 @@ void Renderer::drawCameras(Vec2 screen) {
 
         m_opaque.clear();
         m_transparent.clear();
-        for (MeshRenderer* r : m_renderers) {
+        for (size_t i = 0; i < m_renderers.size(); ++i) {
+            MeshRenderer* r = m_renderers[i];
             if (!camera->draws(r->object().layer)) continue;
             Mat4 model = r->object().transform.worldMatrix();
             float depth = (view * model[3]).z;
             if (r->material->transparent()) {
-                if (r->material->color.a <= 0.0f) continue;
-                m_transparent.push_back({r, model, depth});
+                if (r->material->color.a <= 0.0f) {
+                    if (marksLines) m_outlineMarking[index * m_renderers.size() + i] = EdgeMarking::Nothing;
+                    continue;
+                }
+                m_transparent.push_back({r, model, depth, i});
             } else {
-                m_opaque.push_back({r, model, depth});
+                m_opaque.push_back({r, model, depth, i});
             }
         }
         // Opaque nearest first, so that the depth test spares the pixels behind them; they
@@ -118,6 +132,7 @@ void Renderer::drawCameras(Vec2 screen) {
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
         addSmoothBoxes(*camera, own, shown, viewProjection);
+        if (marksLines) chooseLineMarks(index, *camera, own, shown, view, viewProjection);
     }
     glEnable(GL_BLEND);
     glBindVertexArray(0);
@@ -143,8 +158,10 @@ void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown
     auto cover = [&](const MeshItem& item) {
         const GpuMesh& gpu = gpuMesh(item.renderer->mesh);
         if (gpu.count == 0 || whole) return;
+        const Mat4 mvp = viewProjection * item.model;
+        if (outsideView(gpu, mvp)) return;
         // A corner at or behind the eye projects nowhere useful: the whole part may change.
-        if (!growByBounds(gpu, viewProjection * item.model, own, x0, y0, x1, y1)) whole = true;
+        if (!growByBounds(gpu, mvp, own, x0, y0, x1, y1)) whole = true;
     };
     for (const MeshItem& item : m_opaque) cover(item);
     for (const MeshItem& item : m_transparent) cover(item);

@@ -114,4 +114,9 @@ SmoothProgram::SmoothProgram(ProgramCache* cache)
     resolve(program, {{&viewport, "uViewport"}, {&view, "uView"}});
 }
 
+LineMarkProgram::LineMarkProgram(ProgramCache* cache)
+    : program(shaders::kMarkLineVertex, shaders::kEdgeFragment, "edge finding along lines", cache) {
+    resolve(program, {{&model, "uModel"}, {&viewProjection, "uViewProjection"}, {&view, "uEdgeView"}});
+}
+
 }  // namespace survexa::render

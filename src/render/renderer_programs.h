@@ -77,4 +77,12 @@ struct SmoothProgram {
     GLint edgesViewport = -1, edgesView = -1, viewport = -1, view = -1;
 };
 
+// The marking drawn along the sides of a mesh's triangles and at their ends, made when a frame
+// first marks so.
+struct LineMarkProgram {
+    explicit LineMarkProgram(ProgramCache* cache);
+    GlProgram program;
+    GLint model = -1, viewProjection = -1, view = -1;
+};
+
 }  // namespace survexa::render

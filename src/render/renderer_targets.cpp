@@ -173,7 +173,8 @@ void Renderer::smoothView() {
         glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
-        drawRegion(m_edgeDraw, smooth.edges, smooth.edgesViewport, whole);
+        drawRegion(m_markDraw, smooth.edges, smooth.edgesViewport, whole);
+        markAlongLines();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, kEdgeBit, kEdgeBit);
     }

@@ -223,6 +223,20 @@ void main() {
 // The edge smoothing of a single-sampled 3D view runs in two passes, each pixel reading the
 // view's colours around it.
 //
+// The sides of a mesh's triangles as lines and their ends as points, for the edge marks: a
+// pixel beside such a line, or beside the end of one, is where a mesh of flat colours can make an
+// edge. Its position is the mesh shader's, in the same steps.
+inline constexpr const char* kMarkLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    gl_PointSize = 5.0;
+}
+)";
+
 // The pixels the smoothing may change, marked beforehand (in the stencil) by the first test the
 // smoothing makes, with a margin (it reads three pixels where the smoothing reads five, and takes
 // the other two from differences): elsewhere, which is nearly everywhere, the smoothing is not

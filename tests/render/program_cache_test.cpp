@@ -92,6 +92,7 @@ TEST_F(RenderTest, EveryKindOfTheRenderersProgramsIsLinkedFromItsKeptBinary) {
         render::SmoothProgram smooth(&cache);
         EXPECT_EQ(smooth.edges.fromCache(), kept) << "edge finding";
         EXPECT_EQ(smooth.program.fromCache(), kept) << "edge smoothing";
+        EXPECT_EQ(render::LineMarkProgram(&cache).program.fromCache(), kept) << "edge finding along lines";
     }
 }
 

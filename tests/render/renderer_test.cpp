@@ -826,6 +826,80 @@ Frame shown(int width, int height) {
     return f;
 }
 
+// A frame drawn in full marks the edges of meshes of flat colours along the sides of their
+// triangles (and at their ends) instead of over all they cover: the picture is the one marked
+// over all they cover, where such meshes pass through each other along a sloping line, where the
+// near plane cuts one in view, where one passes through another of its own colour, and seen
+// through a translucent one.
+TEST_F(RenderTest, EdgesMarkedAlongTheLinesOfFlatMeshesGiveThePictureMarkedOverAllTheyCover) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> build;
+        int alongLines;  // meshes marked so, at least
+    };
+    auto flat = [](Scene& scene, const char* name, Color color) -> Material& {
+        return build::material(scene, name, color, 0, 1, Shading::Unlit);
+    };
+    const Case cases[] = {
+        {"through each other",
+         [&](Scene& scene) {
+             backdropCamera(scene, "Main", kSky);
+             Material& grass = build::material(scene, "Grass", {0.4f, 0.6f, 0.3f, 1}, 0.05f, 4);
+             Object& ground = build::part(scene.create("Ground"), "", meshes::box({8, 0.1f, 8}), &grass, {0, -1.5f, 0});
+             ground.transform.localRotation = glm::angleAxis(glm::radians(12.0f), Vec3(1, 0, 0.2f));
+             Object& cube = build::part(scene.create("Cube"), "", meshes::box({1.4f, 1.4f, 1.4f}),
+                                        &flat(scene, "Red", {0.9f, 0.1f, 0.1f, 1}), {-0.3f, -1.3f, 0.5f});
+             cube.transform.localRotation = glm::angleAxis(glm::radians(35.0f), glm::normalize(Vec3(1, 1, 0.3f)));
+             build::part(scene.create("Apart"), "", meshes::cylinder(0.5f, 1.0f, 24),
+                         &flat(scene, "Blue", {0.1f, 0.2f, 0.9f, 1}), {1.2f, 1.3f, 0});
+         },
+         2},
+        {"cut by the near plane",
+         [&](Scene& scene) {
+             backdropCamera(scene, "Main", kSky);
+             // A wall leaning over the eye, turned aside: the near plane cuts its top off along a
+             // sloping line.
+             Object& wall = build::part(scene.create("Wall"), "", meshes::box({6, 6, 0.02f}),
+                                        &flat(scene, "Wall", {0.8f, 0.7f, 0.3f, 1}), {0, 0, 4.7f});
+             wall.transform.localRotation = glm::angleAxis(glm::radians(25.0f), Vec3(0, 1, 0)) *
+                                            glm::angleAxis(glm::radians(-70.0f), Vec3(1, 0, 0));
+             build::part(scene.create("Far"), "", meshes::box({1, 1, 1}), &flat(scene, "Green", {0.2f, 0.8f, 0.3f, 1}),
+                         {1.5f, -2.0f, -2});
+         },
+         1},
+        {"one colour through itself, behind a translucent one",
+         [&](Scene& scene) {
+             backdropCamera(scene, "Main", kBlack);
+             Material& white = flat(scene, "White", {0.95f, 0.95f, 0.9f, 1});
+             Object& a = build::part(scene.create("A"), "", meshes::box({2.4f, 0.5f, 0.5f}), &white, {0, 0.6f, 0});
+             a.transform.localRotation = glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1));
+             Object& b = build::part(scene.create("B"), "", meshes::box({0.5f, 2.4f, 0.5f}), &white, {0.2f, 0.6f, 0});
+             b.transform.localRotation = glm::angleAxis(glm::radians(-15.0f), Vec3(0.3f, 0, 1));
+             Object& ring = build::part(scene.create("Ring"), "", meshes::torus(0.8f, 0.2f, 40, 12),
+                                        &flat(scene, "Orange", {1, 0.5f, 0.1f, 1}), {0, -1.6f, 0});
+             ring.transform.localRotation = glm::angleAxis(glm::radians(60.0f), Vec3(1, 0.2f, 0));
+             build::part(scene.create("Haze"), "", meshes::box({5, 5, 0.2f}),
+                         &flat(scene, "Haze", {0.8f, 0.85f, 0.9f, 0.5f}), {0, 0, 2.5f});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useSamples(0);
+        auto outlined = std::make_unique<render::Renderer>(render::builtPictureFolder(), 0);
+        outlined->setMarkAlongLines(false);
+        load(c.build);
+        Frame along = draw();
+        EXPECT_GE(renderer->meshesMarkedAlongLines(), c.alongLines);
+        outlined->draw(engine);
+        EXPECT_EQ(outlined->meshesMarkedAlongLines(), 0);
+        Frame whole;
+        ASSERT_TRUE(outlined->readPixels(whole.rgba, whole.width, whole.height));
+        EXPECT_TRUE(along.rgba == whole.rgba) << "the edges marked along lines smooth another picture";
+        outlined.reset();
+    }
+}
+
 // What the window's surface shows after a present: the output upright, pixel for pixel where the
 // sizes agree and scaled where they do not (a corner of each colour tells a flip or a shift).
 TEST_F(RenderTest, ThePresentedSurfaceShowsTheFrameUprightWhetherScaledOrNot) {
@@ -946,7 +1020,9 @@ TEST_F(RenderTest, APresentKeepingTheLastRedrawsOnlyTheBoxThatChangedSinceAndSho
             }
             box = renderer->present(64, 64, true);
             EXPECT_GT(box.w * box.h, 0);
-            if (c.width != 64 || c.samples > 0) EXPECT_LT(box.w * box.h, surfaceArea / 2);
+            if (c.width != 64 || c.samples > 0) {
+                EXPECT_LT(box.w * box.h, surfaceArea / 2);
+            }
             const Frame kept = shown(64, 64);
             const render::Renderer::PixelBox whole = renderer->present(64, 64);
             EXPECT_EQ(whole.w * whole.h, surfaceArea);

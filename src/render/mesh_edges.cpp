@@ -75,7 +75,8 @@ MeshEdges findMeshEdges(const Mesh& mesh) {
 
     // Each triangle's plane and its one normal (or none).
     const size_t count = triangles.size() / 3;
-    std::vector<Vec3> planeNormal(count, Vec3(0));
+    out.planes.assign(count, Vec4(0));
+    auto planeNormal = [&](size_t t) { return Vec3(out.planes[t]); };
     std::vector<Vec3> shading(count, Vec3(0));
     std::vector<bool> flat(count, false);
     std::vector<bool> solid(count, false);  // of some area, and so drawn
@@ -87,16 +88,13 @@ MeshEdges findMeshEdges(const Mesh& mesh) {
         solid[t] = cornerOf[a] != cornerOf[b] && cornerOf[b] != cornerOf[c] && cornerOf[a] != cornerOf[c] &&
                    area > size * size * 1e-12f;
         if (!solid[t]) continue;
-        planeNormal[t] = cross / area;
+        const Vec3 n = cross / area;
+        out.planes[t] = Vec4(n, -glm::dot(n, positions[a]));
         Vec3 na = normalAt(a), nb = normalAt(b), nc = normalAt(c);
         flat[t] = glm::length(na - nb) < 1e-6f && glm::length(na - nc) < 1e-6f && glm::length(na) > 1e-6f;
         if (flat[t]) shading[t] = glm::normalize(na);
         out.flatFaces = out.flatFaces && flat[t];
     }
-
-    out.planes.assign(count, Vec4(0));
-    for (size_t t = 0; t < count; ++t)
-        if (solid[t]) out.planes[t] = Vec4(planeNormal[t], -glm::dot(planeNormal[t], positions[triangles[3 * t]]));
 
     // The sides of the triangles, each with the triangles it bounds and the way they run it.
     std::vector<std::pair<uint64_t, uint32_t>> sides;
@@ -122,14 +120,14 @@ MeshEdges findMeshEdges(const Mesh& mesh) {
         bool left = false, right = false;
         for (size_t s = first; s < last && inside; ++s) {
             const size_t t = sides[s].second / 2;
-            const Vec3 n = planeNormal[t];
+            const Vec3 n0 = planeNormal(t0);
             inside = flat[t] && glm::length(shading[t] - shading[t0]) < 1e-6f &&
-                     std::abs(glm::dot(n, planeNormal[t0])) > 1.0f - 1e-6f &&
-                     std::abs(glm::dot(planeNormal[t0], positions[triangles[3 * t]] - positions[p])) < planeTolerance;
+                     std::abs(glm::dot(planeNormal(t), n0)) > 1.0f - 1e-6f &&
+                     std::abs(glm::dot(n0, positions[triangles[3 * t]] - positions[p])) < planeTolerance;
             for (int k = 0; k < 3 && inside; ++k) {
                 const uint32_t v = triangles[3 * t + k];
                 const Vec3 r = positions[v];
-                float side = glm::dot(glm::cross(positions[q] - positions[p], r - positions[p]), planeNormal[t0]);
+                float side = glm::dot(glm::cross(positions[q] - positions[p], r - positions[p]), planeNormal(t0));
                 if (side > planeTolerance * size) left = true;
                 if (side < -planeTolerance * size) right = true;
             }
@@ -163,7 +161,7 @@ MeshEdges findMeshEdges(const Mesh& mesh) {
         const Vec3 origin = positions[triangles[3 * t]];
         int outward = 0;  // the side of the plane the corners lie on
         for (uint32_t v : cornerVertices) {
-            float d = glm::dot(planeNormal[t], positions[v] - origin);
+            float d = glm::dot(planeNormal(t), positions[v] - origin);
             if (std::abs(d) <= planeTolerance) continue;
             const int side = d > 0 ? 1 : -1;
             if (outward == 0) outward = side;
@@ -173,8 +171,8 @@ MeshEdges findMeshEdges(const Mesh& mesh) {
             }
         }
         for (size_t u = 0; u < t && convex; ++u)
-            if (solid[u] && sameDirection(planeNormal[u], planeNormal[t]) &&
-                std::abs(glm::dot(planeNormal[t], positions[triangles[3 * u]] - origin)) <= planeTolerance &&
+            if (solid[u] && sameDirection(planeNormal(u), planeNormal(t)) &&
+                std::abs(glm::dot(planeNormal(t), positions[triangles[3 * u]] - origin)) <= planeTolerance &&
                 glm::length(shading[u] - shading[t]) >= 1e-6f)
                 convex = false;
     }

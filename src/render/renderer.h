@@ -53,6 +53,11 @@ std::string builtPictureFolder();
 // cost of a frame and its resolve shader alone delays the first frame by about 80 ms.
 bool isSoftwareRasterizer(std::string_view glRenderer);
 
+// Corner `k` (0 to 7: bit 0 for x, 1 for y, 2 for z, each from `low` to `high`) of a box.
+inline Vec3 boxCorner(Vec3 low, Vec3 high, int k) {
+    return {(k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z};
+}
+
 class Renderer {
 public:
     static constexpr int kAutoSamples = -1;
@@ -370,11 +375,12 @@ private:
     // The outlines of the boxes where two meshes marked along their lines may meet (marked over
     // all they hold).
     std::vector<MeshOutline> m_meetOutlines;
-    // A candidate of chooseLineMarks: the item's place in the camera's items, its box in the
+    // A candidate of chooseLineMarks: the item's place in the camera's items, its mesh, its box in the
     // world, the pixels of its outline (-1 once it is marked over it), and its sides in view
     // (`lines` indices of m_lineIndices from `first`, then `points`).
     struct LineCandidate {
         size_t item;
+        GpuMesh* gpu;
         Vec3 low, high;
         long outlinePixels;
         size_t first, lines, points;

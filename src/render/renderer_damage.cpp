@@ -108,8 +108,7 @@ bool Renderer::projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own,
 
 bool Renderer::projectCorners(Vec3 low, Vec3 high, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]) {
     for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-        Vec4 clip = mvp * Vec4(p, 1.0f);
+        Vec4 clip = mvp * Vec4(boxCorner(low, high, corner), 1.0f);
         if (clip.w <= 1e-6f) return false;
         corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
                            own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
@@ -123,8 +122,7 @@ bool Renderer::outsideView(Vec3 low, Vec3 high, const Mat4& mvp) {
     // Outside when every corner lies beyond one of the planes of the view volume.
     int beyond[6] = {0, 0, 0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-        Vec4 clip = mvp * Vec4(p, 1.0f);
+        Vec4 clip = mvp * Vec4(boxCorner(low, high, corner), 1.0f);
         beyond[0] += clip.x < -clip.w;
         beyond[1] += clip.x > clip.w;
         beyond[2] += clip.y < -clip.w;

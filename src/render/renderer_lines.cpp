@@ -41,9 +41,7 @@ long outlinePixels(const Renderer::PixelBox& own, bool whole, const Vec2 (&corne
 
 void worldBox(const GpuMesh& gpu, const Mat4& model, Vec3& low, Vec3& high) {
     for (int k = 0; k < 8; ++k) {
-        const Vec3 corner((k & 1) ? gpu.high.x : gpu.low.x, (k & 2) ? gpu.high.y : gpu.low.y,
-                          (k & 4) ? gpu.high.z : gpu.low.z);
-        const Vec3 p = Vec3(model * Vec4(corner, 1.0f));
+        const Vec3 p = Vec3(model * Vec4(boxCorner(gpu.low, gpu.high, k), 1.0f));
         low = k == 0 ? p : glm::min(low, p);
         high = k == 0 ? p : glm::max(high, p);
     }
@@ -105,7 +103,7 @@ void Renderer::chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBo
         const size_t lines = sidesInView(edges, localEye, !lit, m_sideIndices, m_sideFacing, m_sideEnds);
         const size_t points = m_sideIndices.size() - lines;
         if (static_cast<long>(lines / 2 + points) * kPixelsPerLine >= pixels) continue;
-        LineCandidate candidate{k, Vec3(0), Vec3(0), pixels, m_lineIndices.size(), lines, points};
+        LineCandidate candidate{k, &gpu, Vec3(0), Vec3(0), pixels, m_lineIndices.size(), lines, points};
         m_lineIndices.insert(m_lineIndices.end(), m_sideIndices.begin(), m_sideIndices.end());
         worldBox(gpu, item.model, candidate.low, candidate.high);
         m_lineCandidates.push_back(candidate);
@@ -138,11 +136,10 @@ void Renderer::chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBo
     for (const LineCandidate& candidate : m_lineCandidates) {
         if (candidate.outlinePixels < 0) continue;
         const MeshItem& item = itemAt(candidate.item);
-        GpuMesh& gpu = gpuMesh(item.renderer->mesh);
-        gpu.uploadEdgeIndices(m_lineIndices.data() + candidate.first, candidate.lines + candidate.points);
+        candidate.gpu->uploadEdgeIndices(m_lineIndices.data() + candidate.first, candidate.lines + candidate.points);
         m_outlineMarking[cameraIndex * meshes + item.index] = EdgeMarking::Lines;
-        m_lineMarks.push_back({&gpu, static_cast<GLsizei>(candidate.lines), static_cast<GLsizei>(candidate.points),
-                               item.model, viewProjection, own, shown});
+        m_lineMarks.push_back({candidate.gpu, static_cast<GLsizei>(candidate.lines),
+                               static_cast<GLsizei>(candidate.points), item.model, viewProjection, own, shown});
     }
 }
 

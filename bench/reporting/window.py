@@ -128,16 +128,41 @@ def run_usage(args, env=None):
                 err.read().decode(errors="replace"))
 
 
-def frame_pairs(make_args, n, runs):
+def frame_pair(make_args, n):
     """Per-frame wall and CPU time as the difference of two runs that differ only by `n` frames:
-    make_args(frames) gives the command line. Returns (wall Figure, CPU Figure, error)."""
+    make_args(frames) gives the command line. Returns (wall s, CPU s, error)."""
+    short = run_usage(make_args(1))
+    long = run_usage(make_args(n + 1))
+    if short[3] != 0 or long[3] != 0:
+        bad = short if short[3] != 0 else long
+        return None, None, (bad[4].strip() or f"exit code {bad[3]}")[:300]
+    return (long[0] - short[0]) / n, (long[1] - short[1]) / n, None
+
+
+def frame_pairs(make_args, n, runs):
+    """`runs` of frame_pair. Returns (wall Figure, CPU Figure, error)."""
     walls, cpus = [], []
     for _ in range(runs):
-        short = run_usage(make_args(1))
-        long = run_usage(make_args(n + 1))
-        if short[3] != 0 or long[3] != 0:
-            bad = short if short[3] != 0 else long
-            return Figure([], "s"), Figure([], "s"), (bad[4].strip() or f"exit code {bad[3]}")[:300]
-        walls.append((long[0] - short[0]) / n)
-        cpus.append((long[1] - short[1]) / n)
+        wall, cpu, error = frame_pair(make_args, n)
+        if error:
+            return Figure([], "s"), Figure([], "s"), error
+        walls.append(wall)
+        cpus.append(cpu)
     return Figure(walls, "s"), Figure(cpus, "s"), None
+
+
+def frame_pairs_beside(make_args, floor_args, n, runs):
+    """frame_pairs of a frame and of its floor in turns, a floor pair just before each of the
+    frame's, so that a machine whose speed drifts over minutes gives both the same share of it.
+    Returns (wall, CPU, floor wall, floor CPU Figures, error: of the frame's runs, or "floor: ...")."""
+    got = {key: [] for key in ("wall", "cpu", "floor wall", "floor cpu")}
+    for _ in range(runs):
+        floor_wall, floor_cpu, error = frame_pair(floor_args, n)
+        if error:
+            return (*[Figure([], "s")] * 4, f"floor: {error}")
+        wall, cpu, error = frame_pair(make_args, n)
+        if error:
+            return (*[Figure([], "s")] * 4, error)
+        for key, value in (("wall", wall), ("cpu", cpu), ("floor wall", floor_wall), ("floor cpu", floor_cpu)):
+            got[key].append(value)
+    return (*[Figure(got[key], "s") for key in ("wall", "cpu", "floor wall", "floor cpu")], None)

@@ -5,7 +5,7 @@ floor of a full-screen frame, and memory over a long session."""
 import os
 
 from .measure import DRAW, Figure, read_script, run_first_line
-from .window import Display, Window, frame_pairs, run_usage
+from .window import Display, Window, frame_pairs, frame_pairs_beside, run_usage
 
 # Every scene state, with whether it moves at rest (the menu, finish and parts screens turn their
 # instrument, as they must) or is still.
@@ -128,12 +128,17 @@ class WindowSections:
             return
         # Fewer frames than section 5: a frame drawn in full at 1080x1920 takes a while on a
         # software rasterizer.
-        n, runs = min(self.args.steady_frames, 120), min(self.args.runs_steady, 3)
+        n, runs = min(self.args.steady_frames, 120), min(self.args.runs_steady, 5)
         self.add(f"Per-frame wall and CPU time (of the whole process, all threads: `ru_utime + ru_stime`) as the "
                  f"difference of two runs that differ only by {n} frames, {runs} pairs each, offscreen with every "
                  "frame finished (`--draw-every-frame`). The floor (`bench/bench_floor_gl.cpp`) clears a "
                  "framebuffer of the same size, draws one full-screen textured quad into it, copies it to the "
-                 "surface's framebuffer, presents and finishes: what any full-screen frame costs at least. "
+                 "surface's framebuffer, presents and finishes: what any full-screen frame costs at least. Each "
+                 "frame's pairs take turns with pairs of the floor, a floor pair just before each of the "
+                 "frame's, and its ratios are to the floor measured so beside it (the floor columns); this "
+                 "machine's speed drifts by up to two times within minutes, which a floor measured once per "
+                 "size would leave in the ratios. The first row of each size is the median of all its floor "
+                 "pairs. "
                  "\"Drawn in full\" draws every frame even when unchanged (`--redraw-unchanged`); \"in motion\" "
                  "is a finger moving over the telescope view every frame, each frame a new picture. The last "
                  "row of each size is the menu as a window at rest draws it: only the outlines its turning "
@@ -142,18 +147,15 @@ class WindowSections:
         self.add()
         rows, worst = [], {}
         for size in ("540x960", "1080x1920"):
-            floor_wall, floor_cpu, error = frame_pairs(
-                lambda k: [floor_program, "--frames", str(k), "--size", size], n, runs)
-            if error:
-                rows.append([f"floor, {size} — not measured: `{error}`", "—", "—", "—", "—", "—"])
-                continue
-            rows.append([f"floor: clear, textured quad, copy, {size}", fmt(floor_wall.median * 1e3),
-                         fmt(floor_cpu.median * 1e3), "1.00×", "1.00×", ""])
+            def floor_args(k, size=size):
+                return [floor_program, "--frames", str(k), "--size", size]
+
             cases = (("menu, drawn in full", "menu", "", ("--redraw-unchanged",)),
                      ("practical scene, drawn in full", "overlay_observation", "", ("--redraw-unchanged",)),
                      ("telescope view, drawn in full", "sight_observation", "", ("--redraw-unchanged",)),
                      ("telescope view, in motion", "sight_observation", SWIPE, ()),
                      (TURNING_LABEL, "menu", "", ()))
+            size_rows, floor_walls, floor_cpus = [], [], []
             for label, state, motion, extra in cases:
                 prefix = read_script(state) + motion
 
@@ -161,18 +163,27 @@ class WindowSections:
                     frames = f"frames {k}\n" if not motion else f"drag 4 0 {k}\n"
                     return self.app_args(prefix + frames + "quit\n", ("--size", size, *DRAW, *extra))
 
-                wall, cpu, error = frame_pairs(args, n, runs)
+                wall, cpu, floor_wall, floor_cpu, error = frame_pairs_beside(args, floor_args, n, runs)
                 if error:
-                    rows.append([f"{label}, {size} — not measured: `{error}`", "—", "—", "—", "—", ""])
+                    size_rows.append([f"{label}, {size} — not measured: `{error}`", "—", "—", "—", "—", "—", "—",
+                                      ""])
                     continue
+                floor_walls += floor_wall.samples
+                floor_cpus += floor_cpu.samples
                 rw, rc = ratio(wall, floor_wall), ratio(cpu, floor_cpu)
-                rows.append([f"{label}, {size}", fmt(wall.median * 1e3), fmt(cpu.median * 1e3), ratio_cell(rw),
-                             ratio_cell(rc), f"{cpu.median / wall.median:.1f}" if wall.median > 0 else "—"])
+                size_rows.append([f"{label}, {size}", fmt(wall.median * 1e3), fmt(cpu.median * 1e3),
+                                  fmt(floor_wall.median * 1e3), fmt(floor_cpu.median * 1e3), ratio_cell(rw),
+                                  ratio_cell(rc), f"{cpu.median / wall.median:.1f}" if wall.median > 0 else "—"])
                 for key, value in ((f"wall {size}", rw), (f"cpu {size}", rc)):
                     if value is not None and label != TURNING_LABEL:
                         worst[key] = max(worst.get(key, 0), value)
-        self.add(table(["frame", "wall ms (median)", "CPU ms (median)", "wall ratio to floor", "CPU ratio to floor",
-                        "CPU / wall"], rows))
+            if floor_walls:
+                fw, fc = Figure(floor_walls, "s"), Figure(floor_cpus, "s")
+                rows.append([f"floor: clear, textured quad, copy, {size} (all its pairs)", fmt(fw.median * 1e3),
+                             fmt(fc.median * 1e3), "", "", "1.00×", "1.00×", ""])
+            rows += size_rows
+        self.add(table(["frame", "wall ms (median)", "CPU ms (median)", "floor wall ms beside it",
+                        "floor CPU ms beside it", "wall ratio to floor", "CPU ratio to floor", "CPU / wall"], rows))
         self.add()
         self.add("On a software rasterizer these frames are far from the floor: nearly all of a frame's time is "
                  "spent in the rasterizer's compiled shaders (the lit 3D meshes; the edge smoothing, which runs "

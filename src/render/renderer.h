@@ -19,6 +19,7 @@
 // frame), renderer_damage.cpp (the part of a frame that changed).
 #include "render/gl.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,17 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 // Corner `k` (0 to 7: bit 0 for x, 1 for y, 2 for z, each from `low` to `high`) of a box.
 inline Vec3 boxCorner(Vec3 low, Vec3 high, int k) {
     return {(k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z};
+}
+
+// Grows the box from (`x0`, `y0`) to (`x1`, `y1`) to hold the eight corners of a box projected
+// to the screen.
+inline void growByCorners(const Vec2 (&corners)[8], float& x0, float& y0, float& x1, float& y1) {
+    for (Vec2 c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
 }
 
 class Renderer {
@@ -226,15 +238,10 @@ private:
     // Whether a mesh's bounds lie wholly outside the view volume of `mvp` (it draws no pixel).
     static bool outsideView(const GpuMesh& gpu, const Mat4& mvp);
     static bool outsideView(Vec3 low, Vec3 high, const Mat4& mvp);
-    // The box of screen pixels a mesh can cover, from its bounds' corners as `mvp` projects them
-    // into the camera's rectangle `own`: grows `x0`..`y1`; false when a corner lies at or behind
-    // the eye (it may then cover any pixel of the camera).
-    static bool growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
-                             float& y1);
-    // Where the edge smoothing can change pixels of what `camera` drew into `shown` with the
-    // meshes `items` (the view-projection `viewProjection`): around the meshes' boxes and, for a
-    // camera that clears a part of the screen, along that part's border.
-    void addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection);
+    // Where the edge smoothing can change pixels of what `camera` (the `cameraIndex`th) drew into
+    // `shown` with the frame's items: around its meshes' outlines and, for a camera that clears a
+    // part of the screen, along that part's border.
+    void addSmoothBoxes(size_t cameraIndex, const Camera& camera, PixelBox own, PixelBox shown);
     // For a smoothed frame drawn in full: which of the meshes the camera (the `cameraIndex`th)
     // just drew into `shown` have their edges marked along their lines, into m_lineMarks and
     // m_outlineMarking, with the sides each shows uploaded. A mesh of flat colours qualifies

@@ -133,19 +133,6 @@ bool Renderer::outsideView(Vec3 low, Vec3 high, const Mat4& mvp) {
     return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
 }
 
-bool Renderer::growByBounds(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, float& x0, float& y0, float& x1,
-                            float& y1) {
-    Vec2 corners[8];
-    if (!projectCorners(gpu, mvp, own, corners)) return false;
-    for (Vec2 c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    return true;
-}
-
 void Renderer::outlineMeshes(Vec2 screen) {
     const size_t meshes = m_renderers.size();
     m_meshOutlines.assign(m_cameras.size() * meshes, MeshOutline{});

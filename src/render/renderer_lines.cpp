@@ -28,12 +28,7 @@ constexpr float kFlatStep = 0.01f;
 long outlinePixels(const Renderer::PixelBox& own, bool whole, const Vec2 (&corners)[8]) {
     if (whole) return static_cast<long>(own.w) * own.h;
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
+    growByCorners(corners, x0, y0, x1, y1);
     const float w = std::min(x1, static_cast<float>(own.x + own.w)) - std::max(x0, static_cast<float>(own.x));
     const float h = std::min(y1, static_cast<float>(own.y + own.h)) - std::max(y0, static_cast<float>(own.y));
     return w > 0 && h > 0 ? static_cast<long>(w * h) : 0;

@@ -131,7 +131,7 @@ void Renderer::drawCameras(Vec2 screen) {
         for (const MeshItem& item : m_transparent) drawMesh(item);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
-        addSmoothBoxes(*camera, own, shown, viewProjection);
+        addSmoothBoxes(index, *camera, own, shown);
         if (marksLines) chooseLineMarks(index, *camera, own, shown, view, viewProjection);
     }
     glEnable(GL_BLEND);
@@ -142,7 +142,7 @@ void Renderer::drawCameras(Vec2 screen) {
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
 }
 
-void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown, const Mat4& viewProjection) {
+void Renderer::addSmoothBoxes(size_t cameraIndex, const Camera& camera, PixelBox own, PixelBox shown) {
     // The pass blends a pixel with a neighbour across an edge, and finds an edge from the
     // pixel's neighbours: pixels two away from everything drawn are flat.
     constexpr int kReach = 2;
@@ -155,13 +155,14 @@ void Renderer::addSmoothBoxes(const Camera& camera, PixelBox own, PixelBox shown
     };
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     bool whole = false;
+    // The frame's outlines (the last drawn ones by now) hold each mesh's box as this camera
+    // projects it: none for a mesh out of view or with nothing to draw; the whole camera where a
+    // corner lies at or behind the eye, which projects nowhere useful.
+    const size_t count = m_renderers.size();
     auto cover = [&](const MeshItem& item) {
-        const GpuMesh& gpu = gpuMesh(item.renderer->mesh);
-        if (gpu.count == 0 || whole) return;
-        const Mat4 mvp = viewProjection * item.model;
-        if (outsideView(gpu, mvp)) return;
-        // A corner at or behind the eye projects nowhere useful: the whole part may change.
-        if (!growByBounds(gpu, mvp, own, x0, y0, x1, y1)) whole = true;
+        const MeshOutline& outline = m_lastMeshOutlines[cameraIndex * count + item.index];
+        if (outline.kind == MeshOutline::WholeCamera) whole = true;
+        if (outline.kind == MeshOutline::Corners && !whole) growByCorners(outline.corners, x0, y0, x1, y1);
     };
     for (const MeshItem& item : m_opaque) cover(item);
     for (const MeshItem& item : m_transparent) cover(item);

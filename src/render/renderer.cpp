@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "platform/rendering.h"
 
 namespace survexa::render {
 
@@ -134,8 +135,18 @@ void Renderer::draw(Engine& engine) {
         markRegions();
     } else {
         scissorTo(whole, whole);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_filledAs = cover ? nullptr : openingCamera(screen);
+        const Color opening = m_filledAs ? m_filledAs->clearColor : Color{0, 0, 0, 1};
+        glClearColor(opening.r, opening.g, opening.b, 1);
+        // The view's stencil, which the edge marks of the smoothing take, is cleared here with
+        // the colour and the depth: the cameras leave it alone in a frame drawn in full, and one
+        // clear of all three is cheaper than a second one of the depth and stencil later.
+        const bool marksEdges = !multisampled && !cover;
+        if (marksEdges) {
+            glStencilMask(0xff);
+            glClearStencil(0);
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (marksEdges ? GL_STENCIL_BUFFER_BIT : 0));
     }
     maskTo(kViewBit);
     if (!cover) drawCameras(screen);

@@ -265,6 +265,10 @@ private:
     }
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
+    // The part of `part` (camera `index`'s rectangle) that the later cameras do not clear over.
+    PixelBox shownPart(size_t index, PixelBox part, Vec2 screen) const;
+    // The camera whose clear a frame drawn in full opens with, if any (m_filledAs).
+    const Camera* openingCamera(Vec2 screen) const;
     void drawMesh(const MeshItem& item);
     // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the last draw that covers
     // the whole screen, if any (nothing drawn before it shows).
@@ -360,7 +364,8 @@ private:
     GLuint m_regionVao = 0, m_regionVbo = 0;
     std::vector<float> m_regionVertices;
     RegionDraw m_viewDraw, m_reachDraw;
-    // The camera whose clear the view's part was filled with as the regions were marked.
+    // The camera whose clear the view's part was filled with as the regions were marked, or, in a
+    // frame drawn in full, that the opening clear did.
     const Camera* m_filledAs = nullptr;
     // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
     // borders of its cameras, and those pixels' neighbours; the smoothing runs there. The part

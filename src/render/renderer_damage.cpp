@@ -304,13 +304,14 @@ void Renderer::outlineEdges() {
         }
         if (!alongLinesToo)
             for (const MeshOutline& o : m_meetOutlines) region.addHull(o.corners, kOutlineMargin, toRect(o.camera));
+        // A side of a camera's part along the frame's edge has no pixel beyond it to differ from.
         for (const Camera* camera : m_cameras) {
             const PixelBox own = cameraBox(*camera, screen);
             const int r = kBorderReach;
-            region.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
-            region.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
-            region.addRect({own.x - r, own.y - r, 2 * r, own.h + 2 * r});
-            region.addRect({own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r});
+            if (own.y > 0) region.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
+            if (own.y + own.h < whole.h) region.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
+            if (own.x > 0) region.addRect({own.x - r, own.y - r, 2 * r, own.h + 2 * r});
+            if (own.x + own.w < whole.w) region.addRect({own.x + own.w - r, own.y - r, 2 * r, own.h + 2 * r});
         }
         // An opaque colour of the UI is drawn over what the smoothing would write there.
         for (const PixelBox& c : m_uiCovers) region.subtract(toRect(c));
@@ -393,13 +394,13 @@ void Renderer::clearCamera(const Camera& camera, PixelBox own) {
     if (camera.clearFlags == ClearFlags::Nothing) return;
     const bool color = camera.clearFlags == ClearFlags::Color;
     const Color c = camera.clearColor;
+    if (&camera == m_filledAs) return;  // filled, or cleared, as the frame was opened
     glDepthMask(GL_TRUE);
     if (!m_partial) {
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(color ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
         return;
     }
-    if (&camera == m_filledAs) return;  // filled as the regions were marked
     // A clear ignores the stencil: the view's part is filled instead, in the camera's colour at
     // the far depth, within the scissor the caller set.
     const Color stored = clearedAs(c);

@@ -165,13 +165,9 @@ void Renderer::smoothView() {
         // The smoothing keeps to the reach: its pixels on an edge are those drawn anew.
         glStencilFunc(GL_EQUAL, kEdgeBit | kRedrawBit, kEdgeBit | kRedrawBit);
     } else {
-        // The whole stencil at once (with the depth, done with now, which is cheaper than the
-        // stencil alone), then the marks.
+        // The stencil was cleared with the frame's opening clear; the marks go into it.
         glDisable(GL_SCISSOR_TEST);
         glStencilMask(0xff);
-        glDepthMask(GL_TRUE);
-        glClearStencil(0);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, kEdgeBit, 0xff);
         drawRegion(m_markDraw, smooth.edges, smooth.edgesViewport, whole);
         markAlongLines();

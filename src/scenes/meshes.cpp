@@ -1,5 +1,6 @@
 #include "scenes/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace survexa::meshes {
@@ -80,9 +81,9 @@ std::shared_ptr<Mesh> cone(float radiusBottom, float radiusTop, float height, in
     return m;
 }
 
-std::shared_ptr<Mesh> sphere(float radius, int rings, int segments) {
+std::shared_ptr<Mesh> sphere(float radius, int rings, int segments, int fromRing) {
     std::vector<Vec2> profile;
-    for (int r = 0; r <= rings; ++r) {
+    for (int r = std::clamp(fromRing, 0, rings - 1); r <= rings; ++r) {
         float a = -kPi / 2 + kPi * r / rings;
         profile.push_back({std::cos(a) * radius + 1e-5f, std::sin(a) * radius});
     }

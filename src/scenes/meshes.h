@@ -12,7 +12,9 @@ std::shared_ptr<Mesh> box(Vec3 size);
 // Axis along y.
 std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 32);
 std::shared_ptr<Mesh> cone(float radiusBottom, float radiusTop, float height, int segments = 32);
-std::shared_ptr<Mesh> sphere(float radius, int rings = 16, int segments = 32);
+// `fromRing` leaves out the bands below that ring (counted from the bottom pole), leaving the
+// sphere open there: for a body whose lower part is always hidden (in the ground).
+std::shared_ptr<Mesh> sphere(float radius, int rings = 16, int segments = 32, int fromRing = 0);
 // A ring in the x-z plane.
 std::shared_ptr<Mesh> torus(float radius, float tube, int segments = 32, int sides = 12);
 // A flat quad in the x-y plane facing +z.

@@ -135,10 +135,13 @@ void buildTelescopeView(Scene& scene) {
     part(staff, "", meshes::box({400, 0.02f, 400}), &field, {180, -1.51f, 0});
     part(staff, "", meshes::box({0.6f, 0.02f, 0.6f}), &soil, {0, -1.495f, 0});
     // Low hills far behind: a few metres high at some 400 m, they rise just above the horizon.
+    // Their centres lie on the ground; the field hides all of them below the first ring under
+    // it (beyond the field's far edge the eye sees a few decimetres below the ground's plane, and
+    // that ring lies 0.6 m or more below it), so those bands are left out.
     const Vec3 hills[] = {{420, -1.5f, -140}, {460, -1.5f, -40}, {400, -1.5f, 30}, {480, -1.5f, 120}};
     const float hillSize[] = {80, 95, 70, 110};
     for (int i = 0; i < 4; ++i)
-        part(staff, "", meshes::sphere(hillSize[i], 16, 48), &far, hills[i], Quat(1, 0, 0, 0), {1, 0.045f, 1});
+        part(staff, "", meshes::sphere(hillSize[i], 16, 48, 7), &far, hills[i], Quat(1, 0, 0, 0), {1, 0.045f, 1});
 
     // The haze: the focus screw moves it away along x; beyond 31 the staff is in focus.
     Material& blur = material(scene, "Blur", {0.88f, 0.90f, 0.89f, 0.9f}, 0.0f, 1, Shading::Unlit);

@@ -1,6 +1,7 @@
 // Where a mesh of flat colours can make an edge, and when its edge marks can follow its lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -59,6 +60,34 @@ TEST(MeshEdges, CurvedMeshesAreNotFlatAndBodiesApartAreNotConvex) {
     EXPECT_TRUE(two.flatFaces);
     EXPECT_FALSE(two.convex);
     EXPECT_EQ(two.lines.size(), 48u);
+}
+
+// A sphere left open below a ring keeps the whole sphere's bands above it, corner for corner (a
+// body whose lower part the ground hides is drawn as the whole one is), and its open rim is a side
+// of one triangle each, which can make an edge.
+TEST(MeshEdges, ASphereOpenBelowARingKeepsTheWholeSpheresBandsAboveIt) {
+    auto corners = [](const Mesh& m) {
+        std::vector<Vec3> out;
+        for (uint32_t i : render::drawnTriangles(m)) out.push_back(m.positions[i]);
+        return out;
+    };
+    const auto whole = corners(*meshes::sphere(1.0f, 8, 12));
+    const auto open = meshes::sphere(1.0f, 8, 12, 3);
+    const auto kept = corners(*open);
+    ASSERT_EQ(kept.size(), whole.size() * 5 / 8);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), whole.end() - static_cast<long>(kept.size())));
+    float lowest = 1;
+    for (Vec3 p : kept) lowest = std::min(lowest, p.y);
+    EXPECT_NEAR(lowest, -std::sin(3.14159265f / 8), 1e-5f);
+    const MeshEdges edges = findMeshEdges(*open);
+    std::vector<uint32_t> indices;
+    std::vector<unsigned char> facing, ends;
+    const size_t lines = render::sidesInView(edges, {5, -1, 0}, true, indices, facing, ends);
+    size_t rim = 0;
+    for (size_t k = 0; k < lines; k += 2)
+        rim += std::abs(open->positions[indices[k]].y - lowest) < 1e-5f &&
+               std::abs(open->positions[indices[k + 1]].y - lowest) < 1e-5f;
+    EXPECT_GT(rim, 0u) << "the rim facing the eye is an outline";
 }
 
 // The near plane's rectangle of a view (at depth -0.1, half sizes 0.06 by 0.1) meets a box only

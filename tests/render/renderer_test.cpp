@@ -336,6 +336,41 @@ TEST_F(RenderTest, ACameraUnderABandOfALaterOneStillShowsBelowIt) {
     EXPECT_TRUE(near(f.at(5, 5), expected(kSky))) << f.at(5, 5);
 }
 
+// A frame drawn in full opens with one camera's clear where no camera before it draws, and only
+// where the cameras clearing in colour leave no pixel of the frame uncleared: every part shows its
+// own camera's colour, and a part no camera holds stays black.
+TEST_F(RenderTest, EveryCamerasPartShowsItsClearAndAPartOfNoCameraStaysBlack) {
+    struct Case {
+        const char* what;
+        bool whole;  // a camera under the band, over all of the frame
+        Vec4 band;   // the later camera's rectangle
+        Vec2 inBand, outside;
+    };
+    const Case cases[] = {
+        {"a band over most of the frame", true, {0, 0.3f, 1, 0.7f}, {100, 250}, {100, 40}},
+        {"a band over a little of it", true, {0, 0.8f, 1, 0.2f}, {100, 280}, {100, 100}},
+        {"a corner", true, {0, 0, 0.5f, 0.5f}, {20, 20}, {150, 250}},
+        {"a band alone", false, {0, 0.3f, 1, 0.7f}, {100, 250}, {100, 40}},
+    };
+    const Color yellow{1, 1, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load([&](Scene& scene) {
+            if (c.whole) backdropCamera(scene, "Main", kSky);
+            Object& band = scene.create("Band");
+            auto& camera = band.add<Camera>();
+            camera.depth = 2;
+            camera.viewport = c.band;
+            camera.clearColor = yellow;
+            camera.cullingMask = 1u << 3;
+        });
+        Frame f = draw();
+        const Pixel beside = c.whole ? expected(kSky) : Pixel{0, 0, 0};
+        EXPECT_TRUE(near(f.at(c.inBand), expected(yellow))) << f.at(c.inBand);
+        EXPECT_TRUE(near(f.at(c.outside), beside)) << f.at(c.outside);
+    }
+}
+
 // A page over the whole screen spares drawing what it covers; anything it lets through shows.
 TEST_F(RenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesTheViewBehindIt) {
     struct Case {

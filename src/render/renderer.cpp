@@ -131,26 +131,28 @@ void Renderer::draw(Engine& engine) {
     glViewport(0, 0, width, height);
     const PixelBox whole{0, 0, width, height};
     glDepthMask(GL_TRUE);
+    placeCameras(screen);
+    // The view is smoothed by a pass of its own, whose edge marks go into the view's stencil.
+    const bool smoothed = !multisampled && !cover;
     if (m_partial) {
         markRegions();
     } else {
         scissorTo(whole, whole);
-        m_filledAs = cover ? nullptr : openingCamera(screen);
+        m_filledAs = cover ? nullptr : openingCamera();
         const Color opening = m_filledAs ? m_filledAs->clearColor : Color{0, 0, 0, 1};
         glClearColor(opening.r, opening.g, opening.b, 1);
-        // The view's stencil, which the edge marks of the smoothing take, is cleared here with
-        // the colour and the depth: the cameras leave it alone in a frame drawn in full, and one
-        // clear of all three is cheaper than a second one of the depth and stencil later.
-        const bool marksEdges = !multisampled && !cover;
-        if (marksEdges) {
+        // That stencil is cleared here with the colour and the depth: the cameras leave it alone
+        // in a frame drawn in full, and one clear of all three is cheaper than a second one of
+        // the depth and stencil later.
+        if (smoothed) {
             glStencilMask(0xff);
             glClearStencil(0);
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (marksEdges ? GL_STENCIL_BUFFER_BIT : 0));
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (smoothed ? GL_STENCIL_BUFFER_BIT : 0));
     }
     maskTo(kViewBit);
     if (!cover) drawCameras(screen);
-    if (!multisampled && !cover) smoothView();  // leaves the output bound
+    if (smoothed) smoothView();  // leaves the output bound
     scissorTo(whole, m_outputDamage);
     maskTo(kRedrawBit);
     drawUi(screen, cover.value_or(0));

@@ -265,10 +265,10 @@ private:
     }
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
-    // The part of `part` (camera `index`'s rectangle) that the later cameras do not clear over.
-    PixelBox shownPart(size_t index, PixelBox part, Vec2 screen) const;
+    // m_cameraParts for the frame's cameras.
+    void placeCameras(Vec2 screen);
     // The camera whose clear a frame drawn in full opens with, if any (m_filledAs).
-    const Camera* openingCamera(Vec2 screen) const;
+    const Camera* openingCamera() const;
     void drawMesh(const MeshItem& item);
     // Lays out the frame's UI into m_uiDraws and m_uiVertices; returns the last draw that covers
     // the whole screen, if any (nothing drawn before it shows).
@@ -333,6 +333,12 @@ private:
     GLuint m_uiVao = 0, m_uiVbo = 0;
     // Kept from frame to frame so that a steady frame allocates nothing.
     std::vector<Camera*> m_cameras;
+    // For each of m_cameras: its rectangle on the screen, and the part of it that the later
+    // cameras do not clear over.
+    struct CameraPart {
+        PixelBox own, shown;
+    };
+    std::vector<CameraPart> m_cameraParts;
     std::vector<MeshRenderer*> m_renderers;
     std::vector<MeshItem> m_opaque, m_transparent;
     // Where the frame's edge smoothing runs: elsewhere the view is flat and the pass would leave

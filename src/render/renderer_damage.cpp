@@ -290,7 +290,6 @@ void Renderer::outlineEdges() {
     // of a mesh drawn there, or at the border of a camera's part (elsewhere a camera's part holds
     // its clear colour, or what the cameras before it drew). The outlines of the frame being drawn
     // are the last drawn ones by now.
-    const Vec2 screen(static_cast<float>(whole.w), static_cast<float>(whole.h));
     // The smoothing runs over all of that. The marking keeps to the part where the meshes marked
     // along their lines are left out, but for where two of them may meet.
     auto outline = [&](DamageRegion& region, bool alongLinesToo) {
@@ -305,8 +304,8 @@ void Renderer::outlineEdges() {
         if (!alongLinesToo)
             for (const MeshOutline& o : m_meetOutlines) region.addHull(o.corners, kOutlineMargin, toRect(o.camera));
         // A side of a camera's part along the frame's edge has no pixel beyond it to differ from.
-        for (const Camera* camera : m_cameras) {
-            const PixelBox own = cameraBox(*camera, screen);
+        for (const CameraPart& part : m_cameraParts) {
+            const PixelBox own = part.own;
             const int r = kBorderReach;
             if (own.y > 0) region.addRect({own.x - r, own.y - r, own.w + 2 * r, 2 * r});
             if (own.y + own.h < whole.h) region.addRect({own.x - r, own.y + own.h - r, own.w + 2 * r, 2 * r});
@@ -339,8 +338,7 @@ void Renderer::markRegions() {
     Color fill{0, 0, 0, 1};
     if (!m_cameras.empty()) {
         const Camera& first = *m_cameras.front();
-        const Vec2 screen(static_cast<float>(m_frame.width), static_cast<float>(m_frame.height));
-        if (first.clearFlags == ClearFlags::Color && coversFrame(cameraBox(first, screen))) {
+        if (first.clearFlags == ClearFlags::Color && coversFrame(m_cameraParts.front().own)) {
             fill = clearedAs(first.clearColor);
             m_filledAs = &first;
             glBindFramebuffer(GL_FRAMEBUFFER, m_frame.viewFbo);

@@ -40,23 +40,30 @@ Renderer::PixelBox Renderer::cameraBox(const Camera& camera, Vec2 screen) {
                     static_cast<GLsizei>(std::lround(rect.z)), static_cast<GLsizei>(std::lround(rect.w))};
 }
 
-// What is left of a camera's rectangle once the later cameras that clear a band of its full
-// width at its top or bottom have drawn over it (the scene camera under the telescope view).
-// Nothing is left when a later camera clears the whole rectangle: the camera is skipped.
-Renderer::PixelBox Renderer::shownPart(size_t index, PixelBox part, Vec2 screen) const {
-    for (size_t later = index + 1; later < m_cameras.size(); ++later) {
-        if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
-        PixelBox over = cameraBox(*m_cameras[later], screen);
-        if (over.w <= 0 || over.h <= 0 || over.x > part.x || over.x + over.w < part.x + part.w) continue;
-        GLint top = part.y + part.h, overTop = over.y + over.h;
-        if (over.y <= part.y && overTop > part.y) {
-            part.h = std::max(0, top - overTop);
-            part.y = std::min(overTop, top);
-        } else if (overTop >= top && over.y < top) {
-            part.h = std::max(0, over.y - part.y);
+// Each camera's rectangle, and what is left of it once the later cameras that clear a band of
+// its full width at its top or bottom have drawn over it (the scene camera under the telescope
+// view). Nothing is left when a later camera clears the whole rectangle: the camera is skipped.
+void Renderer::placeCameras(Vec2 screen) {
+    m_cameraParts.clear();
+    for (const Camera* camera : m_cameras) {
+        const PixelBox own = cameraBox(*camera, screen);
+        m_cameraParts.push_back({own, own});
+    }
+    for (size_t index = 0; index < m_cameras.size(); ++index) {
+        PixelBox& part = m_cameraParts[index].shown;
+        for (size_t later = index + 1; later < m_cameras.size(); ++later) {
+            if (m_cameras[later]->clearFlags != ClearFlags::Color) continue;
+            const PixelBox over = m_cameraParts[later].own;
+            if (over.w <= 0 || over.h <= 0 || over.x > part.x || over.x + over.w < part.x + part.w) continue;
+            GLint top = part.y + part.h, overTop = over.y + over.h;
+            if (over.y <= part.y && overTop > part.y) {
+                part.h = std::max(0, top - overTop);
+                part.y = std::min(overTop, top);
+            } else if (overTop >= top && over.y < top) {
+                part.h = std::max(0, over.y - part.y);
+            }
         }
     }
-    return part;
 }
 
 // Each camera clears only the part of it that shows (the rest the later cameras clear over), and
@@ -64,25 +71,23 @@ Renderer::PixelBox Renderer::shownPart(size_t index, PixelBox part, Vec2 screen)
 // Then the opening clear can be one camera's, in its colour: one that clears in a colour, over a
 // part where no camera before it draws or clears. Of those, the one that would clear the most,
 // as a clear of the whole frame at once costs the least.
-const Camera* Renderer::openingCamera(Vec2 screen) const {
-    auto clearsInColour = [](const Camera* c) { return c->clearFlags == ClearFlags::Color; };
-    if (std::none_of(m_cameras.begin(), m_cameras.end(),
-                     [&](const Camera* c) { return clearsInColour(c) && coversFrame(cameraBox(*c, screen)); }))
-        return nullptr;
+const Camera* Renderer::openingCamera() const {
+    auto clearsInColour = [&](size_t i) { return m_cameras[i]->clearFlags == ClearFlags::Color; };
+    bool covered = false;
+    for (size_t i = 0; i < m_cameras.size(); ++i)
+        covered = covered || (clearsInColour(i) && coversFrame(m_cameraParts[i].own));
+    if (!covered) return nullptr;
     const Camera* best = nullptr;
     long bestPixels = 0;
     for (size_t index = 0; index < m_cameras.size(); ++index) {
-        if (!clearsInColour(m_cameras[index])) continue;
-        const PixelBox own = cameraBox(*m_cameras[index], screen);
-        if (own.w <= 0 || own.h <= 0) continue;
-        const PixelBox shown = shownPart(index, own, screen);
+        const auto& [own, shown] = m_cameraParts[index];
+        if (!clearsInColour(index) || own.w <= 0 || own.h <= 0) continue;
         const long pixels = static_cast<long>(shown.w) * std::max(0, shown.h);
         if (pixels <= bestPixels) continue;
         bool alone = true;
         for (size_t before = 0; before < index && alone; ++before) {
-            const PixelBox other = cameraBox(*m_cameras[before], screen);
+            const auto& [other, drawn] = m_cameraParts[before];
             if (other.w <= 0 || other.h <= 0) continue;
-            const PixelBox drawn = shownPart(before, other, screen);
             alone = drawn.h <= 0 || drawn.x >= own.x + own.w || own.x >= drawn.x + drawn.w ||
                     drawn.y >= own.y + own.h || own.y >= drawn.y + drawn.h;
         }
@@ -109,11 +114,10 @@ void Renderer::drawCameras(Vec2 screen) {
     for (size_t index = 0; index < m_cameras.size(); ++index) {
         Camera* camera = m_cameras[index];
         Vec4 rect = camera->pixelRect(screen);
-        PixelBox own = cameraBox(*camera, screen);
+        const auto [own, shown] = m_cameraParts[index];
         GLint x = own.x, y = own.y;
         GLsizei w = own.w, h = own.h;
         if (w <= 0 || h <= 0) continue;
-        PixelBox shown = shownPart(index, own, screen);
         if (shown.h <= 0) {
             // Nothing it would draw shows: its meshes make no edge.
             if (marksLines)

@@ -11,6 +11,10 @@ from .measure import Figure, log
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
+# A start timed at once after another program left the display is slower by 10 to 30 ms: the X
+# server is still freeing what that program had there. Each timed start waits this long first.
+SETTLE_SECONDS = 0.3
+
 
 def process_cpu(pid):
     """CPU seconds the process has used so far, all its threads (user and system), from
@@ -100,7 +104,9 @@ class Window:
             process.wait()
 
     def first_frame(self, args, env=None):
-        """Seconds from exec to the first line on standard output, and the exit code."""
+        """Seconds from exec to the first line on standard output, and the exit code, on a display
+        that has had SETTLE_SECONDS to itself."""
+        time.sleep(SETTLE_SECONDS)
         start = time.perf_counter()
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, env=env or self.display.env())
@@ -111,7 +117,8 @@ class Window:
         return first, time.perf_counter() - start, process.returncode
 
     def app_first_frame(self):
-        prefs, script = self.files("frames 1\ndump\nquit\n")
+        # The script runs once the first picture is up: its snapshot is the first line.
+        prefs, script = self.files("dump\nquit\n")
         return self.first_frame([self.program, "--prefs", prefs, "--script", script])
 
 

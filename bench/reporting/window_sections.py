@@ -5,7 +5,7 @@ floor of a full-screen frame, and memory over a long session."""
 import os
 
 from .measure import DRAW, Figure, read_script, run_first_line
-from .window import Display, Window, frame_pairs, frame_pairs_beside, run_usage
+from .window import SETTLE_SECONDS, Display, Window, frame_pairs, frame_pairs_beside, run_usage
 
 # Every scene state, with whether it moves at rest (the menu, finish and parts screens turn their
 # instrument, as they must) or is still.
@@ -98,10 +98,14 @@ class WindowSections:
                 bare_exit.append(end)
         fig, floor = Figure(app_first, "s"), Figure(bare_first, "s")
         fig_exit, floor_exit = Figure(app_exit, "s"), Figure(bare_exit, "s")
-        self.add(f"{self.args.runs_cold} runs of each, interleaved, on {window.display.kind}. The program opens "
+        self.add(f"{self.args.runs_cold} runs of each, interleaved, on {window.display.kind}, each begun "
+                 f"{SETTLE_SECONDS:g} s after the run before it ended: a start timed at once after another "
+                 "program left the display is 10 to 30 ms slower, the server still freeing what that program "
+                 "had there, which a quick bare program leaves more of. The program opens "
                  "its window as a learner starts it (audio included: it opens the audio device once the first "
                  "picture is up; where there is no sound device, as on this machine, that open fails quickly "
-                 "and the run is silent), runs a script that draws one frame, prints the snapshot and quits. "
+                 "and the run is silent), and its script prints the snapshot once that first picture is up, "
+                 "then quits. "
                  "The bare program (`bench_bare_gl --window --mark`) opens a window shown on the same display "
                  "with an OpenGL ES 3.0 context the same way, clears, presents and finishes one frame, prints "
                  "a line and quits. Section 4 has the offscreen start.")

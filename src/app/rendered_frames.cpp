@@ -32,7 +32,8 @@ void RenderedFrames::frameDone(Engine& engine) {
 }
 
 Status RenderedFrames::screenshot(Engine& engine, const std::string& path) {
-    if (m_form != Form::Window) m_host.present(engine);
+    // A window's output lacks its first frame when that went straight to the window.
+    if (m_form != Form::Window || !m_host.renderer().outputHoldsFrame()) m_host.present(engine);
     return m_host.renderer().writePng(path);
 }
 

@@ -112,6 +112,11 @@ bool Host::present(Engine& engine) {
         reportSize(engine);
     }
     const long drawnBefore = renderer().framesDrawn();
+    if (!m_offscreen && drawnBefore == 0) {
+        int dw = 0, dh = 0;
+        m_window.drawableSize(dw, dh);
+        m_renderer->offerSurface(dw, dh);
+    }
     m_renderer->draw(engine);
     const bool drawn = m_renderer->framesDrawn() != drawnBefore;
     if (!m_offscreen && (drawn || m_uncovered)) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/rendering.h"
@@ -92,6 +93,7 @@ void Renderer::draw(Engine& engine) {
         throw std::logic_error("Renderer::draw(): the screen has no pixels (" + std::to_string(width) + "x" +
                                std::to_string(height) + ")");
     ensureTargets(width, height);
+    const PixelBox surface = std::exchange(m_surfaceOffered, PixelBox{});
     // The UI is laid out first: a page over the whole screen hides the 3D view and the UI below it.
     std::optional<size_t> cover = collectUi(engine, screen);
     m_cameras.clear();
@@ -127,7 +129,8 @@ void Renderer::draw(Engine& engine) {
     if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget();
 
     const bool intoView = multisampled || !cover;
-    glBindFramebuffer(GL_FRAMEBUFFER, intoView ? m_frame.viewFbo : m_frame.outputFbo);
+    m_intoSurface = cover && m_framesDrawn == 1 && surface.w == width && surface.h == height;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoView ? m_frame.viewFbo : m_intoSurface ? 0 : m_frame.outputFbo);
     glViewport(0, 0, width, height);
     const PixelBox whole{0, 0, width, height};
     glDepthMask(GL_TRUE);
@@ -162,6 +165,8 @@ void Renderer::draw(Engine& engine) {
 
     if (multisampled) resolveView();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The output holds no frame now: the next one is drawn in full.
+    if (m_intoSurface) m_lastDrawn.clear();
 
     // Meshes no scene holds any more.
     std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });

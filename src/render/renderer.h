@@ -97,6 +97,13 @@ public:
     // the surface drawn (origin bottom-left; of no size when nothing changed). A frame must have
     // been drawn.
     PixelBox present(int drawableWidth, int drawableHeight, bool keptLast = false);
+    // The window's surface, bound as the default framebuffer, of `width` x `height` pixels: the
+    // first frame, when it is a page over the whole screen of that size, is drawn straight into
+    // it (present() then draws nothing), sparing a copy of the whole picture before the learner
+    // sees anything. The output then holds no frame, and the next frame is drawn in full.
+    void offerSurface(int width, int height) { m_surfaceOffered = {0, 0, width, height}; }
+    // Whether the output holds the last frame drawn (false after one drawn into the surface).
+    bool outputHoldsFrame() const { return m_framesDrawn > 0 && !m_intoSurface; }
     // Waits until the GPU has finished every command given so far.
     void finish();
     // The last frame as RGBA rows, top row first; false when no frame has been drawn.
@@ -321,6 +328,10 @@ private:
     // The output's part changed since the last present: all of it, or the box around it (of no
     // size: none).
     bool m_unpresentedWhole = true;
+    // The surface offered for the next frame (no size: none), and whether the last frame was
+    // drawn into it.
+    PixelBox m_surfaceOffered;
+    bool m_intoSurface = false;
     PixelBox m_unpresented;
     int m_unpresentedDraws = 0;  // frames drawn since the last present
     // Adds the part of the output the frame just drawn changed to m_unpresented.

@@ -229,6 +229,8 @@ Renderer::PixelBox Renderer::present(int drawableWidth, int drawableHeight, bool
     m_unpresented = {};
     m_unpresentedDraws = 0;
     if (box.w == 0 || box.h == 0) return box;
+    // The frame is in the surface already.
+    if (m_intoSurface) return box;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -297,7 +299,7 @@ void Renderer::presentAsPicture(int drawableWidth, int drawableHeight) {
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-    if (!m_frame.outputFbo) return false;
+    if (!m_frame.outputFbo || !outputHoldsFrame()) return false;
     width = m_frame.width;
     height = m_frame.height;
     std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 4);
@@ -316,7 +318,9 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
 Status Renderer::writePng(const std::string& path) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
-    if (!readPixels(rgba, w, h)) return Failure{"Renderer::writePng(): no frame has been drawn yet"};
+    if (!readPixels(rgba, w, h))
+        return Failure{m_framesDrawn == 0 ? "Renderer::writePng(): no frame has been drawn yet"
+                                          : "Renderer::writePng(): the last frame went straight to the window"};
     return writePngFile(path, w, h, rgba.data());
 }
 

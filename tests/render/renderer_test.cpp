@@ -1003,6 +1003,71 @@ TEST_F(RenderTest, AFirstFrameIsPresentedAsLaterFramesAre) {
     }
 }
 
+// Offered the surface, a first frame that is a page over the whole screen of the surface's size is
+// drawn straight into it: the surface shows what the same frame drawn into the output and
+// presented shows, the output holds no frame until the next is drawn (in full, though unchanged),
+// and the present between draws nothing. A first frame with the view in it, or of another size,
+// goes to the output as ever.
+TEST_F(RenderTest, AFirstFrameOfAPageOfTheSurfacesSizeIsDrawnStraightIntoTheSurface) {
+    const struct Case {
+        const char* name;
+        int width, height;
+        Vec2 pageSize;
+        bool intoSurface;
+    } cases[] = {
+        {"a page of the surface's size", 64, 64, {64, 64}, true},
+        {"a page short of the screen: the view shows", 64, 64, {64, 40}, false},
+        {"a screen of another size", 200, 300, {200, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer = std::make_unique<render::Renderer>(render::builtPictureFolder(), 0);
+        engine.screen().setBaseSize(c.width, c.height);
+        load([&](Scene& scene) {
+            backdropCamera(scene, "Camera", kSky);
+            Object& ui = build::canvas(scene, "Ui", 0, {static_cast<float>(c.width), static_cast<float>(c.height)},
+                                       0.0f);
+            const Vec2 centre{c.width / 2.0f, c.height - c.pageSize.y / 2};
+            shape(ui, "Page", centre, c.pageSize, {0.1f, 0.16f, 0.28f, 1}, ImageShape::Rectangle);
+            shape(ui, "Glass", {20, 40}, {30, 30}, {0.2f, 0.6f, 1, 0.45f}, ImageShape::Rectangle);
+            shape(ui, "Disc", {44, 20}, {24, 24}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::Circle);
+            Object& label = ui.addChild("Label");
+            label.add<UiRect>().at({0, 0}, {60, 16}, {32, 8});
+            build::label(label, "Level", 12, TextAnchor::MiddleCenter, {1, 1, 1, 1});
+        });
+        {
+            using namespace render;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        renderer->offerSurface(64, 64);
+        renderer->draw(engine);
+        EXPECT_EQ(renderer->outputHoldsFrame(), !c.intoSurface);
+        const Frame before = shown(64, 64);
+        const render::Renderer::PixelBox box = renderer->present(64, 64);
+        EXPECT_EQ(box.w, 64);
+        const Frame first = shown(64, 64);
+        if (c.intoSurface) {
+            EXPECT_TRUE(first.rgba == before.rgba);  // the present drew nothing
+            std::vector<unsigned char> rgba;
+            int w = 0, h = 0;
+            EXPECT_FALSE(renderer->readPixels(rgba, w, h));
+            EXPECT_EQ(renderer->writePng("unused.png").error(),
+                      "Renderer::writePng(): the last frame went straight to the window");
+        }
+        // The next frame, like the first, is drawn all the same when the output lacks the first.
+        const Frame second = draw();
+        EXPECT_EQ(renderer->framesDrawn(), c.intoSurface ? 2 : 1);
+        EXPECT_TRUE(renderer->outputHoldsFrame());
+        renderer->present(64, 64);
+        EXPECT_TRUE(shown(64, 64).rgba == first.rgba);
+        if (c.width == 64) {
+            EXPECT_TRUE(second.rgba == first.rgba);
+        }
+    }
+}
+
 // Presented with the last present kept on the surface, a frame is drawn there only inside the box
 // around what changed since, also over several frames drawn in between and when scaled to the
 // surface; the surface then holds what a present in full would show.

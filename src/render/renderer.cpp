@@ -113,6 +113,7 @@ void Renderer::draw(Engine& engine) {
         ++m_framesReused;
         return;
     }
+    placeCameras(screen);
     outlineMeshes(screen);
     const bool changed = findDamage();
     m_record.swap(m_lastDrawn);
@@ -134,7 +135,6 @@ void Renderer::draw(Engine& engine) {
     glViewport(0, 0, width, height);
     const PixelBox whole{0, 0, width, height};
     glDepthMask(GL_TRUE);
-    placeCameras(screen);
     // The view is smoothed by a pass of its own, whose edge marks go into the view's stencil.
     const bool smoothed = !multisampled && !cover;
     if (m_partial) {

@@ -272,7 +272,7 @@ private:
     }
     void recordFrame(Vec2 screen, std::optional<size_t> cover);
     void drawCameras(Vec2 screen);
-    // m_cameraParts for the frame's cameras.
+    // m_cameraParts for the frame's cameras (before their meshes are outlined).
     void placeCameras(Vec2 screen);
     // The camera whose clear a frame drawn in full opens with, if any (m_filledAs).
     const Camera* openingCamera() const;

@@ -138,7 +138,7 @@ void Renderer::outlineMeshes(Vec2 screen) {
     m_meshOutlines.assign(m_cameras.size() * meshes, MeshOutline{});
     for (size_t c = 0; c < m_cameras.size(); ++c) {
         const Camera& camera = *m_cameras[c];
-        const PixelBox own = cameraBox(camera, screen);
+        const PixelBox own = m_cameraParts[c].own;
         if (own.w <= 0 || own.h <= 0) continue;
         Vec4 rect = camera.pixelRect(screen);
         Mat4 viewProjection = camera.projectionMatrix(rect.z / std::max(rect.w, 1.0f)) * camera.viewMatrix();
@@ -389,10 +389,10 @@ void Renderer::drawRegion(const RegionDraw& region, const GlProgram& program, GL
 }
 
 void Renderer::clearCamera(const Camera& camera, PixelBox own) {
-    if (camera.clearFlags == ClearFlags::Nothing) return;
+    // Nothing to clear, or filled or cleared already as the frame was opened.
+    if (camera.clearFlags == ClearFlags::Nothing || &camera == m_filledAs) return;
     const bool color = camera.clearFlags == ClearFlags::Color;
     const Color c = camera.clearColor;
-    if (&camera == m_filledAs) return;  // filled, or cleared, as the frame was opened
     glDepthMask(GL_TRUE);
     if (!m_partial) {
         glClearColor(c.r, c.g, c.b, 1.0f);

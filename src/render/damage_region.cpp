@@ -59,6 +59,61 @@ void DamageRegion::subtract(Rect box) {
     }
 }
 
+void DamageRegion::intersect(const DamageRegion& other) {
+    normalize();
+    other.normalize();
+    for (size_t b = 0; b < m_bands.size(); ++b) {
+        auto& runs = m_bands[b];
+        if (runs.empty()) continue;
+        if (b >= other.m_bands.size()) {
+            runs.clear();
+            continue;
+        }
+        // Both bands' runs are sorted and apart: one walk along the two finds every overlap.
+        const auto& others = other.m_bands[b];
+        m_scratch.clear();
+        for (size_t i = 0, j = 0; i < runs.size() && j < others.size();) {
+            const int x0 = std::max(runs[i].x0, others[j].x0), x1 = std::min(runs[i].x1, others[j].x1);
+            if (x1 > x0) m_scratch.push_back({x0, x1});
+            if (runs[i].x1 < others[j].x1) ++i;
+            else ++j;
+        }
+        runs.assign(m_scratch.begin(), m_scratch.end());
+    }
+}
+
+void DamageRegion::subtract(const DamageRegion& other) {
+    normalize();
+    other.normalize();
+    for (size_t b = 0; b < m_bands.size() && b < other.m_bands.size(); ++b) {
+        auto& runs = m_bands[b];
+        const auto& others = other.m_bands[b];
+        if (runs.empty() || others.empty()) continue;
+        // Each run loses the parts of the other band's runs (sorted and apart) that overlap it.
+        m_scratch.clear();
+        size_t j = 0;
+        for (const Run& run : runs) {
+            int x = run.x0;
+            while (j < others.size() && others[j].x1 <= x) ++j;
+            for (size_t k = j; k < others.size() && others[k].x0 < run.x1; ++k) {
+                if (others[k].x0 > x) m_scratch.push_back({x, others[k].x0});
+                x = std::max(x, others[k].x1);
+            }
+            if (x < run.x1) m_scratch.push_back({x, run.x1});
+        }
+        runs.assign(m_scratch.begin(), m_scratch.end());
+    }
+}
+
+void DamageRegion::unite(const DamageRegion& other) {
+    for (size_t b = 0; b < m_bands.size() && b < other.m_bands.size(); ++b) {
+        const auto& others = other.m_bands[b];
+        if (others.empty()) continue;
+        m_bands[b].insert(m_bands[b].end(), others.begin(), others.end());
+        m_normal = false;
+    }
+}
+
 void DamageRegion::addHull(std::span<const Vec2> points, float margin, Rect clip) {
     if (points.empty() || clip.w <= 0 || clip.h <= 0) return;
     float low = points[0].y, high = points[0].y;

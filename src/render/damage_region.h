@@ -29,6 +29,12 @@ public:
     // Takes out the pixels of `box` from the bands whose rows it holds whole (the part stays
     // conservative: of a band it holds in part, nothing is taken out).
     void subtract(Rect box);
+    // Keeps only the pixels `other` (of the same frame) holds too.
+    void intersect(const DamageRegion& other);
+    // Takes out the pixels `other` (of the same frame) holds.
+    void subtract(const DamageRegion& other);
+    // Adds the pixels of `other` (of the same frame).
+    void unite(const DamageRegion& other);
     // Sets `out` to every pixel within `along` pixels of this part along a row or a column and
     // `across` pixels aside: the part widened by a cross, as far as a pass reading a pixel's
     // neighbours along a row or a column reaches.
@@ -58,6 +64,7 @@ private:
 
     int m_width = 0, m_height = 0;
     mutable std::vector<std::vector<Run>> m_bands;
+    std::vector<Run> m_scratch;  // a band being made, kept so that making one allocates nothing
     mutable bool m_normal = true;
 };
 

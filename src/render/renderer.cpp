@@ -124,7 +124,6 @@ void Renderer::draw(Engine& engine) {
         return;
     }
     ++m_framesDrawn;
-    keepUnpresented();
 
     const bool multisampled = m_wantedSamples > 0;
     if ((multisampled || !cover) && !m_frame.viewFbo) createViewTarget();
@@ -152,6 +151,7 @@ void Renderer::draw(Engine& engine) {
             glClearStencil(0);
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (smoothed ? GL_STENCIL_BUFFER_BIT : 0));
+        if (smoothed) m_stencilled.reset(width, height);
     }
     maskTo(kViewBit);
     if (!cover) drawCameras(screen);
@@ -162,6 +162,8 @@ void Renderer::draw(Engine& engine) {
     drawCaption(screen);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
+    // The output's part drawn anew is known once the view's edges are marked.
+    keepUnpresented();
 
     if (multisampled) resolveView();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -221,8 +221,10 @@ private:
     void uploadRegions();
     // For a frame drawn in full: the part of the view its edges can be in (the outlines of the
     // frame's meshes and the borders of its cameras), into m_edgeRegion, and uploads it within
-    // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: uploads the part of the view
-    // whose edges are marked anew (m_markRegion) within those boxes as m_viewEdgesDraw.
+    // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: narrows the smoothing's reach
+    // to where edges can be (with m_outputDamage and the pixels drawn), uploads it as m_reachDraw,
+    // and the part of the view whose edges are marked anew (m_markRegion where edges can be)
+    // within those boxes as m_viewEdgesDraw.
     void outlineEdges();
     // Draws `region` with `program` (its viewport uniform at `viewportUniform`) in the pixels of
     // `viewport`.
@@ -381,6 +383,12 @@ private:
     GLuint m_regionVao = 0, m_regionVbo = 0;
     std::vector<float> m_regionVertices;
     RegionDraw m_viewDraw, m_reachDraw;
+    // Without multisampling: where the last frame drawn in part set the stencil's bits of the
+    // view's part and of the output's part drawn anew (its view's part and its reach), which the
+    // next one clears; empty once a frame drawn in full has cleared the stencil. And that part's
+    // rectangles, as uploaded.
+    DamageRegion m_stencilled;
+    RegionDraw m_unmarkDraw;
     // The camera whose clear the view's part was filled with as the regions were marked, or, in a
     // frame drawn in full, that the opening clear did.
     const Camera* m_filledAs = nullptr;

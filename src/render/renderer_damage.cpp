@@ -280,12 +280,6 @@ void Renderer::uploadRegions() {
 
 void Renderer::outlineEdges() {
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
-    if (m_partial) {
-        // The part drawn anew follows the view's and the reach's rectangles in the buffer.
-        m_viewEdgesDraw = appendWithinBoxes(m_markRegion, m_outputDamage);
-        uploadRegions();
-        return;
-    }
     // A pixel is on an edge only where it or a neighbour differs from the rest: within the outline
     // of a mesh drawn there, or at the border of a camera's part (elsewhere a camera's part holds
     // its clear colour, or what the cameras before it drew). The outlines of the frame being drawn
@@ -315,6 +309,28 @@ void Renderer::outlineEdges() {
         // An opaque colour of the UI is drawn over what the smoothing would write there.
         for (const PixelBox& c : m_uiCovers) region.subtract(toRect(c));
     };
+    if (m_partial) {
+        // Where the view was drawn anew its edges are marked anew, but only where edges can be:
+        // within the outlines of the frame's meshes and at the cameras' borders (its meshes are
+        // marked over their outlines). Beyond that part, the output changes only on the edges
+        // the smoothing's reach holds, whose marks are kept from the frames before (the view is
+        // the same there): the reach keeps to where edges can be too. The UI's covers are those
+        // the damage was found with.
+        outline(m_edgeRegion, true);
+        m_reachRegion.intersect(m_edgeRegion);
+        m_reachRegion.unite(m_markRegion);
+        m_edgeRegion.intersect(m_markRegion);
+        m_outputDamage = toPixelBox(m_reachRegion.bounds());
+        m_pixelsDrawn = m_reachRegion.pixels();
+        // The view's bits of the stencil are set in the view's part, the output's in the reach.
+        m_stencilled = m_viewRegion;
+        m_stencilled.unite(m_reachRegion);
+        // The buffer begins with the rectangles unmarked and the view's part.
+        m_reachDraw = appendRegion(m_reachRegion);
+        m_viewEdgesDraw = appendWithinBoxes(m_edgeRegion, m_outputDamage);
+        uploadRegions();
+        return;
+    }
     gatherUiCovers();
     outline(m_edgeRegion, true);
     prepareRegions();
@@ -347,23 +363,40 @@ void Renderer::markRegions() {
     prepareRegions();
     const bool smoothed = m_wantedSamples == 0;
     m_regionVertices.clear();
+    // The fill sets the bits anew in the view's part drawn now.
+    if (smoothed) m_stencilled.subtract(m_viewRegion);
+    m_unmarkDraw = smoothed ? appendRegion(m_stencilled) : RegionDraw{};
     m_viewDraw = appendRegion(m_viewRegion);
-    m_reachDraw = smoothed ? appendRegion(m_reachRegion) : RegionDraw{};
+    m_reachDraw = {};  // without multisampling, once the marking has narrowed it
     uploadRegions();
 
-    // The depth and stencil of the whole view at once, which is cheaper than any part of them;
-    // the view's depth is needed only where it is drawn anew. The edge marks are kept.
     glDisable(GL_SCISSOR_TEST);
-    glStencilMask(smoothed ? kViewBit | kRedrawBit : 0xff);
-    glClearStencil(0);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_STENCIL_TEST);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     const PixelBox whole{0, 0, m_frame.width, m_frame.height};
     const RegionPrograms& p = *m_regionPrograms;
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    if (smoothed) {
+        // The edge marks are kept, so the stencil is not cleared: a clear of some of its bits is
+        // drawn by the driver over the whole frame. Its other bits are cleared where the last
+        // frame drawn in part set them but for the view's part now, where the fill sets them; the
+        // fill also makes the depth the far one, which is needed only there.
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glStencilMask(kViewBit | kRedrawBit);
+        drawRegion(m_unmarkDraw, p.fill, p.fillViewport, whole);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        // The depth and stencil of the whole view at once, which is cheaper than any part of them.
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     p.fill.use();
     // The view's part, filled; its edges are marked anew. Its output pixels are drawn anew: here
     // when the view is resolved into the output as it is, else as the smoothing's reach (which
@@ -372,6 +405,7 @@ void Renderer::markRegions() {
     glStencilFunc(GL_ALWAYS, smoothed ? kViewBit : kViewBit | kRedrawBit, 0xff);
     glStencilMask(kViewBit | kRedrawBit | kEdgeBit);
     drawRegion(m_viewDraw, p.fill, p.fillViewport, whole);
+    glDisable(GL_DEPTH_TEST);
     glStencilMask(0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDisable(GL_STENCIL_TEST);

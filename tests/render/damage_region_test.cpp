@@ -150,5 +150,45 @@ TEST(DamageRegion, ABoxTakenOutLeavesEverythingOutsideItAndTheBandsItHoldsWholeE
     }
 }
 
+// Two regions combined pixel by pixel: what both hold, what the first holds and the second does
+// not, and what either holds; runs that overlap, touch, hold one another or miss in each band.
+TEST(DamageRegion, TwoRegionsIntersectedSubtractedOrUnitedHoldThosePixels) {
+    auto make = [](std::initializer_list<DamageRegion::Rect> rects) {
+        DamageRegion region;
+        region.reset(kWidth, kHeight);
+        for (DamageRegion::Rect r : rects) region.addRect(r);
+        return region;
+    };
+    const DamageRegion a = make({{10, 0, 30, 24}, {50, 8, 10, 40}, {70, 16, 20, 8}, {0, 64, 96, 16}});
+    const DamageRegion b = make({{20, 8, 40, 16},
+                                 {40, 0, 5, 8},
+                                 {52, 32, 2, 8},
+                                 {75, 16, 10, 8},
+                                 {90, 16, 6, 8},
+                                 {30, 40, 10, 8},
+                                 {0, 72, 96, 8}});
+    struct Case {
+        const char* what;
+        void (*combine)(DamageRegion&, const DamageRegion&);
+        bool (*expect)(bool, bool);
+    };
+    const Case cases[] = {
+        {"intersected", [](DamageRegion& r, const DamageRegion& o) { r.intersect(o); },
+         [](bool x, bool y) { return x && y; }},
+        {"subtracted", [](DamageRegion& r, const DamageRegion& o) { r.subtract(o); },
+         [](bool x, bool y) { return x && !y; }},
+        {"united", [](DamageRegion& r, const DamageRegion& o) { r.unite(o); }, [](bool x, bool y) { return x || y; }},
+    };
+    const std::vector<bool> inA = covered(a), inB = covered(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageRegion result = a;
+        c.combine(result, b);
+        const std::vector<bool> got = covered(result);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            ASSERT_EQ(got[i], c.expect(inA[i], inB[i])) << i % kWidth << "," << i / kWidth;
+    }
+}
+
 }  // namespace
 }  // namespace survexa::render

@@ -393,7 +393,8 @@ private:
     // frame drawn in full, that the opening clear did.
     const Camera* m_filledAs = nullptr;
     // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
-    // borders of its cameras, and those pixels' neighbours; the smoothing runs there. The part
+    // borders of its cameras, and those pixels' neighbours; the smoothing runs there (in a frame
+    // drawn in part, the same within the view's part drawn anew, which is marked there). The part
     // it marks over all it holds: the same, but for the meshes marked along their lines, and with
     // where two of those may meet.
     DamageRegion m_edgeRegion, m_outlineRegion;

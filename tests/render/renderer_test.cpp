@@ -1053,7 +1053,7 @@ TEST_F(RenderTest, AFirstFrameOfAPageOfTheSurfacesSizeIsDrawnStraightIntoTheSurf
             std::vector<unsigned char> rgba;
             int w = 0, h = 0;
             EXPECT_FALSE(renderer->readPixels(rgba, w, h));
-            EXPECT_EQ(renderer->writePng("unused.png").error(),
+            EXPECT_EQ(renderer->writePng("/tmp/unused.png").error(),
                       "Renderer::writePng(): the last frame went straight to the window");
         }
         // The next frame, like the first, is drawn all the same when the output lacks the first.

@@ -262,6 +262,11 @@ private:
     // covering less is marked over its outline instead.
     void chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBox own, PixelBox shown, const Mat4& view,
                          const Mat4& viewProjection);
+    // Adds to m_lineRegion the pixels the marking along `lines` sides (pairs of m_lineIndices
+    // from `first`, into `positions`) and `points` ends after them can touch, as `mvp` projects
+    // them into the camera's rectangle `own`, within `shown`.
+    void addLineReach(const std::vector<Vec3>& positions, size_t first, size_t lines, size_t points, const Mat4& mvp,
+                      PixelBox own, PixelBox shown);
     // Marks the edges along the lines of m_lineMarks and their ends, with the marking's stencil
     // state set.
     void markAlongLines();
@@ -392,11 +397,12 @@ private:
     // The camera whose clear the view's part was filled with as the regions were marked, or, in a
     // frame drawn in full, that the opening clear did.
     const Camera* m_filledAs = nullptr;
-    // Where a frame drawn in full can have edges: the pixels its meshes may cover and the
-    // borders of its cameras, and those pixels' neighbours; the smoothing runs there (in a frame
-    // drawn in part, the same within the view's part drawn anew, which is marked there). The part
-    // it marks over all it holds: the same, but for the meshes marked along their lines, and with
-    // where two of those may meet.
+    // Where a frame's edge marks can be, which the smoothing runs over: in a frame drawn in full,
+    // the pixels its meshes may cover and the borders of its cameras, and those pixels'
+    // neighbours, but for the meshes marked along their lines, of which only the pixels beside
+    // those lines (in a frame drawn in part, the outlines within the view's part drawn anew,
+    // which is marked there). The part a frame drawn in full marks over all it holds: the same,
+    // but without the meshes marked along their lines, and with where two of those may meet.
     DamageRegion m_edgeRegion, m_outlineRegion;
     RegionDraw m_edgeDraw, m_markDraw;
     // How each outline of m_lastMeshOutlines is marked in a smoothed frame drawn in full: over
@@ -413,6 +419,9 @@ private:
     // The outlines of the boxes where two meshes marked along their lines may meet (marked over
     // all they hold).
     std::vector<MeshOutline> m_meetOutlines;
+    // The pixels the marking along the lines of m_lineMarks can touch: beside those lines, and
+    // not over all the meshes' outlines hold.
+    DamageRegion m_lineRegion;
     // A candidate of chooseLineMarks: the item's place in the camera's items, its mesh, its box in the
     // world, the pixels of its outline (-1 once it is marked over it), and its sides in view
     // (`lines` indices of m_lineIndices from `first`, then `points`).

@@ -332,15 +332,22 @@ void Renderer::outlineEdges() {
         return;
     }
     gatherUiCovers();
-    outline(m_edgeRegion, true);
     prepareRegions();
     m_regionVertices.clear();
-    m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
     if (m_lineMarks.empty()) {
+        outline(m_edgeRegion, true);
+        m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
         m_markDraw = m_edgeDraw;
     } else {
+        // The marks lie where the marking runs over all it holds and beside the lines marked
+        // along: the smoothing keeps to those, and not to the whole outlines of the meshes marked
+        // along their lines (a mesh around the eye covers all of its camera).
         outline(m_outlineRegion, false);
         m_markDraw = appendWithinBoxes(m_outlineRegion, whole);
+        m_edgeRegion = m_outlineRegion;
+        m_edgeRegion.unite(m_lineRegion);
+        for (const PixelBox& c : m_uiCovers) m_edgeRegion.subtract(toRect(c));
+        m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
     }
     uploadRegions();
 }

@@ -24,6 +24,9 @@ constexpr long kPixelsPerLine = 48;
 // marking takes a pixel for an edge when its neighbours' brightness spans 0.0312 or more; a
 // colour rounded to eight bits adds 1/255 between neighbours, and the span holds two steps.
 constexpr float kFlatStep = 0.01f;
+// How far from a side or its end the marking's lines and points reach, with a pixel to spare for
+// the rounding of where a side falls.
+constexpr float kLineReach = 4.0f;
 
 long outlinePixels(const Renderer::PixelBox& own, bool whole, const Vec2 (&corners)[8]) {
     if (whole) return static_cast<long>(own.w) * own.h;
@@ -135,6 +138,38 @@ void Renderer::chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBo
         m_outlineMarking[cameraIndex * meshes + item.index] = EdgeMarking::Lines;
         m_lineMarks.push_back({candidate.gpu, static_cast<GLsizei>(candidate.lines),
                                static_cast<GLsizei>(candidate.points), item.model, viewProjection, own, shown});
+        addLineReach(item.renderer->mesh->positions, candidate.first, candidate.lines, candidate.points,
+                     viewProjection * item.model, own, shown);
+    }
+}
+
+void Renderer::addLineReach(const std::vector<Vec3>& positions, size_t first, size_t lines, size_t points,
+                            const Mat4& mvp, PixelBox own, PixelBox shown) {
+    const DamageRegion::Rect clip{shown.x, shown.y, shown.w, shown.h};
+    const uint32_t* indices = m_lineIndices.data() + first;
+    auto clipped = [&](size_t k) { return mvp * Vec4(positions[indices[k]], 1.0f); };
+    // A side is drawn as far as the near plane (z = -w in clip space) cuts it off.
+    auto beyondNear = [](const Vec4& c) { return c.z + c.w; };
+    Vec2 ends[2];
+    auto project = [&](const Vec4& c, Vec2& at) {
+        if (c.w <= 1e-6f) return false;
+        at = {own.x + (c.x / c.w * 0.5f + 0.5f) * own.w, own.y + (c.y / c.w * 0.5f + 0.5f) * own.h};
+        return true;
+    };
+    for (size_t i = 0; i < lines + points;) {
+        const size_t corners = i < lines ? 2 : 1;
+        Vec4 a = clipped(i), b = corners == 2 ? clipped(i + 1) : a;
+        i += corners;
+        const float da = beyondNear(a), db = beyondNear(b);
+        if (da < 0 && db < 0) continue;  // wholly before the near plane: not drawn
+        if (da < 0) a += (b - a) * (da / (da - db));
+        if (db < 0) b += (a - b) * (db / (db - da));
+        if (!project(a, ends[0]) || !project(b, ends[1])) {
+            // A corner at the eye itself projects nowhere useful: the reach is all of the camera shown.
+            m_lineRegion.addRect(clip);
+            return;
+        }
+        m_lineRegion.addHull(std::span<const Vec2>(ends, corners), kLineReach, clip);
     }
 }
 

@@ -110,6 +110,7 @@ void Renderer::drawCameras(Vec2 screen) {
     const bool marksLines = !m_partial && m_wantedSamples == 0 && m_markAlongLines;
     m_lineMarks.clear();
     m_meetOutlines.clear();
+    if (marksLines) m_lineRegion.reset(static_cast<int>(screen.x), static_cast<int>(screen.y));
     m_outlineMarking.assign(m_lastMeshOutlines.size(), EdgeMarking::Outline);
     for (size_t index = 0; index < m_cameras.size(); ++index) {
         Camera* camera = m_cameras[index];

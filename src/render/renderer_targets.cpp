@@ -123,7 +123,8 @@ void Renderer::smoothView() {
     // shader for every pixel skips blocks the stencil test rules out before running it. The
     // marking draws, in one go, the rectangles of the part that can have edges within each of the
     // boxes around the drawn meshes and the cameras' borders (the rest of the view is flat), and
-    // the smoothing draws the same rectangles (in a frame drawn in part, the smoothing's reach).
+    // the smoothing draws the same rectangles with those beside the lines marked along (in a
+    // frame drawn in part, the smoothing's reach).
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     if (!m_partial) copyBox(m_frame.viewFbo, m_frame.outputFbo, m_outputDamage);

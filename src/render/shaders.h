@@ -312,7 +312,10 @@ void main() {
     float high = max(m, max(max(n, s), max(e, w)));
     float low = min(m, min(min(n, s), min(e, w)));
     float range = high - low;
-    if (range < max(0.0312, high * 0.125)) discard;
+    // A rasterizer that shades several pixels at once runs the walk below for as long as any of
+    // them walks, discarded ones too: those the tests before it discard take no step.
+    bool flatArea = range < max(0.0312, high * 0.125);
+    if (flatArea) discard;
     float ne = lumaAt(p + ivec2(1, 1)), sw = lumaAt(p - ivec2(1, 1));
     float nw = lumaAt(p + ivec2(-1, 1)), se = lumaAt(p + ivec2(1, -1));
     // An edge along x changes brightness along y: its second differences along y are large.
@@ -322,7 +325,8 @@ void main() {
     float before = horizontal ? s : w;
     float after = horizontal ? n : e;
     float t = range * 0.25;
-    if ((before - m > t && after - m > t) || (m - before > t && m - after > t)) discard;
+    bool thin = (before - m > t && after - m > t) || (m - before > t && m - after > t);
+    if (thin) discard;
     bool towardsBefore = abs(before - m) >= abs(after - m);
     float other = towardsBefore ? before : after;
     vec3 otherColor = horizontal ? (towardsBefore ? cs : cn) : (towardsBefore ? cw : ce);
@@ -333,7 +337,7 @@ void main() {
     float a1 = lumaAt(p1), a2 = lumaAt(p2);
     int state1 = edgeState(a1, lumaAt(p1 + side), m, other, q);
     int state2 = edgeState(a2, lumaAt(p2 + side), m, other, q);
-    for (int i = 0; i < 8 && (state1 == 0 || state2 == 0); ++i) {
+    for (int i = 0; i < 8 && !flatArea && !thin && (state1 == 0 || state2 == 0); ++i) {
         if (state1 == 0) {
             p1 -= step * kSteps[i];
             a1 = lumaAt(p1);

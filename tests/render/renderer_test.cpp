@@ -864,8 +864,8 @@ Frame shown(int width, int height) {
 // A frame drawn in full marks the edges of meshes of flat colours along the sides of their
 // triangles (and at their ends) instead of over all they cover: the picture is the one marked
 // over all they cover, where such meshes pass through each other along a sloping line, where the
-// near plane cuts one in view, where one passes through another of its own colour, and seen
-// through a translucent one.
+// near plane cuts one in view, where one reaches from behind the eye into view, where one passes
+// through another of its own colour, and seen through a translucent one.
 TEST_F(RenderTest, EdgesMarkedAlongTheLinesOfFlatMeshesGiveThePictureMarkedOverAllTheyCover) {
     struct Case {
         const char* what;
@@ -900,6 +900,16 @@ TEST_F(RenderTest, EdgesMarkedAlongTheLinesOfFlatMeshesGiveThePictureMarkedOverA
                                             glm::angleAxis(glm::radians(-70.0f), Vec3(1, 0, 0));
              build::part(scene.create("Far"), "", meshes::box({1, 1, 1}), &flat(scene, "Green", {0.2f, 0.8f, 0.3f, 1}),
                          {1.5f, -2.0f, -2});
+         },
+         1},
+        {"from behind the eye, beside it",
+         [&](Scene& scene) {
+             backdropCamera(scene, "Main", kSky);
+             // A long bar from behind the eye to far in front of it, passing below and beside the
+             // near plane: its sides cross that plane out of view and come into view lower right.
+             Object& bar = build::part(scene.create("Bar"), "", meshes::box({0.6f, 0.6f, 40}),
+                                       &flat(scene, "Bar", {0.9f, 0.8f, 0.1f, 1}), {1.6f, -1.2f, 0});
+             bar.transform.localRotation = glm::angleAxis(glm::radians(8.0f), Vec3(0, 1, 0));
          },
          1},
         {"one colour through itself, behind a translucent one",

@@ -135,9 +135,11 @@ public:
     long pixelsDrawnLast() const { return m_pixelsDrawn; }
     // Without multisampling, a frame drawn in full marks the edges of meshes of flat colours
     // along their lines rather than over all they cover (off: over all, to compare the two);
-    // and how many meshes the last frame marked so.
+    // and how many meshes the last frame marked so (with those whose lines all lie out of view).
     void setMarkAlongLines(bool on) { m_markAlongLines = on; }
-    int meshesMarkedAlongLines() const { return static_cast<int>(m_lineMarks.size()); }
+    int meshesMarkedAlongLines() const {
+        return static_cast<int>(std::count(m_outlineMarking.begin(), m_outlineMarking.end(), EdgeMarking::Lines));
+    }
 
     // A caption drawn over everything (empty: none).
     void setCaption(std::string caption) { m_caption = std::move(caption); }
@@ -262,11 +264,12 @@ private:
     // covering less is marked over its outline instead.
     void chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBox own, PixelBox shown, const Mat4& view,
                          const Mat4& viewProjection);
-    // Adds to m_lineRegion the pixels the marking along `lines` sides (pairs of m_lineIndices
-    // from `first`, into `positions`) and `points` ends after them can touch, as `mvp` projects
-    // them into the camera's rectangle `own`, within `shown`.
-    void addLineReach(const std::vector<Vec3>& positions, size_t first, size_t lines, size_t points, const Mat4& mvp,
-                      PixelBox own, PixelBox shown);
+    // Of the sides to mark along (`lines` indices of m_lineIndices from `first`, in pairs, into
+    // `positions`, then `points` indices of their ends), keeps in place those whose marks can
+    // reach into `shown` as `mvp` projects them into the camera's rectangle `own`, with the
+    // counts kept, and adds the pixels those marks can touch to m_lineRegion.
+    void keepSidesInView(const std::vector<Vec3>& positions, size_t first, size_t& lines, size_t& points,
+                         const Mat4& mvp, PixelBox own, PixelBox shown);
     // Marks the edges along the lines of m_lineMarks and their ends, with the marking's stencil
     // state set.
     void markAlongLines();

@@ -134,30 +134,42 @@ void Renderer::chooseLineMarks(size_t cameraIndex, const Camera& camera, PixelBo
     for (const LineCandidate& candidate : m_lineCandidates) {
         if (candidate.outlinePixels < 0) continue;
         const MeshItem& item = itemAt(candidate.item);
-        candidate.gpu->uploadEdgeIndices(m_lineIndices.data() + candidate.first, candidate.lines + candidate.points);
+        size_t lines = candidate.lines, points = candidate.points;
+        keepSidesInView(item.renderer->mesh->positions, candidate.first, lines, points, viewProjection * item.model,
+                        own, shown);
         m_outlineMarking[cameraIndex * meshes + item.index] = EdgeMarking::Lines;
-        m_lineMarks.push_back({candidate.gpu, static_cast<GLsizei>(candidate.lines),
-                               static_cast<GLsizei>(candidate.points), item.model, viewProjection, own, shown});
-        addLineReach(item.renderer->mesh->positions, candidate.first, candidate.lines, candidate.points,
-                     viewProjection * item.model, own, shown);
+        if (lines + points == 0) continue;
+        candidate.gpu->uploadEdgeIndices(m_lineIndices.data() + candidate.first, lines + points);
+        m_lineMarks.push_back({candidate.gpu, static_cast<GLsizei>(lines), static_cast<GLsizei>(points), item.model,
+                               viewProjection, own, shown});
     }
 }
 
-void Renderer::addLineReach(const std::vector<Vec3>& positions, size_t first, size_t lines, size_t points,
-                            const Mat4& mvp, PixelBox own, PixelBox shown) {
+void Renderer::keepSidesInView(const std::vector<Vec3>& positions, size_t first, size_t& lines, size_t& points,
+                               const Mat4& mvp, PixelBox own, PixelBox shown) {
     const DamageRegion::Rect clip{shown.x, shown.y, shown.w, shown.h};
-    const uint32_t* indices = m_lineIndices.data() + first;
+    uint32_t* indices = m_lineIndices.data() + first;
     auto clipped = [&](size_t k) { return mvp * Vec4(positions[indices[k]], 1.0f); };
     // A side is drawn as far as the near plane (z = -w in clip space) cuts it off.
     auto beyondNear = [](const Vec4& c) { return c.z + c.w; };
-    Vec2 ends[2];
     auto project = [&](const Vec4& c, Vec2& at) {
         if (c.w <= 1e-6f) return false;
         at = {own.x + (c.x / c.w * 0.5f + 0.5f) * own.w, own.y + (c.y / c.w * 0.5f + 0.5f) * own.h};
         return true;
     };
+    // Whether the pixels within the marking's reach of the side from `a` to `b` meet the part shown.
+    auto meetsShown = [&](Vec2 a, Vec2 b) {
+        return std::min(a.x, b.x) - kLineReach < static_cast<float>(clip.x + clip.w) &&
+               std::max(a.x, b.x) + kLineReach > static_cast<float>(clip.x) &&
+               std::min(a.y, b.y) - kLineReach < static_cast<float>(clip.y + clip.h) &&
+               std::max(a.y, b.y) + kLineReach > static_cast<float>(clip.y);
+    };
+    size_t kept = 0, keptLines = 0;
+    bool whole = false;
+    Vec2 ends[2];
     for (size_t i = 0; i < lines + points;) {
         const size_t corners = i < lines ? 2 : 1;
+        const size_t at = i;
         Vec4 a = clipped(i), b = corners == 2 ? clipped(i + 1) : a;
         i += corners;
         const float da = beyondNear(a), db = beyondNear(b);
@@ -166,11 +178,18 @@ void Renderer::addLineReach(const std::vector<Vec3>& positions, size_t first, si
         if (db < 0) b += (a - b) * (db / (db - da));
         if (!project(a, ends[0]) || !project(b, ends[1])) {
             // A corner at the eye itself projects nowhere useful: the reach is all of the camera shown.
-            m_lineRegion.addRect(clip);
-            return;
+            whole = true;
+        } else if (!meetsShown(ends[0], ends[corners - 1])) {
+            continue;  // it marks nothing the scissor lets through
+        } else if (!whole) {
+            m_lineRegion.addHull(std::span<const Vec2>(ends, corners), kLineReach, clip);
         }
-        m_lineRegion.addHull(std::span<const Vec2>(ends, corners), kLineReach, clip);
+        for (size_t k = 0; k < corners; ++k) indices[kept++] = indices[at + k];
+        if (corners == 2) keptLines += 2;
     }
+    if (whole) m_lineRegion.addRect(clip);
+    points = kept - keptLines;
+    lines = keptLines;
 }
 
 void Renderer::markAlongLines() {

@@ -334,7 +334,7 @@ void Renderer::outlineEdges() {
     gatherUiCovers();
     prepareRegions();
     m_regionVertices.clear();
-    if (m_lineMarks.empty()) {
+    if (meshesMarkedAlongLines() == 0) {
         outline(m_edgeRegion, true);
         m_edgeDraw = appendWithinBoxes(m_edgeRegion, whole);
         m_markDraw = m_edgeDraw;

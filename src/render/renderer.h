@@ -221,9 +221,10 @@ private:
     // so that one draw covers what a scissored draw of the region per box would.
     RegionDraw appendWithinBoxes(const DamageRegion& region, PixelBox damage);
     void uploadRegions();
-    // For a frame drawn in full: the part of the view its edges can be in (the outlines of the
-    // frame's meshes and the borders of its cameras), into m_edgeRegion, and uploads it within
-    // the smoothing's boxes as m_edgeDraw. For a frame drawn in part: narrows the smoothing's reach
+    // For a frame drawn in full: the part of the view its edge marks can be in (the outlines of
+    // the frame's meshes, but beside the lines of those marked along them, and the borders of its
+    // cameras), into m_edgeRegion, and uploads it within the smoothing's boxes as m_edgeDraw, with
+    // the part marked over all it holds as m_markDraw. For a frame drawn in part: narrows the smoothing's reach
     // to where edges can be (with m_outputDamage and the pixels drawn), uploads it as m_reachDraw,
     // and the part of the view whose edges are marked anew (m_markRegion where edges can be)
     // within those boxes as m_viewEdgesDraw.
@@ -246,6 +247,13 @@ private:
     // screen pixels; false when a corner lies at or behind the eye.
     static bool projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]);
     static bool projectCorners(Vec3 low, Vec3 high, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]);
+    // The screen pixel a point at `clip` (clip space) falls on in the camera's rectangle `own`;
+    // false when it lies at or behind the eye.
+    static bool toScreen(const Vec4& clip, PixelBox own, Vec2& at) {
+        if (clip.w <= 1e-6f) return false;
+        at = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w, own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
+        return true;
+    }
     // Whether a mesh's bounds lie wholly outside the view volume of `mvp` (it draws no pixel).
     static bool outsideView(const GpuMesh& gpu, const Mat4& mvp);
     static bool outsideView(Vec3 low, Vec3 high, const Mat4& mvp);

@@ -108,10 +108,7 @@ bool Renderer::projectCorners(const GpuMesh& gpu, const Mat4& mvp, PixelBox own,
 
 bool Renderer::projectCorners(Vec3 low, Vec3 high, const Mat4& mvp, PixelBox own, Vec2 (&corners)[8]) {
     for (int corner = 0; corner < 8; ++corner) {
-        Vec4 clip = mvp * Vec4(boxCorner(low, high, corner), 1.0f);
-        if (clip.w <= 1e-6f) return false;
-        corners[corner] = {own.x + (clip.x / clip.w * 0.5f + 0.5f) * own.w,
-                           own.y + (clip.y / clip.w * 0.5f + 0.5f) * own.h};
+        if (!toScreen(mvp * Vec4(boxCorner(low, high, corner), 1.0f), own, corners[corner])) return false;
     }
     return true;
 }

@@ -152,11 +152,6 @@ void Renderer::keepSidesInView(const std::vector<Vec3>& positions, size_t first,
     auto clipped = [&](size_t k) { return mvp * Vec4(positions[indices[k]], 1.0f); };
     // A side is drawn as far as the near plane (z = -w in clip space) cuts it off.
     auto beyondNear = [](const Vec4& c) { return c.z + c.w; };
-    auto project = [&](const Vec4& c, Vec2& at) {
-        if (c.w <= 1e-6f) return false;
-        at = {own.x + (c.x / c.w * 0.5f + 0.5f) * own.w, own.y + (c.y / c.w * 0.5f + 0.5f) * own.h};
-        return true;
-    };
     // Whether the pixels within the marking's reach of the side from `a` to `b` meet the part shown.
     auto meetsShown = [&](Vec2 a, Vec2 b) {
         return std::min(a.x, b.x) - kLineReach < static_cast<float>(clip.x + clip.w) &&
@@ -176,7 +171,7 @@ void Renderer::keepSidesInView(const std::vector<Vec3>& positions, size_t first,
         if (da < 0 && db < 0) continue;  // wholly before the near plane: not drawn
         if (da < 0) a += (b - a) * (da / (da - db));
         if (db < 0) b += (a - b) * (db / (db - da));
-        if (!project(a, ends[0]) || !project(b, ends[1])) {
+        if (!toScreen(a, own, ends[0]) || !toScreen(b, own, ends[1])) {
             // A corner at the eye itself projects nowhere useful: the reach is all of the camera shown.
             whole = true;
         } else if (!meetsShown(ends[0], ends[corners - 1])) {
